@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages and the pinned npm packages that the build needs, only when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+    qt6-base-dev libqt6svg6-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    libfluidsynth-dev fluidr3mono-gm-soundfont libsndfile1-dev libyaml-cpp-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-sil-andika fonts-noto-core
+    nodejs npm
+    xvfb xauth
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Pinned picture set (lock file committed); installed once per checkout.
+if [ -f tools/pictures/package-lock.json ] && [ ! -d tools/pictures/node_modules ]; then
+    (cd tools/pictures && npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tt {
+
+// An advertising extension failure; the advert manager catches it and logs it.
+struct AdError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The device's advertising extension, as the advert manager uses it. Any call may throw AdError.
+class AdExtension {
+public:
+    struct RequestConfiguration {
+        bool childDirected = false;  // tag for child-directed treatment
+    };
+    using Handle = int;  // 0: none
+
+    virtual ~AdExtension() = default;
+
+    virtual bool isSupported() = 0;
+    virtual bool supportsAdMob() = 0;
+    virtual void selectAdMob() = 0;
+    virtual RequestConfiguration requestConfiguration() = 0;
+    virtual void setRequestConfiguration(const RequestConfiguration& config) = 0;
+    virtual void initialise() = 0;
+
+    // Banner: adaptive size, placed at the bottom, centred horizontally.
+    virtual Handle createBanner(const std::string& adUnitId) = 0;
+    virtual void loadBanner(Handle banner) = 0;  // with a default ad request
+    virtual void showBanner(Handle banner) = 0;
+    virtual void hideBanner(Handle banner) = 0;
+    virtual void destroyBanner(Handle banner) = 0;
+
+    virtual bool supportsInterstitials() = 0;
+    virtual Handle createInterstitial(const std::string& adUnitId) = 0;
+    virtual void loadInterstitial(Handle interstitial) = 0;  // with a default ad request
+    virtual bool isInterstitialLoaded(Handle interstitial) = 0;
+    virtual void showInterstitial(Handle interstitial) = 0;
+};
+
+}  // namespace tt

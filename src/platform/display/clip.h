@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "display_object.h"
+#include "fields.h"
+
+namespace tt {
+
+class Behaviour;
+struct SymbolDef;
+
+// An instance of a clip symbol: a playhead over the symbol's frames, the children that the
+// frame's placements hold, frame actions registered by behaviour code, and named fields.
+//
+// Entering a frame: (1) the playhead moves; (2) children whose run no longer covers the frame are
+// removed, children whose run starts to cover it are created fresh on their own frame 1 (their
+// frame-1 actions run, in depth order); (3) the frame's own action runs; (4) if the action left
+// the playhead on that frame, the frame's sounds start. A jump to the frame already shown does
+// nothing but set the play state.
+class Clip : public DisplayObject {
+public:
+    explicit Clip(const SymbolDef& def);
+    ~Clip() override;
+
+    const SymbolDef& def() const { return *m_def; }
+    const std::string& className() const override;
+
+    int currentFrame() const { return m_frame; }  // 0 before the first frame is entered
+    int totalFrames() const;
+    bool isPlaying() const { return m_playing; }
+    std::optional<std::string> currentLabel() const;  // label of the current frame, if any
+
+    void stop();
+    void play();
+    void gotoAndStop(int frame);
+    void gotoAndPlay(int frame);
+    void gotoAndStop(const std::string& label);  // unknown label: ignored
+    void gotoAndPlay(const std::string& label);
+    void nextFrame();  // one frame on, and stop
+    void prevFrame();  // one frame back, and stop
+
+    // Registers the action of a frame; a later registration for the same frame replaces it.
+    void addFrameScript(int frame, std::function<void()> action);
+
+    Behaviour* behaviour() const { return m_behaviour.get(); }
+    template <class B>
+    B* behaviourAs() const { return dynamic_cast<B*>(m_behaviour.get()); }
+    void setBehaviour(std::unique_ptr<Behaviour> b);
+
+    Fields& fields() { return m_fields; }
+    const Fields& fields() const { return m_fields; }
+
+    // One timeline step of a playing clip (called by the stage's tick).
+    void advance();
+
+protected:
+    // Moves the playhead to an absolute frame and runs the entry steps above.
+    void enterFrame(int frame);
+
+private:
+    const SymbolDef* m_def;
+    int m_frame = 0;
+    bool m_playing = true;
+    std::map<int, std::function<void()>> m_actions;
+    std::unique_ptr<Behaviour> m_behaviour;
+    Fields m_fields;
+};
+
+}  // namespace tt

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "clip.h"
+
+namespace tt {
+
+struct SceneDef;
+
+// The top-level clip: its frames are divided into named scenes.
+class Root : public Clip {
+public:
+    explicit Root(const SymbolDef& def);
+
+    const std::vector<SceneDef>& scenes() const;
+    const SceneDef* currentScene() const;
+    const SceneDef* scene(const std::string& name) const;
+    int sceneLocalFrame() const;  // the current frame, counted within its scene from 1
+    // Absolute frame of a scene-local frame; 0 if the scene is unknown.
+    int absoluteFrame(const std::string& scene, int localFrame) const;
+
+    using Clip::gotoAndPlay;
+    using Clip::gotoAndStop;
+    // Jumps that name a scene address that scene's local frame.
+    void gotoAndStop(const std::string& scene, int localFrame);
+    void gotoAndPlay(const std::string& scene, int localFrame);
+    // Jumps that name no scene address a frame of the scene the playhead is in now.
+    void gotoAndStopInScene(int localFrame);
+    void gotoAndPlayInScene(int localFrame);
+
+    const Perspective& perspective() const { return m_perspective; }
+    void setPerspective(const Perspective& p);
+
+private:
+    Perspective m_perspective;
+};
+
+}  // namespace tt

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "events.h"
+#include "geometry.h"
+
+namespace tt {
+
+class BehaviourRegistry;
+class DisplayObject;
+class Root;
+class SymbolLibrary;
+struct PlatformServices;
+
+// The 800 x 480 stage: owns the root, runs the timeline tick, dispatches pointer and key input,
+// keeps the one dragged object, and tracks whether anything must be redrawn.
+//
+// Pointer events go to the topmost visible, mouse-enabled object under the pointer whose drawn
+// shape contains the point, then bubble through its ancestors, then reach the whole-stage
+// listeners. For one tap: press, release, then click (only when press and release hit the same
+// object).
+class Stage {
+public:
+    static constexpr double Width = 800;
+    static constexpr double Height = 480;
+
+    Stage(const SymbolLibrary& library, const BehaviourRegistry& registry, PlatformServices& services);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // Creates the root (its behaviour registers its actions), adds it to the display and enters
+    // its frame 1, playing.
+    void start();
+    Root* root() const;
+    const SymbolLibrary& library() const { return m_library; }
+    const BehaviourRegistry& registry() const { return m_registry; }
+    PlatformServices& services() const { return m_services; }
+
+    // One timeline frame: every playing clip advances one frame, parents before children; a clip
+    // created during the tick does not also advance in it.
+    void tick();
+    std::uint64_t tickCount() const { return m_ticks; }
+
+    // Input in stage coordinates.
+    DisplayObject* pointerPress(Point p);
+    DisplayObject* pointerMove(Point p);
+    DisplayObject* pointerRelease(Point p);
+    void pointerLeave();
+    void pointerEnter(Point p);
+    Point pointer() const { return m_pointer; }
+    bool pointerInside() const { return m_pointerInside; }
+    // Returns true when a listener cancelled the key's default action.
+    bool keyDown(KeyEvent e);
+
+    // Topmost object that takes the pointer at p, or null.
+    DisplayObject* hitTest(Point p) const;
+
+    // Whole-stage listeners (Press, Release, Move, Leave, Enter), keyed like object listeners.
+    void on(EventType type, const std::string& key, PointerHandler handler);
+    void off(EventType type, const std::string& key);
+    // Application-wide key-down listeners, keyed by handler name.
+    void onKey(const std::string& key, KeyHandler handler);
+    bool hasKeyListener(const std::string& key) const;
+
+    // Dragging: at most one object follows the pointer, keeping the press offset, without bounds.
+    void startDrag(DisplayObject& object);
+    void stopDrag();
+    DisplayObject* dragging() const;
+
+    // Redraw tracking: set by any visual change; the host draws and clears it.
+    bool needsRedraw() const { return m_needsRedraw; }
+    void requestRedraw() { m_needsRedraw = true; }
+    void clearRedraw() { m_needsRedraw = false; }
+
+    // Jump-depth guard for nested frame actions (used by clips).
+    bool enterJump();
+    void leaveJump() { --m_jumpDepth; }
+
+    void log(const std::string& line) const;
+
+private:
+    struct Impl;
+    const SymbolLibrary& m_library;
+    const BehaviourRegistry& m_registry;
+    PlatformServices& m_services;
+    std::unique_ptr<Impl> m_impl;
+    Point m_pointer;
+    bool m_pointerInside = true;
+    bool m_needsRedraw = true;
+    std::uint64_t m_ticks = 0;
+    int m_jumpDepth = 0;
+};
+
+}  // namespace tt

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace tt {
+
+class AdExtension;
+class Downloader;
+class HostPort;
+class SoundPort;
+class SurfaceFactory;
+
+// Settings supplied on the command line, with defaults set at build time.
+struct Settings {
+    std::string bannerAdUnitId;
+    std::string interstitialAdUnitId;
+    std::string developerId;
+    std::string promoServer;  // scheme and host, e.g. "http://127.0.0.1:8080"
+};
+
+// What behaviour code may ask of the device. Each member is set by the app (real adapters) or by a
+// test (fakes); none is ever null while the stage runs.
+struct PlatformServices {
+    SoundPort* sound = nullptr;
+    AdExtension* ads = nullptr;
+    Downloader* net = nullptr;
+    HostPort* host = nullptr;
+    SurfaceFactory* surfaces = nullptr;
+    Settings settings;
+};
+
+}  // namespace tt
