@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display/geometry.h"
+
+class QPainter;
+
+namespace tt {
+
+// Something the device draws over the stage and that may take the pointer before the app does
+// (the simulated advert banner and interstitial). Painted in stage coordinates after the tree.
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    virtual void paint(QPainter& painter) const = 0;
+    // True when the press at p (stage coordinates) is taken by the overlay and must not reach the app.
+    virtual bool pointerPress(Point p) = 0;
+    // True while the overlay covers the whole stage (no input reaches the app).
+    virtual bool coversStage() const = 0;
+    // Grows whenever what paint() draws changes.
+    virtual std::uint64_t revision() const = 0;
+};
+
+}  // namespace tt
