@@ -15,6 +15,7 @@ Run from anywhere:  python3 tools/content/generate.py
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from emit import (LANGS, caption_symbol, ellipse, flow, icon, linear, place, polygon, radial,  # noqa: E402
                   rect, rrect, text, write_file)
