@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <utility>
 
-#include "image_surface.h"
 #include "net_job.h"
+#include "platform/render/qimage_surface.h"
 
 namespace tt {
 
@@ -32,7 +32,7 @@ struct NetDownloader::Impl {
     QObject jobs;  // parent of every job; declared after the manager, so it goes first
     int inFlight = 0;
     Observer observer;
-    SurfaceMaker surfaces = [](const QImage& image) { return std::make_shared<ImageSurface>(image); };
+    SurfaceMaker surfaces = [](const QImage& image) { return std::make_shared<QImageSurface>(image); };
 };
 
 NetDownloader::NetDownloader(DownloadLimits limits) : m_impl(std::make_unique<Impl>()) {

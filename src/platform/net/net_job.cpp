@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "picture_decoder.h"
+#include "platform/display/surface.h"
 
 namespace tt {
 
@@ -139,7 +140,7 @@ void NetJob::onFinished() {
     std::string why;
     const QImage picture = decodePicture(m_body, m_limits.maxImageSide, why);
     std::shared_ptr<Surface> surface = picture.isNull() || !m_surfaces ? nullptr : m_surfaces(picture);
-    if (!surface) {
+    if (!surface || surface->width() <= 0) {
         fail(why.empty() ? "no surface for the picture" : why);
         return;
     }
