@@ -16,12 +16,12 @@ struct PromoServer::Connection {
 
 PromoServer::PromoServer(int maxRequests, int lifetimeMs) : m_maxRequests(maxRequests) {
     m_lifetime.setSingleShot(true);
-    QObject::connect(&m_lifetime, &QTimer::timeout, &m_server, [this] { shutDown(); });
+    QObject::connect(&m_lifetime, &QTimer::timeout, &m_server, [this] { stop(); });
     m_lifetime.start(lifetimeMs);
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
 }
 
-PromoServer::~PromoServer() { shutDown(); }
+PromoServer::~PromoServer() { stop(); }
 
 bool PromoServer::listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
 
@@ -95,7 +95,7 @@ void PromoServer::answer(Connection& c, const QByteArray& path) {
     c.timer->start(r.chunkDelayMs);
 }
 
-void PromoServer::shutDown() {
+void PromoServer::stop() {
     m_server.close();
     for (auto& c : m_connections) {
         if (c->timer) c->timer->stop();

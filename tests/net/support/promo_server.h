@@ -32,6 +32,7 @@ public:
     ~PromoServer();
 
     bool listen();
+    void stop();  // closes the port and every connection; nothing answers any more
     QString base() const;  // "http://127.0.0.1:PORT"
     quint16 port() const;
     void route(const QByteArray& path, CannedResponse response);
@@ -43,7 +44,6 @@ private:
     struct Connection;
     void accept();
     void answer(Connection& c, const QByteArray& path);
-    void shutDown();
 
     QTcpServer m_server;
     QTimer m_lifetime;
