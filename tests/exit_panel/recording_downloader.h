@@ -10,34 +10,33 @@
 
 namespace tt::test {
 
-// Passes every request on to a real downloader and records what was asked, in order, and what
-// the caller saw after each progress notification (afterProgress runs once the caller's own
-// handler has).
+// Passes every request on to a real downloader and records what was asked, in order. After each
+// progress notification, once the caller's own handler has run, afterProgress is told the URL.
 class RecordingDownloader : public Downloader {
 public:
     explicit RecordingDownloader(Downloader& inner) : m_inner(inner) {}
 
     std::unique_ptr<Download> getText(const std::string& url, DownloadHandlers handlers) override {
         requests.push_back("text " + url);
-        return m_inner.getText(url, wrap(std::move(handlers)));
+        return m_inner.getText(url, wrap(url, std::move(handlers)));
     }
     std::unique_ptr<Download> getImage(const std::string& url, DownloadHandlers handlers) override {
         requests.push_back("image " + url);
-        return m_inner.getImage(url, wrap(std::move(handlers)));
+        return m_inner.getImage(url, wrap(url, std::move(handlers)));
     }
     int inFlight() const override { return m_inner.inFlight(); }
 
     std::vector<std::string> requests;
     int notifications = 0;
-    std::function<void()> afterProgress;
+    std::function<void(const std::string& url)> afterProgress;
 
 private:
-    DownloadHandlers wrap(DownloadHandlers h) {
+    DownloadHandlers wrap(const std::string& url, DownloadHandlers h) {
         DownloadHandlers out;
-        out.progress = [this, f = h.progress](std::int64_t loaded, std::int64_t total) {
+        out.progress = [this, url, f = h.progress](std::int64_t loaded, std::int64_t total) {
             ++notifications;
             if (f) f(loaded, total);
-            if (afterProgress) afterProgress();
+            if (afterProgress) afterProgress(url);
         };
         out.text = [this, f = h.text](const std::string& text) {
             ++notifications;

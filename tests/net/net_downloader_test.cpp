@@ -101,8 +101,6 @@ TEST_F(NetDownloaderTest, TextArrivesAndIsCountedInFlightUntilDelivered) {
     r.body = "https://example.org/app \xC3\xA9";
     server.route("/drive/4.txt", r);
     NetDownloader net;
-    std::vector<std::pair<std::string, NetDownloader::Status>> events;
-    net.setObserver([&](const std::string& u, NetDownloader::Status s) { events.emplace_back(u, s); });
 
     Outcome o;
     auto download = net.getText(url("/drive/4.txt"), record(o));
@@ -111,9 +109,6 @@ TEST_F(NetDownloaderTest, TextArrivesAndIsCountedInFlightUntilDelivered) {
     EXPECT_EQ(o.text, "https://example.org/app \xC3\xA9");
     EXPECT_EQ(o.notifications, 1);
     EXPECT_EQ(net.inFlight(), 0);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0], std::make_pair(url("/drive/4.txt"), NetDownloader::Status::Start));
-    EXPECT_EQ(events[1], std::make_pair(url("/drive/4.txt"), NetDownloader::Status::Done));
 }
 
 // Pictures up to the size limit become surfaces of their own size and pixels.
@@ -284,10 +279,6 @@ TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
     server.route("/slow.png", slow);
     server.route("/fast.txt", CannedResponse{200, "hello"});
     NetDownloader net;
-    std::vector<NetDownloader::Status> ends;
-    net.setObserver([&](const std::string&, NetDownloader::Status s) {
-        if (s != NetDownloader::Status::Start) ends.push_back(s);
-    });
 
     Outcome cancelled;
     auto a = net.getImage(url("/slow.png"), record(cancelled));
@@ -312,7 +303,6 @@ TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
     EXPECT_EQ(dropped.notifications, 0);
     EXPECT_EQ(inner.notifications, 1);
     EXPECT_EQ(net.inFlight(), 0);
-    EXPECT_TRUE(ends.empty());
     a.reset();
 }
 

@@ -31,7 +31,6 @@ struct NetDownloader::Impl {
     QNetworkAccessManager manager;
     QObject jobs;  // parent of every job; declared after the manager, so it goes first
     int inFlight = 0;
-    Observer observer;
     SurfaceMaker surfaces = [](const QImage& image) { return std::make_shared<QImageSurface>(image); };
 };
 
@@ -52,15 +51,7 @@ std::unique_ptr<Download> NetDownloader::getImage(const std::string& url, Downlo
 
 std::unique_ptr<Download> NetDownloader::start(bool image, const std::string& url, DownloadHandlers handlers) {
     Impl* impl = m_impl.get();
-    auto hook = [impl, url](NetJob::Phase phase) {
-        if (phase != NetJob::Phase::Started) --impl->inFlight;
-        else ++impl->inFlight;
-        if (!impl->observer || phase == NetJob::Phase::Cancelled) return;
-        const Status status = phase == NetJob::Phase::Started     ? Status::Start
-                              : phase == NetJob::Phase::Succeeded ? Status::Done
-                                                                  : Status::Error;
-        impl->observer(url, status);
-    };
+    auto hook = [impl](NetJob::Phase phase) { impl->inFlight += phase == NetJob::Phase::Started ? 1 : -1; };
     auto* job = new NetJob(impl->manager, impl->limits, image, impl->surfaces, std::move(handlers),
                            std::move(hook), &impl->jobs);
     job->start(url);
@@ -68,8 +59,6 @@ std::unique_ptr<Download> NetDownloader::start(bool image, const std::string& ur
 }
 
 int NetDownloader::inFlight() const { return m_impl->inFlight; }
-
-void NetDownloader::setObserver(Observer observer) { m_impl->observer = std::move(observer); }
 
 void NetDownloader::setSurfaceMaker(SurfaceMaker maker) { m_impl->surfaces = std::move(maker); }
 

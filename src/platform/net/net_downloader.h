@@ -15,9 +15,6 @@ namespace tt {
 // downloader (the app thread), from its event loop.
 class NetDownloader : public Downloader {
 public:
-    enum class Status { Start, Done, Error };
-    // Told when a download starts and when it ends by itself; a cancelled download reports nothing.
-    using Observer = std::function<void(const std::string& url, Status status)>;
     // Turns a decoded picture into the surface type the renderer draws.
     using SurfaceMaker = std::function<std::shared_ptr<Surface>(const QImage& image)>;
 
@@ -30,7 +27,6 @@ public:
     std::unique_ptr<Download> getImage(const std::string& url, DownloadHandlers handlers) override;
     int inFlight() const override;
 
-    void setObserver(Observer observer);
     void setSurfaceMaker(SurfaceMaker maker);
     const DownloadLimits& limits() const;
 
