@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, BackFromAPage,
                          ::testing::Values(PageCase{2, 25, Key::Back}, PageCase{2, 25, Key::Menu},
                                            PageCase{1, 130, Key::Back}, PageCase{3, 240, Key::Back},
                                            PageCase{1, 343, Key::Menu}, PageCase{3, 450, Key::Back},
-                                           PageCase{2, 558, Key::Back}, PageCase{1, 549, Key::Back}));
+                                           PageCase{2, 558, Key::Back}, PageCase{1, 555, Key::Back}));
 
 TEST(BackKey, OnTheMainMenuShowsTheExitPanelOnceAndHidesTheBanner) {
     for (Key key : {Key::Back, Key::Menu}) {

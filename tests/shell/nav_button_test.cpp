@@ -6,7 +6,10 @@
 
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
+#include "platform/display/content_loader.h"
 #include "shell/nav_button_row.h"
+#include "shell/shell_behaviours.h"
+#include "support/fixtures.h"
 #include "shell_app.h"
 
 namespace tt {
@@ -121,8 +124,9 @@ TEST_P(NavButtonClick, StopsSoundsAndLandsWhereItsRowLeads) {
     EXPECT_EQ(app.frame(), c.rest);
     EXPECT_FALSE(app.root().isPlaying());
     EXPECT_EQ(app.field("FrameLang"), c.languageAfter);
-    if (c.variant != 0)
+    if (c.variant != 0) {
         EXPECT_EQ(app.frameOf(c.rest == 10 ? "act" : "sss"), c.variant);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, NavButtonClick, ::testing::ValuesIn(cases));
@@ -151,8 +155,13 @@ TEST(NavButtons, StoppingMembersRestAndPlayingMembersLoopWithOneHandler) {
 }
 
 TEST(NavButtons, ContentWithoutTheHitTargetIsALoadError) {
-    ShellApp app(true, "shell_missing_a.yaml", false);
-    EXPECT_NE(app.loadErrors().find("needs a child named 'a'"), std::string::npos) << app.loadErrors();
+    BehaviourRegistry registry;
+    registerShellBehaviours(registry);
+    ContentLoader loader({"", &registry, {}});
+    loader.addFile(test::fixturePath("shell_missing_a.yaml"), "shell_missing_a.yaml");
+    SymbolLibrary library;
+    EXPECT_FALSE(loader.finish(library));
+    EXPECT_NE(loader.errorText().find("'actios1_88' needs a child named 'a'"), std::string::npos) << loader.errorText();
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "platform/display/clip.h"
-#include "platform/display/content_loader.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
 #include "shell/shell_behaviours.h"
+#include "support/fixtures.h"
 
 namespace tt {
 
-ShellApp::ShellApp(bool adsSupported, const std::string& fixture, bool mustLoad) : m_ads(adsSupported, 0) {
+ShellApp::ShellApp(bool adsSupported, const std::string& fixture) : m_ads(adsSupported, 0) {
     m_ads.setCallObserver([this](const std::string& op) { record("ad " + op); });
     m_services.sound = &m_sound;
     m_services.host = &m_host;
@@ -24,17 +24,8 @@ ShellApp::ShellApp(bool adsSupported, const std::string& fixture, bool mustLoad)
     m_services.settings.developerId = "Tunetoy Studio&x=1";
     registerShellBehaviours(m_registry);
 
-    ContentLoader::Options options;
-    options.registry = &m_registry;
-    ContentLoader loader(options);
-    loader.addFile(std::string(TT_TEST_FIXTURES) + "/" + fixture, fixture);
-    if (!loader.finish(m_library)) {
-        m_errors = loader.errorText();
-        if (mustLoad)
-            ADD_FAILURE() << "fixture " << fixture << " does not load:\n" << m_errors;
-        return;
-    }
-    m_stage = std::make_unique<Stage>(m_library, m_registry, m_services);
+    m_library = test::loadFixture(fixture, &m_registry);
+    m_stage = std::make_unique<Stage>(*m_library, m_registry, m_services);
     m_stage->start();
 }
 

@@ -25,14 +25,13 @@ class Stage;
 // "ad OP".
 class ShellApp {
 public:
-    explicit ShellApp(bool adsSupported = true, const std::string& fixture = "shell_root.yaml", bool mustLoad = true);
+    explicit ShellApp(bool adsSupported = true, const std::string& fixture = "shell_root.yaml");
     ~ShellApp();
 
     Stage& stage() { return *m_stage; }
     Root& root();
     SimulatedAdExtension& ads() { return m_ads; }
     PlatformServices& services() { return m_services; }
-    const std::string& loadErrors() const { return m_errors; }
 
     int frame();  // the root's absolute frame
     int field(const std::string& name);
@@ -72,10 +71,9 @@ private:
     SimulatedAdExtension m_ads;
     QImageSurfaceFactory m_surfaces;
     PlatformServices m_services;
-    SymbolLibrary m_library;
+    std::unique_ptr<SymbolLibrary> m_library;
     BehaviourRegistry m_registry;
     std::unique_ptr<Stage> m_stage;
-    std::string m_errors;
 };
 
 }  // namespace tt
