@@ -11,10 +11,15 @@ namespace {
 TEST(WaitPanel, FirstPanelAfterTheMainMenuPlaysThroughLaterOnesSkipToTheirLabel) {
     ShellApp app;
     app.tick(2);
+    app.root().gotoAndStop(126);  // Scene 4 page 1 holds a wait panel
+    ASSERT_NE(app.clip("waitPanelS"), nullptr);
+    EXPECT_EQ(app.frameOf("waitPanelS"), 22) << "no main menu yet: nothing armed it";
+    EXPECT_EQ(app.field("waitPanelSFast"), 0);
+
     app.root().gotoAndStop(10);
     ASSERT_EQ(app.field("waitPanelSFast"), 55);
 
-    app.root().gotoAndStop(126);  // Scene 4 page 1 holds a wait panel
+    app.root().gotoAndStop(126);
     Clip* panel = app.clip("waitPanelS");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(app.field("waitPanelSFast"), 11);
