@@ -307,6 +307,10 @@ bool Stage::hasKeyListener(const std::string& key) const {
     return false;
 }
 
+bool Stage::hasKeyListeners() const {
+    return !m_impl->keyListeners.empty();
+}
+
 void Stage::startDrag(DisplayObject& object) {
     m_impl->dragged = object.weak_from_this();
     Point inParent = object.parent() ? object.parent()->stageToLocal(m_pointer) : m_pointer;

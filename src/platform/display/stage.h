@@ -70,6 +70,7 @@ public:
     // Application-wide key-down listeners, keyed by handler name.
     void onKey(const std::string& key, KeyHandler handler);
     bool hasKeyListener(const std::string& key) const;
+    bool hasKeyListeners() const;
 
     // Dragging: at most one object follows the pointer, keeping the press offset, without bounds.
     void startDrag(DisplayObject& object);
