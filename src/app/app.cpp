@@ -62,6 +62,7 @@ bool App::load(const std::string& assetDir, std::string& errors) {
         errors = loader.errorText();
         return false;
     }
+    registerContentBehaviours(d.registry, d.library);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
     return true;
 }
