@@ -22,12 +22,12 @@
 #include "platform/display/button.h"
 #include "platform/display/graphic_object.h"
 #include "platform/display/root.h"
+#include "platform/display/shape_geometry.h"
 #include "platform/display/stage.h"
 #include "platform/display/text_field.h"
 #include "pose_projection.h"
 #include "qimage_surface.h"
 #include "render_recorder.h"
-#include "svg_path.h"
 #include "text_painter.h"
 
 namespace tt {
@@ -133,26 +133,8 @@ struct Renderer::Impl {
     const QPainterPath& pathOf(const ShapeDef& s) {
         auto it = paths.find(&s);
         if (it != paths.end()) return it->second;
-        QPainterPath p;
-        const QRectF box = toQ(s.box);
-        switch (s.kind) {
-            case ShapeDef::Kind::Rect: p.addRect(box); break;
-            case ShapeDef::Kind::RoundRect: p.addRoundedRect(box, s.radius, s.radius); break;
-            case ShapeDef::Kind::Ellipse: p.addEllipse(box); break;
-            case ShapeDef::Kind::Polygon: {
-                QPolygonF poly;
-                for (const auto& pt : s.points) poly << QPointF(pt.x, pt.y);
-                p.addPolygon(poly);
-                p.closeSubpath();
-                break;
-            }
-            case ShapeDef::Kind::Path: {
-                std::string error;
-                p = parseSvgPath(s.path, &error);
-                if (!error.empty()) report("shape path: " + error + " in \"" + s.path.substr(0, 60) + "\"");
-                break;
-            }
-        }
+        // The outline that hit tests use, so that what is drawn is what takes the pointer.
+        QPainterPath p = shapePath(s);
         return paths.emplace(&s, std::move(p)).first->second;
     }
 
