@@ -43,26 +43,9 @@ void BehaviourRegistry::add(BehaviourEntry entry) {
     m_entries.push_back(std::move(entry));
 }
 
-void BehaviourRegistry::addPrefix(BehaviourEntry entry) {
-    for (auto& e : m_prefixes) {
-        if (e.className == entry.className) {
-            e = std::move(entry);
-            return;
-        }
-    }
-    m_prefixes.push_back(std::move(entry));
-}
-
 const BehaviourEntry* BehaviourRegistry::find(const std::string& className) const {
     auto it = m_index.find(className);
-    if (it != m_index.end())
-        return &m_entries[it->second];
-    const BehaviourEntry* best = nullptr;
-    for (const auto& e : m_prefixes)
-        if (!e.className.empty() && className.compare(0, e.className.size(), e.className) == 0 &&
-            (!best || e.className.size() > best->className.size()))
-            best = &e;
-    return best;
+    return it == m_index.end() ? nullptr : &m_entries[it->second];
 }
 
 }  // namespace tt

@@ -48,16 +48,12 @@ struct BehaviourEntry {
 class BehaviourRegistry {
 public:
     void add(BehaviourEntry entry);  // a second entry for one class name replaces the first
-    // A family bound by the start of its class names (entry.className is the prefix); an exact
-    // entry wins over it, a longer prefix over a shorter one.
-    void addPrefix(BehaviourEntry entry);
     const BehaviourEntry* find(const std::string& className) const;
     const std::vector<BehaviourEntry>& entries() const { return m_entries; }
 
 private:
     std::vector<BehaviourEntry> m_entries;
     std::unordered_map<std::string, std::size_t> m_index;  // class name -> entry
-    std::vector<BehaviourEntry> m_prefixes;
 };
 
 }  // namespace tt
