@@ -754,7 +754,10 @@ def scene7():
               on(7, 1, 15, place("Art_BgSection7")),
               on(7, 3, 12, rrect(20, 92, 494, 312, 26, "#26000000")),
               on(7, 3, 12, rrect(20, 86, 494, 312, 26, "#FFFFFF", stroke=(4, s["colour"]))),
-              on(7, 3, 12, rrect(530, 86, 250, 250, 26, "#FFFFFF", stroke=(4, s["colour"])))]
+              on(7, 3, 12, rrect(530, 86, 250, 250, 26, "#FFFFFF", stroke=(4, s["colour"]))),
+              on(7, 1, 15, place("TextPagesEn", "en")),
+              on(7, 1, 15, place("TextPagesFr", "fr")),
+              on(7, 1, 15, place("TextPagesAr", "ar"))]
     for p, (pic, _) in enumerate(READ_PAGES, start=3):
         layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
         layers.append(on(7, p, p, place(f"LangCaption_Read_P{p}")))
