@@ -31,7 +31,7 @@ INK = "#3B2C66"
 # Every picture fills a 200 x 200 box. A string names a hand-drawn symbol; a list composes icons.
 PICTURES = {
     "piano": [("musical-keyboard", [0, 0, 200, 200])],
-    "guitar": [("guitar", [0, 0, 200, 200])],
+    "guitar": "Art_PicGuitar",
     "eguitar": "Art_PicElectricGuitar",
     "violin": [("violin", [0, 0, 200, 200])],
     "trumpet": [("trumpet", [0, 0, 200, 200])],
