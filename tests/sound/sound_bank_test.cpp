@@ -26,6 +26,7 @@ sounds:
       - {name: beat, instrument: drums, notes: "bass snare", repeat: 2}
   tune_xylophone: {like: tune, instruments: {melody: xylophone}, without: [beat]}
   ding: {instrument: 14, notes: "c6:1/2"}
+  phrases: {instrument: piano, notes: [&a "c4 d4", "e4:2", *a]}
 )";
 
 TEST(SoundBank, ReadsFamiliesScoresAndVariants) {
@@ -58,6 +59,11 @@ TEST(SoundBank, ReadsFamiliesScoresAndVariants) {
     EXPECT_EQ(variant.parts[1].instrument, *Instrument::byName("guitar"));
     EXPECT_EQ(variant.parts[0].notes.size(), tune.parts[0].notes.size());
 
+    const auto& phrases = bank.sounds()[*bank.find("phrases")].score.parts[0].notes;
+    ASSERT_EQ(phrases.size(), 5u);
+    EXPECT_EQ(phrases[4].key, 62);
+    EXPECT_DOUBLE_EQ(phrases[4].start, 5);
+
     auto instruments = bank.instruments();
     EXPECT_EQ(instruments.size(), 6u);  // piano, drums, flute, guitar, xylophone, tubular bells
 }
@@ -83,6 +89,8 @@ TEST(SoundBank, FaultsNameFileAndLine) {
         {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {lead: flute}}\n", 3, "no part 'lead'"},
         {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {'': drums}}\n", 3, "drums"},
         {"- 1\n", 1, "mapping"},
+        {"sounds:\n  a:\n    instrument: piano\n    notes:\n      - c4 d4\n      - e4 q4\n", 6, "'q4' in notes"},
+        {"sounds:\n  a: {instrument: piano, notes: []}\n", 2, "empty list"},
         {"sounds:\n  a: {instrument: piano, notes: \"c4:120 c4:120\", tempo: 10}\n", 2, "two minutes"},
     };
     for (const auto& c : cases) {

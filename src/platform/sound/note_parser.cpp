@@ -17,7 +17,6 @@ std::optional<double> parseNumber(std::string_view s) {
     return v;
 }
 
-// "2", "0.5", "3/2"
 std::optional<double> parseBeats(std::string_view s) {
     auto slash = s.find('/');
     if (slash == std::string_view::npos) return parseNumber(s);
@@ -46,6 +45,8 @@ std::optional<int> parseNoteName(std::string_view s) {
 }
 
 }  // namespace
+
+std::optional<double> NoteParser::beats(std::string_view text) { return parseBeats(text); }
 
 bool NoteParser::fail(std::string_view token, std::size_t offset, std::string message) {
     m_error = {offset, std::string(token), std::move(message)};

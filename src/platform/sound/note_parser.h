@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     };
 
     explicit NoteParser(Options options) : m_options(options) {}
+
+    // "2", "0.5" or "3/2"
+    static std::optional<double> beats(std::string_view text);
 
     // Appends the notes to out; false with error() set on a fault.
     bool parse(std::string_view text, std::vector<Score::Note>& out);

@@ -46,6 +46,7 @@ private:
     std::string text(const YAML::Node& node, const std::string& what) const;
     double number(const YAML::Node& node, const std::string& what, double min, double max) const;
     int whole(const YAML::Node& node, const std::string& what, int min, int max) const;
+    double beats(const YAML::Node& node, const std::string& what, double min, double max) const;
     Instrument instrument(const YAML::Node& node) const;
     std::string relative(const std::string& file) const;
 
@@ -99,6 +100,17 @@ int SoundBankReader::whole(const YAML::Node& node, const std::string& what, int 
     return static_cast<int>(v);
 }
 
+double SoundBankReader::beats(const YAML::Node& node, const std::string& what, double min, double max) const {
+    auto v = NoteParser::beats(text(node, what));
+    if (!v) fail(node, what + " must be a number of beats such as 2, 0.5 or 1/3");
+    if (*v < min || *v > max) {
+        std::ostringstream range;
+        range << what << " must be in " << min << ".." << max;
+        fail(node, range.str());
+    }
+    return *v;
+}
+
 Instrument SoundBankReader::instrument(const YAML::Node& node) const {
     auto name = text(node, "instrument");
     auto i = Instrument::byName(name);
@@ -137,29 +149,39 @@ Score::Part SoundBankReader::readPart(const YAML::Node& node, const std::string&
     o.drums = part.instrument.drums();
     if (auto n = node["volume"]) part.volume = whole(n, "volume", 0, 127);
     if (auto n = node["pan"]) part.pan = static_cast<int>(std::lround(64 + 63 * number(n, "pan", -1, 1)));
-    if (auto n = node["length"]) o.length = number(n, "length", 1.0 / 64, 1000);
+    if (auto n = node["length"]) o.length = beats(n, "length", 1.0 / 64, 1000);
     if (auto n = node["velocity"]) o.velocity = whole(n, "velocity", 1, 127);
     if (auto n = node["gate"]) o.gate = number(n, "gate", 0.05, 8);
     if (auto n = node["transpose"]) o.transpose = whole(n, "transpose", -48, 48);
-    if (auto n = node["start"]) o.start = number(n, "start", 0, 10000);
+    if (auto n = node["start"]) o.start = beats(n, "start", 0, 10000);
     if (auto n = node["repeat"]) repeat = whole(n, "repeat", 1, 64);
 
+    // notes: one string, or a list of strings read one after another (phrases shared by anchors).
     auto notesNode = node["notes"];
     if (!notesNode) fail(node, where + " needs notes");
-    auto notes = text(notesNode, "notes");
+    std::vector<YAML::Node> segments;
+    if (notesNode.IsSequence()) {
+        for (const auto& n : notesNode) segments.push_back(n);
+        if (segments.empty()) fail(notesNode, "notes must not be an empty list");
+    } else {
+        segments.push_back(notesNode);
+    }
     double offset = 0;
     for (int r = 0; r < repeat; ++r) {
         NoteParser::Options ro = o;
         ro.start = o.start + offset;
         NoteParser parser(ro);
-        if (!parser.parse(notes, part.notes)) {
+        for (const auto& segment : segments) {
+            if (parser.parse(text(segment, "notes"), part.notes)) continue;
             // Find the faulty step in the file: the first occurrence of its text after the scalar's start.
             const auto& e = parser.error();
-            int line = notesNode.Mark().line + 1;
-            if (notesNode.Mark().pos >= 0) {
-                auto at = m_text.find(e.token, static_cast<std::size_t>(notesNode.Mark().pos));
+            int line = segment.Mark().line + 1;
+            if (segment.Mark().pos >= 0) {
+                const auto from = static_cast<std::size_t>(segment.Mark().pos);
+                auto at = m_text.find(e.token, from);
                 if (at != std::string::npos)
-                    line += static_cast<int>(std::count(m_text.begin() + notesNode.Mark().pos, m_text.begin() + at, '\n'));
+                    line += static_cast<int>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(from),
+                                                        m_text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
             }
             fail(line, "'" + e.token + "' in notes: " + e.message);
         }
@@ -189,7 +211,7 @@ void SoundBankReader::readFamily(const YAML::Node& row) {
     std::string key;
     while (keys >> key) {
         SoundBank::Sound sound;
-        sound.name = prefix + "_" + key;
+        sound.name = prefix + "_" + key.substr(0, key.find(':'));
         sound.score.tempo = 60;  // one beat per second: lengths are in seconds
         Score::Part p = part;
         NoteParser parser(o);
@@ -206,7 +228,7 @@ void SoundBankReader::readSound(const std::string& name, const YAML::Node& node)
     const std::string where = "sound '" + name + "'";
 
     if (node["like"]) {
-        checkKeys(node, {"like", "instruments", "without", "tempo"}, where);
+        checkKeys(node, {"like", "instrument", "instruments", "without", "tempo"}, where);
         m_variants.push_back({name, node});
         return;
     }
@@ -262,6 +284,12 @@ void SoundBankReader::resolveVariants() {
                 if (p.name == partName) return p;
             fail(key, "'" + baseName + "' has no part '" + partName + "'");
         };
+        if (auto n = node["instrument"]) {
+            auto i = instrument(n);
+            if (i.drums()) fail(n, "a variant's instrument replaces pitched parts; name drum parts in instruments");
+            for (auto& p : sound.score.parts)
+                if (!p.instrument.drums()) p.instrument = i;
+        }
         if (auto ins = node["instruments"]) {
             if (!ins.IsMap()) fail(ins, "instruments must map part names to instruments");
             for (const auto& kv : ins) {
