@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tt {
@@ -52,6 +53,7 @@ public:
 
 private:
     std::vector<BehaviourEntry> m_entries;
+    std::unordered_map<std::string, std::size_t> m_index;  // class name -> entry
 };
 
 }  // namespace tt

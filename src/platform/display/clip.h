@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display_object.h"
 #include "fields.h"
@@ -63,8 +64,20 @@ protected:
     void enterFrame(int frame);
 
 private:
+    // One slot per placement of the symbol: whether the playhead is inside its run, and the child
+    // made when the run was entered (code may have removed it since).
+    struct Slot {
+        bool active = false;
+        std::weak_ptr<DisplayObject> child;
+    };
+    void syncChildren(int frame, std::vector<std::shared_ptr<DisplayObject>>& created);
+    std::size_t insertionIndex(std::size_t placementIndex) const;
+    void linkMasks(const std::vector<std::shared_ptr<DisplayObject>>& created);
+
     const SymbolDef* m_def;
     int m_frame = 0;
+    std::uint64_t m_entries = 0;  // grows on every frame entry: detects jumps made by nested actions
+    std::vector<Slot> m_slots;
     bool m_playing = true;
     std::map<int, std::function<void()>> m_actions;
     std::unique_ptr<Behaviour> m_behaviour;

@@ -116,11 +116,15 @@ public:
     void setPlacement(const Placement* p) { m_placement = p; }
 
 protected:
+    friend class Button;
     friend class Clip;
     friend class Stage;
     void setParent(DisplayObject* p) { m_parent = p; }
     void setStage(Stage* s);
     std::vector<std::shared_ptr<DisplayObject>>& mutableChildren() { return m_children; }
+    // Puts child at index (clamped) without any other check; sets its parent and stage.
+    void attachChild(std::shared_ptr<DisplayObject> child, std::size_t index);
+    void detachChild(std::size_t index);
 
 private:
     Type m_type;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "display_object.h"
 
 namespace tt {
@@ -14,7 +16,9 @@ public:
     bool hitTestLocal(Point local) const override;
 
 private:
+    struct Outline;
     const GraphicDef* m_def;  // owned by the symbol library
+    std::shared_ptr<const Outline> m_outline;  // shapes only: outline parsed once
 };
 
 }  // namespace tt

@@ -46,6 +46,9 @@ public:
     // created during the tick does not also advance in it.
     void tick();
     std::uint64_t tickCount() const { return m_ticks; }
+    // True while some clip on the display plays through more than one frame: the host's timer
+    // need not run otherwise.
+    bool isAnimating() const;
 
     // Input in stage coordinates.
     DisplayObject* pointerPress(Point p);
@@ -67,6 +70,7 @@ public:
     // Application-wide key-down listeners, keyed by handler name.
     void onKey(const std::string& key, KeyHandler handler);
     bool hasKeyListener(const std::string& key) const;
+    bool hasKeyListeners() const;
 
     // Dragging: at most one object follows the pointer, keeping the press offset, without bounds.
     void startDrag(DisplayObject& object);
@@ -78,7 +82,9 @@ public:
     void requestRedraw() { m_needsRedraw = true; }
     void clearRedraw() { m_needsRedraw = false; }
 
-    // Jump-depth guard for nested frame actions (used by clips).
+    // Jump-depth guard for nested frame actions (used by clips). A chain deeper than MaxJumpDepth
+    // is cut (the jump does not happen) with one log line.
+    static constexpr int MaxJumpDepth = 64;
     bool enterJump();
     void leaveJump() { --m_jumpDepth; }
 

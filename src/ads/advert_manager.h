@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ads/ad_extension.h"
+
+namespace tt {
+
+struct PlatformServices;
+
+// The banner and the interstitial, over the device's advertising extension. Every request is
+// tagged for child-directed treatment. No operation throws: failures go to the debug log.
+class AdvertManager {
+public:
+    static constexpr const char* NoAdLine = " no ad present to change visibility of!";
+
+    explicit AdvertManager(PlatformServices& services);
+
+    // Selects AdMob, tags requests, initialises, then creates, loads and shows a new banner; a
+    // banner of an earlier set-up is destroyed first, so at most one exists.
+    void setUp();
+    void AdMob_setVisibility_T();
+    void AdMob_setVisibility_F();
+    // Creates the interstitial on first use, then loads it again on every call.
+    void AdMob__BanerBaene_install();
+    // Stops all sounds and shows the interstitial when one is loaded; the caller goes on at once.
+    void AdMob_showPending();
+
+    AdExtension::Handle banner() const { return m_banner; }
+    AdExtension::Handle interstitial() const { return m_interstitial; }
+
+private:
+    void setBannerVisible(bool visible);
+    void log(const std::string& line) const;
+    template <class F>
+    bool guarded(F&& f, const char* failureLine);
+
+    PlatformServices& m_services;
+    AdExtension::Handle m_banner = 0;
+    AdExtension::Handle m_interstitial = 0;
+};
+
+}  // namespace tt

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace tt {
+
+class EventLog;
+class Overlay;
+class RecordingHost;
+class SimulatedAdExtension;
+class Stage;
+struct PlatformServices;
+
+// The app wired in one place: content, behaviours, the device's ports (recorded for the driver)
+// and the stage.
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Loads <assetDir>/content and makes the stage. False with every message in errors.
+    bool load(const std::string& assetDir, std::string& errors);
+    // Starts the root (it shows its frame 1 before this returns).
+    void start();
+    // One timeline tick of everything that counts ticks (the stage, simulated advert loads).
+    void tick();
+
+    const AppOptions& options() const;
+    Stage& stage() const;
+    PlatformServices& services() const;
+    EventLog& events() const;
+    SimulatedAdExtension* simulatedAds() const;  // null when the real extension is in use
+    Overlay* overlay() const;                    // what the device draws over the stage, if anything
+    bool quitRequested() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace tt

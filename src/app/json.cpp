@@ -1,0 +1,108 @@
+#include "json.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tt {
+
+Json& Json::set(const std::string& key, Json value) {
+    if (!std::holds_alternative<Object>(m_value)) m_value = Object{};
+    auto& o = std::get<Object>(m_value);
+    for (auto& [k, v] : o) {
+        if (k == key) {
+            v = std::move(value);
+            return *this;
+        }
+    }
+    o.emplace_back(key, std::move(value));
+    return *this;
+}
+
+Json& Json::push(Json value) {
+    if (!std::holds_alternative<Array>(m_value)) m_value = Array{};
+    std::get<Array>(m_value).push_back(std::move(value));
+    return *this;
+}
+
+Json& Json::merge(const Json& other) {
+    if (auto* o = std::get_if<Object>(&other.m_value))
+        for (const auto& [k, v] : *o) set(k, v);
+    return *this;
+}
+
+std::string Json::dump() const {
+    std::string out;
+    write(out);
+    return out;
+}
+
+namespace {
+
+void writeString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+void writeNumber(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    if (d == std::floor(d) && std::fabs(d) < 1e15) {
+        out += std::to_string(static_cast<long long>(d));
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", d);
+    out += buf;
+}
+
+}  // namespace
+
+void Json::write(std::string& out) const {
+    if (std::holds_alternative<std::monostate>(m_value)) {
+        out += "null";
+    } else if (auto* b = std::get_if<bool>(&m_value)) {
+        out += *b ? "true" : "false";
+    } else if (auto* d = std::get_if<double>(&m_value)) {
+        writeNumber(out, *d);
+    } else if (auto* s = std::get_if<std::string>(&m_value)) {
+        writeString(out, *s);
+    } else if (auto* a = std::get_if<Array>(&m_value)) {
+        out += '[';
+        for (std::size_t i = 0; i < a->size(); ++i) {
+            if (i) out += ',';
+            (*a)[i].write(out);
+        }
+        out += ']';
+    } else {
+        const auto& o = std::get<Object>(m_value);
+        out += '{';
+        for (std::size_t i = 0; i < o.size(); ++i) {
+            if (i) out += ',';
+            writeString(out, o[i].first);
+            out += ':';
+            o[i].second.write(out);
+        }
+        out += '}';
+    }
+}
+
+}  // namespace tt

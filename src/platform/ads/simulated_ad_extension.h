@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/ads/ad_extension.h"
+#include "platform/render/overlay.h"
+
+namespace tt {
+
+// The desktop's stand-in for the advertising network: a "Test ad" strip at the bottom centre and a
+// full-screen interstitial with a close button. Loads finish a set number of ticks after they
+// start (0: only when deliverLoads() is called). Unsupported mode answers every support test with
+// false and throws AdError from every other call.
+class SimulatedAdExtension : public AdExtension, public Overlay {
+public:
+    static constexpr double BannerWidth = 400;   // stage units
+    static constexpr double BannerHeight = 50;
+    static constexpr double CloseButtonSize = 96;
+
+    struct BannerStatus {
+        bool exists = false;
+        bool visible = false;
+        bool loaded = false;
+    };
+    struct InterstitialStatus {
+        bool exists = false;
+        bool loaded = false;
+        bool showing = false;
+    };
+    // op: setup, bannerShow, bannerHide, interstitialLoad, interstitialShow
+    using CallObserver = std::function<void(const std::string& op)>;
+
+    SimulatedAdExtension(bool supported, int loadTicks);
+
+    void setCallObserver(CallObserver observer) { m_observer = std::move(observer); }
+
+    // Advances pending loads by one timeline tick.
+    void tick();
+    void deliverLoads();
+    void failLoads();
+    // Closes a showing interstitial; false when none shows.
+    bool closeInterstitial();
+
+    BannerStatus bannerStatus() const;  // of the newest banner that exists
+    InterstitialStatus interstitialStatus() const;
+    int bannerCount() const { return static_cast<int>(m_banners.size()); }
+    bool childDirected() const { return m_config.childDirected; }
+
+    // AdExtension
+    bool isSupported() override { return m_supported; }
+    bool supportsAdMob() override { return m_supported; }
+    void selectAdMob() override;
+    RequestConfiguration requestConfiguration() override;
+    void setRequestConfiguration(const RequestConfiguration& config) override;
+    void initialise() override;
+    Handle createBanner(const std::string& adUnitId) override;
+    void loadBanner(Handle banner) override;
+    void showBanner(Handle banner) override;
+    void hideBanner(Handle banner) override;
+    void destroyBanner(Handle banner) override;
+    bool supportsInterstitials() override { return m_supported; }
+    Handle createInterstitial(const std::string& adUnitId) override;
+    void loadInterstitial(Handle interstitial) override;
+    bool isInterstitialLoaded(Handle interstitial) override;
+    void showInterstitial(Handle interstitial) override;
+
+    // Overlay
+    void paint(QPainter& painter) const override;
+    bool pointerPress(Point p) override;
+    bool coversStage() const override { return m_showing != 0; }
+    std::uint64_t revision() const override { return m_revision; }
+
+    static Rect bannerRect();
+    static Rect closeButtonRect();
+
+private:
+    enum class Load { None, Loading, Loaded, Failed };
+    struct Ad {
+        std::string adUnitId;
+        Load load = Load::None;
+        int ticksLeft = 0;
+        bool visible = false;
+    };
+
+    void requireSupport() const;
+    Ad& banner(Handle h);
+    Ad& interstitial(Handle h);
+    void startLoad(Ad& ad);
+    void changed() { ++m_revision; }
+    void notify(const char* op) const;
+
+    bool m_supported;
+    int m_loadTicks;
+    bool m_admobSelected = false;
+    bool m_initialised = false;
+    RequestConfiguration m_config;
+    Handle m_nextHandle = 1;
+    std::map<Handle, Ad> m_banners;
+    std::map<Handle, Ad> m_interstitials;
+    Handle m_showing = 0;
+    std::uint64_t m_revision = 1;
+    CallObserver m_observer;
+};
+
+}  // namespace tt

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tt {
+
+class BehaviourRegistry;
+class SymbolLibrary;
+
+// Reads the content (YAML, format in assets/README.md) into a symbol library in two passes: every
+// file is parsed first, then symbol names are resolved and the whole is checked (unknown symbols,
+// frame numbers, duplicate instance names, the children each behaviour needs, sounds, pictures).
+// Every fault is one message "file:line: what is wrong"; loading goes on to report them all.
+class ContentLoader {
+public:
+    struct Options {
+        std::string assetDir;                      // pictures are resolved under it; empty: not checked
+        const BehaviourRegistry* registry = nullptr;  // required children are checked when given
+        std::function<bool(const std::string&)> soundExists;  // sound names are checked when given
+    };
+
+    explicit ContentLoader(Options options);
+    ~ContentLoader();
+    ContentLoader(const ContentLoader&) = delete;
+    ContentLoader& operator=(const ContentLoader&) = delete;
+
+    void addDirectory(const std::string& dir);  // every *.yaml in it, in name order
+    void addFile(const std::string& path, const std::string& displayName = {});
+    void addText(const std::string& text, const std::string& fileName);
+
+    // Resolves and checks what was added and moves it into library. False when anything is wrong.
+    bool finish(SymbolLibrary& library);
+
+    const std::vector<std::string>& errors() const;
+    std::string errorText() const;  // the messages, one per line
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace tt

@@ -1,0 +1,107 @@
+#include "qimage_surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tt {
+
+namespace {
+
+bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+QImage sourceImage(const Surface& source, double& resolution) {
+    if (const auto* q = dynamic_cast<const QImageSurface*>(&source)) {
+        resolution = q->resolution();
+        return q->image();
+    }
+    // Another kind of surface: read it pixel by pixel at one pixel per unit.
+    resolution = 1;
+    QImage img(std::max(0, source.width()), std::max(0, source.height()), QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) line[x] = source.pixel(x, y);
+    }
+    return img;
+}
+
+}  // namespace
+
+QImageSurface::QImageSurface(int width, int height, Argb fill, double resolution)
+    : m_resolution(std::isfinite(resolution) && resolution > 0 ? resolution : 1) {
+    const int pw = static_cast<int>(std::ceil(width * m_resolution));
+    const int ph = static_cast<int>(std::ceil(height * m_resolution));
+    if (width <= 0 || height <= 0 || pw > MaxSide || ph > MaxSide) return;
+    m_width = width;
+    m_height = height;
+    m_image = QImage(pw, ph, QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(QColor::fromRgba(fill));
+}
+
+QImageSurface::QImageSurface(const QImage& picture) {
+    if (picture.isNull() || picture.width() > MaxSide || picture.height() > MaxSide) return;
+    m_width = picture.width();
+    m_height = picture.height();
+    m_image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void QImageSurface::fill(Argb color) {
+    m_image.fill(QColor::fromRgba(color));
+    ++m_revision;
+}
+
+void QImageSurface::drawPath(const VectorPath& path) {
+    if (m_image.isNull() || path.segments.empty() || !std::isfinite(path.thickness) || path.thickness <= 0) return;
+    QPainterPath outline;
+    bool open = false;
+    QPointF pen;
+    for (const auto& s : path.segments) {
+        if (!finite(s.from) || !finite(s.to)) {
+            open = false;
+            continue;
+        }
+        const QPointF from(s.from.x, s.from.y);
+        if (!open || from != pen) outline.moveTo(from);
+        pen = QPointF(s.to.x, s.to.y);
+        outline.lineTo(pen);
+        open = true;
+    }
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(m_resolution, m_resolution);
+    const bool round = path.roundCapsAndJoins;
+    p.setPen(QPen(QColor::fromRgba(path.color), path.thickness, Qt::SolidLine, round ? Qt::RoundCap : Qt::FlatCap,
+                  round ? Qt::RoundJoin : Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(outline);
+    ++m_revision;
+}
+
+void QImageSurface::drawSurface(const Surface& source, BlendMode mode) {
+    if (m_image.isNull() || &source == this) return;
+    double sourceResolution = 1;
+    const QImage img = sourceImage(source, sourceResolution);
+    if (img.isNull()) return;
+    QPainter p(&m_image);
+    p.setCompositionMode(mode == BlendMode::Erase ? QPainter::CompositionMode_DestinationOut
+                                                  : QPainter::CompositionMode_SourceOver);
+    if (sourceResolution == m_resolution) {
+        p.drawImage(0, 0, img);
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(m_resolution, m_resolution);
+        p.drawImage(QRectF(0, 0, source.width(), source.height()), img);
+    }
+    ++m_revision;
+}
+
+Argb QImageSurface::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    const int px = std::min(m_image.width() - 1, static_cast<int>((x + 0.5) * m_resolution));
+    const int py = std::min(m_image.height() - 1, static_cast<int>((y + 0.5) * m_resolution));
+    return qUnpremultiply(m_image.pixel(px, py));
+}
+
+}  // namespace tt

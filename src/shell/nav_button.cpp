@@ -1,0 +1,58 @@
+#include "shell/nav_button.h"
+
+#include "platform/display/clip.h"
+#include "platform/display/root.h"
+#include "platform/display/symbol.h"
+#include "shell/root_timeline.h"
+
+namespace tt {
+
+namespace {
+
+void jump(Root& root, const NavButtonRow& row) {
+    bool play = row.jump == NavButtonRow::Jump::PlayFrom;
+    // Playing from the frame the root already rests on would run no frame action and so never
+    // stop again: the root stays where it rests, as the target frame's action would have left it.
+    if (play && !root.isPlaying()) {
+        const SceneDef* scene = row.scene ? root.scene(row.scene) : root.currentScene();
+        if (scene && root.absoluteFrame(scene->name, row.frame) == root.currentFrame())
+            play = false;
+    }
+    if (row.scene) {
+        if (play)
+            root.gotoAndPlay(row.scene, row.frame);
+        else
+            root.gotoAndStop(row.scene, row.frame);
+    } else if (play) {
+        root.gotoAndPlayInScene(row.frame);
+    } else {
+        root.gotoAndStopInScene(row.frame);
+    }
+}
+
+}  // namespace
+
+NavButton::NavButton(Clip& self, const NavButtonRow& row) : Behaviour(self), m_row(row) {
+    self.addFrameScript(1, [this] {
+        if (DisplayObject* a = this->self().child(HitTarget))
+            a->on(EventType::Click, "navClick", [this](PointerEvent&) { onClick(); });
+        if (m_row.own == NavButtonRow::Own::Stops)
+            this->self().stop();
+    });
+}
+
+void NavButton::onClick() {
+    // The jump removes this button when it leaves the button's frames: nothing of this object is
+    // used after it.
+    const NavButtonRow& row = m_row;
+    Root& r = root();
+    stopAllSounds();
+    if (row.language != 0)
+        r.fields().setInt("FrameLang", row.language);
+    if (row.interstitial)
+        if (auto* timeline = r.behaviourAs<RootTimeline>())
+            timeline->AdMob_showPending();
+    jump(r, row);
+}
+
+}  // namespace tt

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/behaviour.h"
+
+namespace tt {
+
+class AdvertManager;
+struct KeyEvent;
+
+// The root symbol's behaviour: the frame actions of every screen, the shared fields FrameLang,
+// outPro and waitPanelSFast, the advert operations, the Back and Menu key handler, quitting and the
+// developer page. Other clips reach it through root().behaviourAs<RootTimeline>().
+class RootTimeline : public Behaviour {
+public:
+    static constexpr const char* ClassName = "RootTimeline";
+    static constexpr const char* MainMenuLabel = "EXitPanel";
+
+    explicit RootTimeline(Clip& self);
+    ~RootTimeline() override;
+
+    // Advert operations (created on first use, once the root is on the display).
+    AdvertManager& adverts();
+    void AdMob_setVisibility_T();
+    void AdMob_setVisibility_F();
+    void AdMob__BanerBaene_install();
+    void AdMob_showPending();
+
+    void onKeyDown1(KeyEvent& e);
+    void fl_CloseWindow2();
+    void fl_p1_Button();
+
+    // Called by each scratch-off page of Scene 6 (page 1 to 8) after its own action; the
+    // scratch-off game connects here.
+    using ScratchPageHook = std::function<void(int page)>;
+    void setScratchPageHook(ScratchPageHook hook) { m_scratchPageHook = std::move(hook); }
+
+private:
+    void registerStartUp();
+    void registerMainMenu();
+    void registerSections();
+    void registerScene7();
+    void registerScene8();
+    void at(const char* scene, int localFrame, std::function<void()> action);
+    void switchVariants(const char* scene, const std::vector<const char*>& clips, int frame);
+    void applyScene3Poses();
+
+    std::unique_ptr<AdvertManager> m_adverts;
+    ScratchPageHook m_scratchPageHook;
+};
+
+}  // namespace tt
