@@ -29,16 +29,26 @@ constexpr std::size_t kMaxElements = 2000000;  // placements, keys and points of
 constexpr int kMaxFrames = 100000;
 
 // The value of each key of a map, after checking that only known keys occur, each once.
+// A null value carries no useful position, so the line of the key fetched last stands in for it.
 class Keys {
 public:
     YAML::Node get(std::string_view key) const {
-        for (const auto& [k, v] : m_values)
-            if (k == key) return v;
+        for (const auto& [k, v] : m_values) {
+            if (k != key) continue;
+            if (m_lastKeyLine) *m_lastKeyLine = v.second;
+            return v.first;
+        }
         return YAML::Node(YAML::NodeType::Undefined);
     }
-    bool has(std::string_view key) const { return get(key).IsDefined(); }
+    bool has(std::string_view key) const {
+        for (const auto& [k, v] : m_values)
+            if (k == key) return true;
+        return false;
+    }
+    std::size_t size() const { return m_values.size(); }
 
-    std::vector<std::pair<std::string, YAML::Node>> m_values;
+    std::vector<std::pair<std::string, std::pair<YAML::Node, int>>> m_values;  // key -> value, key line
+    int* m_lastKeyLine = nullptr;
 };
 
 }  // namespace
@@ -66,8 +76,10 @@ struct ContentLoader::Impl {
         errors.push_back(f + ":" + std::to_string(line) + ": " + what);
     }
     void error(const YAML::Node& n, const std::string& what, int fallback = 0) {
-        errorAt(file, lineOf(n, fallback), what);
+        if (n.IsDefined() && n.IsNull() && lastKeyLine > 0) fallback = lastKeyLine;
+        errorAt(file, n.IsDefined() && n.IsNull() ? fallback : lineOf(n, fallback), what);
     }
+    int lastKeyLine = 0;
     bool spend(const YAML::Node& n, std::size_t count = 1) {
         elements += count;
         if (elements <= kMaxElements) return true;
@@ -79,6 +91,7 @@ struct ContentLoader::Impl {
     // ---- scalars
     Keys keys(const YAML::Node& map, std::initializer_list<std::string_view> allowed, const char* what) {
         Keys k;
+        k.m_lastKeyLine = &lastKeyLine;
         if (!map.IsMap()) {
             error(map, std::string("expected a map for ") + what);
             return k;
@@ -99,7 +112,7 @@ struct ContentLoader::Impl {
                 error(it->first, "key '" + name + "' given twice");
                 continue;
             }
-            k.m_values.emplace_back(name, it->second);
+            k.m_values.emplace_back(name, std::make_pair(it->second, lineOf(it->first)));
         }
         return k;
     }
@@ -370,7 +383,7 @@ struct ContentLoader::Impl {
         for (const auto& f : n) {
             if (!spend(f)) return false;
             Keys k = keys(f, {"bevel", "dropShadow"}, "filter");
-            if (k.m_values.size() != 1) {
+            if (k.size() != 1) {
                 error(f, "a filter is one of bevel, dropShadow");
                 return false;
             }
