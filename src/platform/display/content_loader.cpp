@@ -97,22 +97,25 @@ struct ContentLoader::Impl {
             return k;
         }
         for (auto it = map.begin(); it != map.end(); ++it) {
-            if (!it->first.IsScalar()) {
-                error(it->first, std::string("a key of ") + what + " must be a name");
+            // The iterator's value is a temporary: keep the nodes themselves.
+            const YAML::Node keyNode = it->first;
+            const YAML::Node valueNode = it->second;
+            if (!keyNode.IsScalar()) {
+                error(keyNode, std::string("a key of ") + what + " must be a name");
                 continue;
             }
-            const std::string& name = it->first.Scalar();
+            const std::string name = keyNode.Scalar();
             if (std::find(allowed.begin(), allowed.end(), std::string_view(name)) == allowed.end()) {
                 std::string list;
                 for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-                error(it->first, "unknown key '" + name + "' in " + what + " (known: " + list + ")");
+                error(keyNode, "unknown key '" + name + "' in " + what + " (known: " + list + ")");
                 continue;
             }
             if (k.has(name)) {
-                error(it->first, "key '" + name + "' given twice");
+                error(keyNode, "key '" + name + "' given twice");
                 continue;
             }
-            k.m_values.emplace_back(name, std::make_pair(it->second, lineOf(it->first)));
+            k.m_values.emplace_back(name, std::make_pair(valueNode, lineOf(keyNode)));
         }
         return k;
     }
@@ -746,12 +749,14 @@ struct ContentLoader::Impl {
                 error(v, "expected labels: {label: frame}");
             } else {
                 for (auto it = v.begin(); it != v.end(); ++it) {
+                    const YAML::Node key = it->first;
+                    const YAML::Node value = it->second;
                     std::string label;
                     int f = 0;
-                    if (!text(it->first, label, "label") || !integer(it->second, f, "label frame")) continue;
-                    if (!inRange(it->second, f)) continue;
+                    if (!text(key, label, "label") || !integer(value, f, "label frame")) continue;
+                    if (!inRange(value, f)) continue;
                     if (def->labels.count(label)) {
-                        error(it->first, "label '" + label + "' given twice");
+                        error(key, "label '" + label + "' given twice");
                         continue;
                     }
                     def->labels[label] = f;
@@ -763,18 +768,20 @@ struct ContentLoader::Impl {
                 error(v, "expected sounds: {frame: [names]}");
             } else {
                 for (auto it = v.begin(); it != v.end(); ++it) {
+                    const YAML::Node key = it->first;
+                    const YAML::Node value = it->second;
                     int f = 0;
-                    if (!integer(it->first, f, "sound frame") || !inRange(it->first, f)) continue;
+                    if (!integer(key, f, "sound frame") || !inRange(key, f)) continue;
                     auto add = [&](const YAML::Node& s) {
                         std::string name;
                         if (!text(s, name, "sound name")) return;
                         checkSound(s, name);
                         def->sounds[f].push_back(name);
                     };
-                    if (it->second.IsSequence())
-                        for (const auto& s : it->second) add(s);
+                    if (value.IsSequence())
+                        for (const auto& s : value) add(s);
                     else
-                        add(it->second);
+                        add(value);
                 }
             }
         }
