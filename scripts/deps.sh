@@ -5,11 +5,10 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
-    qt6-base-dev libqt6svg6-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     libfluidsynth-dev fluidr3mono-gm-soundfont libsndfile1-dev libyaml-cpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-sil-andika fonts-noto-core
-    nodejs npm
     xvfb xauth
 )
 
@@ -22,6 +21,9 @@ for p in "${PACKAGES[@]}"; do
         missing+=("$p")
     fi
 done
+# Node.js may come from another package source that bundles npm: install Debian's only when absent.
+if ! command -v node >/dev/null 2>&1; then missing+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     $SUDO apt-get update -q

@@ -2,7 +2,6 @@
 
 #include "app/behaviours.h"
 #include "app/event_log.h"
-#include "app/offline_downloader.h"
 #include "app/recording_ads.h"
 #include "app/recording_downloader.h"
 #include "app/recording_host.h"
@@ -12,6 +11,7 @@
 #include "platform/display/content_loader.h"
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
+#include "platform/net/net_downloader.h"
 #include "platform/render/qimage_surface_factory.h"
 #include "platform/services.h"
 
@@ -24,7 +24,7 @@ struct App::Impl {
           host(events),
           sound(events, nullptr),
           recordedAds(events, ads),
-          net(events, offline) {
+          net(events, network) {
         services.sound = &sound;
         services.ads = &recordedAds;
         services.net = &net;
@@ -36,7 +36,7 @@ struct App::Impl {
     AppOptions options;
     EventLog events;
     SimulatedAdExtension ads;
-    OfflineDownloader offline;
+    NetDownloader network;
     QImageSurfaceFactory surfaces;
     RecordingHost host;
     RecordingSound sound;
@@ -62,6 +62,7 @@ bool App::load(const std::string& assetDir, std::string& errors) {
         errors = loader.errorText();
         return false;
     }
+    registerContentBehaviours(d.registry, d.library);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
     return true;
 }

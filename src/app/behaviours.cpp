@@ -1,11 +1,20 @@
 #include "app/behaviours.h"
 
+#include "content/lang_caption.h"
+#include "content/song_player.h"
+#include "shell/exit_panel.h"
 #include "shell/shell_behaviours.h"
 
 namespace tt {
 
 void registerAllBehaviours(BehaviourRegistry& registry) {
     registerShellBehaviours(registry);
+    registerExitPanelBehaviour(registry);
+    registerSongPlayers(registry);
+}
+
+void registerContentBehaviours(BehaviourRegistry& registry, const SymbolLibrary& library) {
+    registerLangCaptions(registry, library);
 }
 
 }  // namespace tt

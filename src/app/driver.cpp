@@ -158,7 +158,7 @@ Point Driver::centreOf(const std::string& selector) const {
 
 DisplayObject* Driver::press(Point p) {
     Overlay* overlay = m_app.overlay();
-    if (overlay && (overlay->coversStage() || overlay->pointerPress(p))) {
+    if (overlay && (overlay->pointerPress(p) || overlay->coversStage())) {
         m_overlayHasPress = true;
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
+#include "platform/display/symbol.h"
 #include "shell/root_timeline.h"
 
 namespace tt {
@@ -9,7 +10,14 @@ namespace tt {
 namespace {
 
 void jump(Root& root, const NavButtonRow& row) {
-    const bool play = row.jump == NavButtonRow::Jump::PlayFrom;
+    bool play = row.jump == NavButtonRow::Jump::PlayFrom;
+    // Playing from the frame the root already rests on would run no frame action and so never
+    // stop again: the root stays where it rests, as the target frame's action would have left it.
+    if (play && !root.isPlaying()) {
+        const SceneDef* scene = row.scene ? root.scene(row.scene) : root.currentScene();
+        if (scene && root.absoluteFrame(scene->name, row.frame) == root.currentFrame())
+            play = false;
+    }
     if (row.scene) {
         if (play)
             root.gotoAndPlay(row.scene, row.frame);

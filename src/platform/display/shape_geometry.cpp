@@ -30,6 +30,8 @@ public:
             }
             resetSmooth(cmd);
             if (!step(cmd)) break;
+            // Numbers straight after a close are an error; without this they would repeat Z forever.
+            if (cmd == 'Z' || cmd == 'z') cmd = 0;
             if (cmd == 'M') cmd = 'L';
             if (cmd == 'm') cmd = 'l';
         }

@@ -40,6 +40,13 @@ QImageSurface::QImageSurface(int width, int height, Argb fill, double resolution
     m_image.fill(QColor::fromRgba(fill));
 }
 
+QImageSurface::QImageSurface(const QImage& picture) {
+    if (picture.isNull() || picture.width() > MaxSide || picture.height() > MaxSide) return;
+    m_width = picture.width();
+    m_height = picture.height();
+    m_image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 void QImageSurface::fill(Argb color) {
     m_image.fill(QColor::fromRgba(color));
     ++m_revision;

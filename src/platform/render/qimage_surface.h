@@ -14,6 +14,8 @@ public:
     static constexpr int MaxSide = 8192;  // pixels; larger requests make an empty surface
 
     QImageSurface(int width, int height, Argb fill, double resolution = 1);
+    // A decoded picture at one pixel per unit (empty past MaxSide).
+    explicit QImageSurface(const QImage& picture);
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }

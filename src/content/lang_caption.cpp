@@ -1,0 +1,34 @@
+#include "content/lang_caption.h"
+
+#include <string_view>
+
+#include "platform/display/clip.h"
+#include "platform/display/root.h"
+#include "platform/display/symbol.h"
+
+namespace tt {
+
+namespace {
+constexpr std::string_view kPrefix = "LangCaption_";
+}
+
+LangCaption::LangCaption(Clip& self) : Behaviour(self) {
+    self.addFrameScript(1, [this] {
+        Clip& clip = this->self();
+        clip.stop();
+        const int lang = root().fields().getInt("FrameLang");
+        if (lang >= 1 && lang <= 3 && lang <= clip.totalFrames()) {
+            clip.gotoAndStop(lang);
+        }
+    });
+}
+
+void registerLangCaptions(BehaviourRegistry& registry, const SymbolLibrary& library) {
+    for (const auto& [name, def] : library.all()) {
+        if (std::string_view(name).substr(0, kPrefix.size()) == kPrefix) {
+            registry.add({name, [](Clip& clip) { return std::make_unique<LangCaption>(clip); }, {}});
+        }
+    }
+}
+
+}  // namespace tt

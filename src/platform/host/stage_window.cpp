@@ -1,0 +1,108 @@
+#include "stage_window.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+
+#include "key_mapping.h"
+#include "platform/display/stage.h"
+#include "platform/render/renderer.h"
+
+namespace tt {
+
+StageWindow::StageWindow(Stage& stage, Renderer& renderer)
+    : m_stage(stage), m_renderer(renderer), m_pointer(stage, renderer.overlays()) {
+    setTitle("Tunetoy");
+    setMinimumSize(QSize(200, 120));
+}
+
+Letterbox StageWindow::letterbox() const {
+    const double ratio = devicePixelRatio();
+    return Letterbox::fit(QSizeF(width() * ratio, height() * ratio), Stage::Width, Stage::Height);
+}
+
+Point StageWindow::toStage(QPointF logical) const { return letterbox().toStage(logical * devicePixelRatio()); }
+
+bool StageWindow::needsPaint() const {
+    return m_stage.needsRedraw() || m_renderer.overlaysRevision() != m_paintedOverlays;
+}
+
+void StageWindow::toggleFullScreen() {
+    if (windowStates() & Qt::WindowFullScreen) showNormal();
+    else showFullScreen();
+}
+
+void StageWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const Letterbox box = letterbox();
+    const double ratio = devicePixelRatio();
+    // Margins around the stage, in the window's own units.
+    const QRectF stage = box.stageArea(Stage::Width, Stage::Height);
+    const QRectF logicalStage(stage.topLeft() / ratio, stage.size() / ratio);
+    QRegion margins(QRect(QPoint(0, 0), size()));
+    margins -= logicalStage.toAlignedRect().adjusted(1, 1, -1, -1);
+    for (const QRect& r : margins) p.fillRect(r, margin);
+    m_renderer.render(p, m_stage, box.stageToDevice());
+    m_stage.clearRedraw();
+    m_paintedOverlays = m_renderer.overlaysRevision();
+    ++m_paints;
+    if (onPainted) onPainted();
+}
+
+void StageWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    m_pointer.press(toStage(e->position()));
+}
+
+void StageWindow::mouseMoveEvent(QMouseEvent* e) { m_pointer.move(toStage(e->position())); }
+
+void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    m_pointer.release(toStage(e->position()));
+}
+
+void StageWindow::touchEvent(QTouchEvent* e) {
+    // Only the primary point is the pointer; taking the event stops the synthesized mouse.
+    e->accept();
+    for (const QEventPoint& point : e->points()) {
+        const bool primary = m_touchId < 0 ? e->type() == QEvent::TouchBegin : point.id() == m_touchId;
+        if (!primary) continue;
+        const Point at = toStage(point.position());
+        switch (point.state()) {
+            case QEventPoint::Pressed:
+                m_touchId = point.id();
+                m_pointer.press(at);
+                break;
+            case QEventPoint::Updated: m_pointer.move(at); break;
+            case QEventPoint::Released:
+                m_pointer.release(at);
+                m_touchId = -1;
+                break;
+            default: break;
+        }
+        break;
+    }
+    if (e->type() == QEvent::TouchCancel && m_touchId >= 0) {
+        m_touchId = -1;
+        m_pointer.leaveWindow();
+    }
+}
+
+void StageWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F11) {
+        if (!e->isAutoRepeat()) toggleFullScreen();
+        return;
+    }
+    KeyEvent key = keyEventFor(e->key(), e->text());
+    const bool back = key.key == Key::Back;
+    const bool handled = m_stage.keyDown(std::move(key));
+    if (back && !handled && onQuit) onQuit();
+}
+
+bool StageWindow::event(QEvent* e) {
+    if (e->type() == QEvent::Leave) m_pointer.leaveWindow();
+    return QRasterWindow::event(e);
+}
+
+}  // namespace tt

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QColor>
+#include <QRasterWindow>
+
+#include "letterbox.h"
+#include "pointer_router.h"
+
+namespace tt {
+
+class Renderer;
+class Stage;
+
+// The app's one window: the stage scaled to fit with its aspect ratio kept and the margins
+// filled, drawn at the device's real pixels. Mouse and the primary touch point are the stage's
+// pointer; keys go to the stage (F11 toggles full screen), and a Back key that no handler cancels
+// asks to quit. It draws only when asked (requestUpdate) or exposed.
+class StageWindow : public QRasterWindow {
+public:
+    StageWindow(Stage& stage, Renderer& renderer);
+
+    std::function<void()> onQuit;     // an unhandled Back
+    std::function<void()> onPainted;  // after each drawing
+    QColor margin = QColor(24, 24, 32);
+
+    // True when the stage or an overlay changed since the last drawing.
+    bool needsPaint() const;
+    void toggleFullScreen();
+    Letterbox letterbox() const;
+    std::uint64_t paints() const { return m_paints; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void touchEvent(QTouchEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    Point toStage(QPointF logical) const;
+
+    Stage& m_stage;
+    Renderer& m_renderer;
+    PointerRouter m_pointer;
+    std::uint64_t m_paintedOverlays = 0;
+    std::uint64_t m_paints = 0;
+    int m_touchId = -1;
+};
+
+}  // namespace tt

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "download_limits.h"
+#include "downloader.h"
+
+class QImage;
+
+namespace tt {
+
+// Downloads over HTTP(S) with the limits above. Notifications run on the thread that owns the
+// downloader (the app thread), from its event loop.
+class NetDownloader : public Downloader {
+public:
+    // Turns a decoded picture into the surface type the renderer draws.
+    using SurfaceMaker = std::function<std::shared_ptr<Surface>(const QImage& image)>;
+
+    explicit NetDownloader(DownloadLimits limits = {});
+    ~NetDownloader() override;
+    NetDownloader(const NetDownloader&) = delete;
+    NetDownloader& operator=(const NetDownloader&) = delete;
+
+    std::unique_ptr<Download> getText(const std::string& url, DownloadHandlers handlers) override;
+    std::unique_ptr<Download> getImage(const std::string& url, DownloadHandlers handlers) override;
+    int inFlight() const override;
+
+    void setSurfaceMaker(SurfaceMaker maker);
+    const DownloadLimits& limits() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Download> start(bool image, const std::string& url, DownloadHandlers handlers);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace tt

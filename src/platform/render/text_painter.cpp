@@ -1,0 +1,143 @@
+#include "text_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace tt {
+
+namespace {
+
+constexpr std::size_t MaxLayouts = 512;
+
+// A text document for content from outside: images, style sheets and every other resource it
+// names resolve to nothing, so showing HTML never reads a file or the network.
+class SealedTextDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+QTextOption optionFor(const TextDef& style) {
+    QTextOption option;
+    // Left and right mean the box's edges, also for right-to-left text.
+    switch (style.align) {
+        case TextDef::Align::Left: option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+        case TextDef::Align::Centre: option.setAlignment(Qt::AlignHCenter); break;
+        case TextDef::Align::Right: option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
+    }
+    option.setTextDirection(style.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(style.box.width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    return option;
+}
+
+}  // namespace
+
+struct TextPainter::Layout {
+    std::unique_ptr<QTextLayout> text;
+    std::unique_ptr<QTextDocument> document;
+    std::uint64_t lastUse = 0;
+};
+
+TextPainter::TextPainter() = default;
+TextPainter::~TextPainter() = default;
+
+QFont TextPainter::fontFor(const TextDef& style) {
+    QFont font(QString::fromStdString(style.font));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::isfinite(style.size) ? style.size : 24))));
+    font.setBold(style.bold);
+    // Unhinted outlines scale evenly, so a layout made in stage units fits at every device scale.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+TextPainter::Layout& TextPainter::layoutFor(const TextDef& style, const std::string& content, bool html) {
+    std::string key;
+    key.reserve(content.size() + style.font.size() + 64);
+    key += style.font;
+    key += '|' + std::to_string(style.size) + '|' + std::to_string(style.box.width) + '|';
+    key += static_cast<char>('0' + static_cast<int>(style.align));
+    key += style.bold ? 'b' : '-';
+    key += style.rightToLeft ? 'r' : 'l';
+    key += html ? 'h' : 'p';
+    key += content;
+    auto& slot = m_layouts[key];
+    if (!slot) {
+        if (m_layouts.size() > MaxLayouts) {
+            // Forget the half that was used least recently.
+            std::vector<std::uint64_t> uses;
+            for (const auto& [k, v] : m_layouts) {
+                if (v) uses.push_back(v->lastUse);
+            }
+            std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+            const std::uint64_t cut = uses[uses.size() / 2];
+            std::erase_if(m_layouts, [&](const auto& kv) { return kv.second && kv.second->lastUse < cut; });
+        }
+        auto& fresh = m_layouts[key];
+        fresh = std::make_unique<Layout>();
+        const QFont font = fontFor(style);
+        const QTextOption option = optionFor(style);
+        const double width = style.box.width > 0 ? style.box.width : 1e6;
+        if (html) {
+            fresh->document = std::make_unique<SealedTextDocument>();
+            auto& doc = *fresh->document;
+            doc.setDocumentMargin(0);
+            doc.setDefaultFont(font);
+            doc.setDefaultTextOption(option);
+            doc.setUndoRedoEnabled(false);
+            doc.setHtml(QString::fromStdString(content));
+            doc.setTextWidth(style.box.width > 0 ? style.box.width : -1);
+        } else {
+            QString text = QString::fromStdString(content);
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            fresh->text = std::make_unique<QTextLayout>(text, font);
+            auto& layout = *fresh->text;
+            layout.setTextOption(option);
+            layout.setCacheEnabled(true);
+            auto lay = [&](double lineWidth) {
+                layout.beginLayout();
+                double y = 0;
+                double widest = 0;
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(lineWidth);
+                    line.setPosition(QPointF(0, y));
+                    y += line.height();
+                    widest = std::max(widest, line.naturalTextWidth());
+                }
+                layout.endLayout();
+                return widest;
+            };
+            // Without a box width the lines are as wide as the widest one and start at box.x.
+            const double widest = lay(width);
+            if (style.box.width <= 0) lay(std::ceil(widest));
+        }
+        fresh->lastUse = ++m_clock;
+        return *fresh;
+    }
+    slot->lastUse = ++m_clock;
+    return *slot;
+}
+
+void TextPainter::draw(QPainter& painter, const TextDef& style, const std::string& content, bool html) {
+    if (content.empty()) return;
+    Layout& layout = layoutFor(style, content, html);
+    const QColor colour = QColor::fromRgba(style.color);
+    painter.save();
+    painter.translate(style.box.x, style.box.y);
+    if (layout.document) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, colour);
+        layout.document->documentLayout()->draw(&painter, context);
+    } else if (layout.text) {
+        painter.setPen(colour);
+        layout.text->draw(&painter, QPointF(0, 0));
+    }
+    painter.restore();
+}
+
+}  // namespace tt

@@ -1,0 +1,183 @@
+#include "shell/exit_panel.h"
+
+#include <utility>
+
+#include "platform/display/bitmap.h"
+#include "platform/display/clip.h"
+#include "platform/display/stage.h"
+#include "platform/display/text_field.h"
+#include "platform/host/host_port.h"
+#include "platform/net/downloader.h"
+#include "platform/services.h"
+#include "shell/developer_page.h"
+#include "shell/exit_link.h"
+#include "shell/exit_messages.h"
+
+namespace tt {
+
+namespace {
+
+struct SlotNames {
+    const char* linkPath;
+    const char* picturePath;
+    const char* placeholder;
+    const char* textField;
+    const char* arrow;
+    const char* picture;
+};
+
+constexpr std::array<SlotNames, ExitPanel::SlotCount> Slots = {{
+    {"/drive/4.txt", "/drive/4.jpg", "demo1Ax", "textA1", "btnLoad1Ax", "image1Ax"},
+    {"/drive/5.txt", "/drive/5.jpg", "demo2Ax", "textA2", "btnLoad2Ax", "image2Ax"},
+    {"/drive/6.txt", "/drive/6.jpg", "demo3Ax", "textA3", "btnLoad3Ax", "image3Ax"},
+}};
+
+std::string slotKey(const char* prefix, int k) { return prefix + std::to_string(k + 1); }
+
+}  // namespace
+
+const std::vector<std::string>& ExitPanel::requiredChildren() {
+    static const std::vector<std::string> names = {
+        "button_yes", "button_No",  "ourApps1m1", "playHand",   "demo1Ax",    "demo2Ax",    "demo3Ax",
+        "textA1",     "textA2",     "textA3",     "btnLoad1Ax", "btnLoad2Ax", "btnLoad3Ax", "infoBox"};
+    return names;
+}
+
+ExitPanel::ExitPanel(Clip& self) : Behaviour(self) {
+    self.addFrameScript(2, [this] { setUp(); });
+}
+
+// Dropping the handles cancels whatever is still loading.
+ExitPanel::~ExitPanel() = default;
+
+void ExitPanel::setUp() {
+    Clip& panel = self();
+    if (DisplayObject* more = panel.child("ourApps1m1"))
+        more->on(EventType::Release, "fl_p1_Button", [this](PointerEvent&) {
+            if (HostPort* host = services().host) host->openUrl(developerPageUrl(services().settings.developerId));
+        });
+    panel.stop();
+    panel.setVisible(false);
+    if (Clip* hand = panel.childClip("playHand")) hand->stop();
+    if (DisplayObject* yes = panel.child("button_yes"))
+        yes->on(EventType::Press, "fl_CloseWindow", [this](PointerEvent&) {
+            if (HostPort* host = services().host) host->quit();
+        });
+    if (DisplayObject* no = panel.child("button_No"))
+        no->on(EventType::Press, "fl_HidePanel", [this](PointerEvent&) { self().setVisible(false); });
+
+    for (int k = 0; k < SlotCount; ++k) loadText(k);
+    for (int k = 0; k < SlotCount; ++k)
+        if (DisplayObject* placeholder = panel.child(Slots[k].placeholder))
+            placeholder->on(EventType::Press, slotKey("fl_OpenLink", k), [this, k](PointerEvent&) { openLink(k); });
+    for (int k = 0; k < SlotCount; ++k) {
+        loadPicture(k);
+        if (DisplayObject* arrow = panel.child(Slots[k].arrow))
+            arrow->on(EventType::Click, slotKey("fl_LoadAgain", k), [this, k](PointerEvent&) { loadAgain(k); });
+        setInfo(exit_messages::Prompt);
+    }
+    updateFields();
+}
+
+std::string ExitPanel::promoUrl(const std::string& path) const {
+    std::string base = services().settings.promoServer;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + path;
+}
+
+void ExitPanel::loadText(int k) {
+    Downloader* net = services().net;
+    if (!net) return;
+    DownloadHandlers handlers;
+    handlers.text = [this, k](const std::string& text) {
+        m_slots[k].text.reset();
+        if (!onDisplay()) return;
+        if (auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField)))
+            field->setHtml(cutLinkText(text));
+    };
+    // A link text that does not arrive leaves the text placed in the panel.
+    handlers.error = [this, k](const std::string&) { m_slots[k].text.reset(); };
+    m_slots[k].text = net->getText(promoUrl(Slots[k].linkPath), std::move(handlers));
+}
+
+void ExitPanel::loadPicture(int k) {
+    Downloader* net = services().net;
+    Slot& slot = m_slots[k];
+    slot.picture.reset();  // a load still running is given up
+    if (!net || slot.shown) return;
+    DownloadHandlers handlers;
+    handlers.progress = [this](std::int64_t loaded, std::int64_t total) {
+        if (onDisplay()) setInfo(loadingMessage(loaded, total));
+    };
+    handlers.image = [this, k](std::shared_ptr<Surface> picture) {
+        if (onDisplay()) showPicture(k, std::move(picture));
+    };
+    handlers.error = [this](const std::string&) {
+        if (onDisplay()) setInfo(exit_messages::LoadError);
+    };
+    slot.picture = net->getImage(promoUrl(Slots[k].picturePath), std::move(handlers));
+}
+
+void ExitPanel::loadAgain(int k) {
+    Slot& slot = m_slots[k];
+    if (slot.shown) return;
+    loadPicture(k);
+    setInfo(exit_messages::LoadingStarts);
+    if (DisplayObject* arrow = self().child(Slots[k].arrow)) {
+        arrow->off(EventType::Click, slotKey("fl_LoadAgain", k));
+        arrow->setVisible(false);
+    }
+    updateFields();
+}
+
+void ExitPanel::showPicture(int k, std::shared_ptr<Surface> picture) {
+    Clip& panel = self();
+    auto bitmap = std::make_shared<Bitmap>(std::move(picture));
+    bitmap->setName(Slots[k].picture);
+    bitmap->setMouseEnabled(false);  // a tap on the picture reaches the placeholder below
+    panel.addChild(bitmap);
+    if (DisplayObject* placeholder = panel.child(Slots[k].placeholder)) {
+        bitmap->setPosition(placeholder->x(), placeholder->y());
+        bitmap->setWidth(placeholder->width());
+        bitmap->setHeight(placeholder->height());
+    }
+    m_slots[k].shown = true;
+    m_slots[k].picture.reset();
+    if (auto* info = dynamic_cast<TextField*>(panel.child("infoBox"))) {
+        info->setText("");
+        info->setVisible(false);
+    }
+    updateFields();
+}
+
+void ExitPanel::openLink(int k) {
+    auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField));
+    const std::string text = field ? field->plainText() : std::string();
+    if (const auto url = openableLink(text)) {
+        if (HostPort* host = services().host) host->openUrl(*url);
+        return;
+    }
+    log(std::string("ExitPanel: not opening the link of ") + Slots[k].placeholder + ": " + quoteForLog(text));
+}
+
+void ExitPanel::setInfo(const std::string& text) {
+    if (auto* info = dynamic_cast<TextField*>(self().child("infoBox"))) info->setText(text);
+}
+
+bool ExitPanel::onDisplay() const { return self().stage() != nullptr; }
+
+// For inspection: loaderKAx is 1 while slot K holds its picture loader, imageKAx 1 once the picture shows.
+void ExitPanel::updateFields() {
+    for (int k = 0; k < SlotCount; ++k) {
+        self().fields().setInt(slotKey("loader", k) + "Ax", m_slots[k].picture ? 1 : 0);
+        self().fields().setInt(slotKey("image", k) + "Ax", m_slots[k].shown ? 1 : 0);
+    }
+}
+
+void registerExitPanelBehaviour(BehaviourRegistry& registry) {
+    registry.add({ExitPanel::ClassName,
+                  [](Clip& c) -> std::unique_ptr<Behaviour> { return std::make_unique<ExitPanel>(c); },
+                  ExitPanel::requiredChildren()});
+}
+
+}  // namespace tt

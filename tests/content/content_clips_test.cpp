@@ -1,0 +1,99 @@
+// Song page players take turns and rest at their end; captions show the chosen language.
+#include <gtest/gtest.h>
+
+#include "content/lang_caption.h"
+#include "content/song_player.h"
+#include "support/stage_harness.h"
+
+namespace tt {
+namespace {
+
+const char* kSongPage = R"(
+root: Page
+symbols:
+  - name: Page
+    frames: 2
+    layers:
+      - {name: m1, symbol: Symbol38_2151, x: 0, y: 0}
+      - {name: m2, symbol: Symbol43_2152, x: 200, y: 0}
+      - {name: cap, symbol: LangCaption_title, frames: [2, 2]}
+  - name: PlayKey
+    kind: button
+    up: [{shape: {rect: [0, 0, 100, 100], fill: "#FF8800"}}]
+  - name: Symbol38_2151
+    frames: 160
+    layers: [{name: a, symbol: PlayKey}]
+  - name: Symbol43_2152
+    frames: 280
+    layers: [{name: a, symbol: PlayKey}]
+  - name: LangCaption_title
+    frames: 3
+)";
+
+struct Fixture {
+    Fixture() {
+        registerSongPlayers(registry);
+        h = test::StageHarness::fromText(kSongPage, registry);
+        registerLangCaptions(registry, *h->library);
+        h->root().stop();
+    }
+    BehaviourRegistry registry;
+    std::unique_ptr<test::StageHarness> h;
+};
+
+TEST(SongPlayer, TapSilencesRewindsTheRivalAndRestsOnFrameOneAtTheEnd) {
+    Fixture f;
+    Clip* m1 = f.h->clip("m1");
+    Clip* m2 = f.h->clip("m2");
+    ASSERT_TRUE(m1 && m2);
+    EXPECT_EQ(m1->currentFrame(), 1);
+    EXPECT_FALSE(m1->isPlaying());
+
+    m1->gotoAndPlay(2);  // as the song page does on arrival
+    f.h->tick(10);
+    EXPECT_EQ(m1->currentFrame(), 12);
+
+    f.h->fakes.sound.events.clear();
+    f.h->tap(250, 50);  // m2's play key
+    EXPECT_EQ(f.h->fakes.sound.events, std::vector<std::string>{"stopAll"});
+    EXPECT_EQ(m1->currentFrame(), 1);
+    EXPECT_FALSE(m1->isPlaying());
+    EXPECT_EQ(m2->currentFrame(), 2);
+
+    f.h->tick(276);  // frame 2 + 276 = 278, one before the end frame
+    EXPECT_EQ(m2->currentFrame(), 278);
+    f.h->tick();
+    EXPECT_EQ(m2->currentFrame(), 1);
+    EXPECT_FALSE(m2->isPlaying());
+    EXPECT_EQ(m1->currentFrame(), 1);  // no other player starts
+}
+
+TEST(SongPlayer, TapOnTheRunningPlayerRestartsItFromFrameTwo) {
+    Fixture f;
+    Clip* m1 = f.h->clip("m1");
+    f.h->tap(50, 50);
+    f.h->tick(30);
+    EXPECT_EQ(m1->currentFrame(), 32);
+    f.h->tap(50, 50);
+    EXPECT_EQ(m1->currentFrame(), 2);
+    EXPECT_TRUE(m1->isPlaying());
+}
+
+TEST(LangCaption, ShowsTheFrameOfTheChosenLanguageWhenCreated) {
+    struct Case {
+        int lang;
+        int frame;
+    };
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
+        Fixture f;
+        f.h->root().fields().setInt("FrameLang", c.lang);
+        f.h->root().gotoAndStop(2);
+        Clip* cap = f.h->clip("cap");
+        ASSERT_NE(cap, nullptr);
+        EXPECT_EQ(cap->currentFrame(), c.frame) << "FrameLang " << c.lang;
+        EXPECT_FALSE(cap->isPlaying());
+    }
+}
+
+}  // namespace
+}  // namespace tt

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "shell/exit_link.h"
+#include "shell/exit_messages.h"
+
+namespace tt {
+namespace {
+
+// Only absolute http and https addresses with a host reach the browser, whatever the server sends.
+TEST(ExitLinkTest, OpensOnlyWebAddressesWithAHost) {
+    const std::string longPath = "https://example.org/" + std::string(MaxLinkLength - 20, 'a');
+    ASSERT_EQ(longPath.size(), MaxLinkLength);
+    struct Case {
+        std::string text;
+        std::optional<std::string> opened;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.org/app", "https://example.org/app"},
+        {"http://example.org", "http://example.org"},
+        {"  https://example.org/app?id=1#top\r\n", "https://example.org/app?id=1#top"},
+        {"HTTPS://Example.ORG/App", "HTTPS://Example.ORG/App"},
+        {"https://play.google.com:443/store/apps/details?id=a.b", "https://play.google.com:443/store/apps/details?id=a.b"},
+        {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
+        {"http://[::1]:8080/x", "http://[::1]:8080/x"},
+        {"https://example.org/caf\xC3\xA9", "https://example.org/caf\xC3\xA9"},
+        {longPath, longPath},
+        {longPath + "a", std::nullopt},
+        {"https://example.org/" + std::string(3000, 'a'), std::nullopt},
+        {"", std::nullopt},
+        {" \t\n", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
+        {"JavaScript://example.org/%0Aalert(1)", std::nullopt},
+        {"file:///etc/passwd", std::nullopt},
+        {"intent://scan/#Intent;scheme=zxing;package=com.google.zxing.client.android;end", std::nullopt},
+        {"data:text/html,<script>alert(1)</script>", std::nullopt},
+        {"ftp://example.org/x", std::nullopt},
+        {"market://details?id=a.b", std::nullopt},
+        {"http://", std::nullopt},
+        {"https:///path", std::nullopt},
+        {"https://:443/x", std::nullopt},
+        {"http:example.org", std::nullopt},
+        {"//example.org/x", std::nullopt},
+        {"example.org", std::nullopt},
+        {"https://user:pass@example.org/", std::nullopt},
+        {"https://play.google.com@evil.example/", std::nullopt},
+        {"https://exa mple.org/", std::nullopt},
+        {"https://example.org/a b", std::nullopt},
+        {"https://example.org\\@evil.example/", std::nullopt},
+        {"https://example.org/\x01", std::nullopt},
+        {"https://example.org:99999/", std::nullopt},
+        {"https://example.org:/", std::nullopt},
+        {"https://example..org/", std::nullopt},
+        {"https://.example.org/", std::nullopt},
+        {"https://ex_ample.org/", std::nullopt},
+        {"https://[example.org]/", std::nullopt},
+        {"https://example.org\n/javascript:x", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(openableLink(c.text), c.opened) << quoteForLog(c.text);
+}
+
+// A long link text is cut to 16 KB without splitting a character.
+TEST(ExitLinkTest, CutsLongTextsAtACharacterBoundary) {
+    EXPECT_EQ(cutLinkText("<a href='x'>x</a>"), "<a href='x'>x</a>");
+    EXPECT_EQ(cutLinkText(std::string(MaxLinkTextBytes, 'a')).size(), MaxLinkTextBytes);
+    EXPECT_EQ(cutLinkText(std::string(MaxLinkTextBytes * 4, 'a')).size(), MaxLinkTextBytes);
+    // A two-byte character across the limit goes whole.
+    const std::string straddling = std::string(MaxLinkTextBytes - 1, 'a') + "\xC3\xA9" + "tail";
+    EXPECT_EQ(cutLinkText(straddling), std::string(MaxLinkTextBytes - 1, 'a'));
+}
+
+// Log lines stay one short line, whatever the text holds.
+TEST(ExitLinkTest, QuotesTextsForTheLog) {
+    EXPECT_EQ(quoteForLog("javascript:alert(1)"), "\"javascript:alert(1)\"");
+    EXPECT_EQ(quoteForLog("a\nb\tc"), "\"a?b?c\"");
+    EXPECT_EQ(quoteForLog(std::string(3000, 'x')), "\"" + std::string(80, 'x') + "...\"");
+    EXPECT_EQ(quoteForLog(std::string(79, 'x') + "\xC3\xA9" + "yy"), "\"" + std::string(79, 'x') + "\xC3\xA9...\"");
+}
+
+// Progress reads in whole kilobytes, rounded down.
+TEST(ExitLinkTest, LoadingMessagesRoundDown) {
+    struct Case {
+        std::int64_t loaded, total;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 0, "Loading: 0 KB of 0 KB."},
+             {1023, 1023, "Loading: 0 KB of 0 KB."},
+             {1024, 10240, "Loading: 1 KB of 10 KB."},
+             {1536, 10240, "Loading: 1 KB of 10 KB."},
+             {10239, 10240, "Loading: 9 KB of 10 KB."},
+             {4 * 1024 * 1024, 4 * 1024 * 1024, "Loading: 4096 KB of 4096 KB."},
+             {5000, -1, "Loading: 4 KB of 0 KB."},
+         })
+        EXPECT_EQ(loadingMessage(c.loaded, c.total), c.message) << c.loaded << " of " << c.total;
+}
+
+}  // namespace
+}  // namespace tt

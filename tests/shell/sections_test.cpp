@@ -1,0 +1,182 @@
+// The sections' frame actions: the banner on every resting frame, the text pages' language, the
+// song pages' first player, and the two 3D poses of Scene 3.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <variant>
+
+#include "platform/display/clip.h"
+#include "platform/display/root.h"
+#include "shell/root_timeline.h"
+#include "shell_app.h"
+
+namespace tt {
+namespace {
+
+TEST(Sections, BannerShowsOnlyOnTheMenusOfEveryRestingFrame) {
+    const std::set<int> shown = {10, 19, 125, 231, 549};
+    std::vector<int> resting = {3, 10};
+    for (int first : {18, 124, 230, 548})
+        for (int local = 2; local <= 12; ++local)
+            resting.push_back(first + local - 1);
+    for (int local = 5; local <= 12; ++local)
+        resting.push_back(336 + local - 1);
+    for (int local = 3; local <= 12; ++local)
+        resting.push_back(442 + local - 1);
+
+    ShellApp app;
+    app.tick(2);
+    for (int frame : resting) {
+        // From the start screen, so that every frame is entered from another scene or frame.
+        app.root().gotoAndStop(3);
+        app.root().gotoAndStop(frame);
+        EXPECT_EQ(app.frame(), frame);
+        EXPECT_FALSE(app.root().isPlaying()) << "frame " << frame << " rests";
+        EXPECT_EQ(app.ads().bannerStatus().visible, shown.count(frame) == 1) << "frame " << frame;
+    }
+}
+
+TEST(Sections, SwitchFramesAreNeverRestedOnAndHideTheBannerOnTheWay) {
+    ShellApp app;
+    app.tick(2);
+    app.root().gotoAndStop(10);
+    app.takeEvents();
+    app.root().gotoAndStop(31);  // Scene 3 in French
+    EXPECT_EQ(app.takeEvents(), (std::vector<std::string>{"ad bannerHide", "ad bannerShow"}))
+        << "frame 14 hides the banner, frame 1 shows it again";
+    app.settle();
+    EXPECT_EQ(app.frame(), 19);
+    for (const char* variant : {"sss", "xxx", "nott"})
+        EXPECT_EQ(app.frameOf(variant), 3) << variant;
+}
+
+struct TextCase {
+    const char* entry;
+    const char* shown;
+    int variant;
+};
+
+class TextPages : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextPages, ShowOnlyTheChosenLanguageOnEveryPage) {
+    const TextCase& c = GetParam();
+    ShellApp app;
+    app.tick(2);
+    app.root().gotoAndStop(10);
+    app.services().sound->play("tune");
+    app.takeEvents();
+    app.tap(std::string("bench/") + c.entry + "/a");
+    app.settle();
+    EXPECT_EQ(app.frame(), 444);
+    EXPECT_GE(app.count("stopAll"), 2) << "the entry button and Scene 7 frame 1 stop all sounds";
+    EXPECT_EQ(app.frameOf("sss"), c.variant);
+    for (int page : {444, 447, 453}) {
+        if (page != 444)
+            app.tap(std::string("bench/") + (page == 447 ? "spritea5_1990" : "spritea8copy_2096") + "/a");
+        app.settle();
+        ASSERT_EQ(app.frame(), page);
+        for (const char* text : {"en", "fr", "ar"}) {
+            EXPECT_EQ(app.frameOf(text), page - 441) << text;
+            EXPECT_EQ(app.find(text)->visible(), std::string(text) == c.shown) << text << " on " << page;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextPages,
+                         ::testing::Values(TextCase{"actios5_93", "ar", 1}, TextCase{"actios55_99", "en", 2},
+                                           TextCase{"actios555_105", "fr", 3}),
+                         [](const auto& info) { return std::string(info.param.shown); });
+
+TEST(Sections, TextsShowAgainOnAFreshVisit) {
+    ShellApp app;
+    app.tick(2);
+    app.root().gotoAndStop(456);
+    app.settle();
+    ASSERT_FALSE(app.find("en")->visible());
+    app.root().gotoAndStop(10);
+    app.root().gotoAndStop(444);  // entered without a switch frame: nothing hidden
+    for (const char* text : {"en", "fr", "ar"})
+        EXPECT_TRUE(app.find(text)->visible()) << text;
+}
+
+TEST(Sections, SongPagesStartTheirFirstPlayerWithoutStoppingSounds) {
+    ShellApp app;
+    app.tick(2);
+    for (int local = 3; local <= 12; ++local) {
+        app.root().gotoAndStop(549);
+        app.takeEvents();
+        app.root().gotoAndStop(547 + local);
+        const bool starts = local <= 10;
+        Clip* m1 = app.clip("m1");
+        ASSERT_NE(m1, nullptr);
+        EXPECT_EQ(m1->currentFrame(), starts ? 2 : 1) << "page " << local;
+        EXPECT_EQ(app.count("stopAll"), 0) << "page " << local;
+    }
+}
+
+TEST(Sections, Scene3PosesHoldTheTabledMatricesAndFilters) {
+    ShellApp app;
+    app.tick(2);
+    app.root().gotoAndPlay("Scene 3", 1);
+    DisplayObject* id0 = app.find("__id0_");
+    DisplayObject* id1 = app.find("__id1_");
+    ASSERT_TRUE(id0 && id1);
+    ASSERT_TRUE(id0->pose() && id1->pose());
+    const auto& m0 = id0->pose()->m;
+    const auto& m1 = id1->pose()->m;
+    EXPECT_DOUBLE_EQ(m0[0], 0.87973);
+    EXPECT_DOUBLE_EQ(m0[5], 0.859042);
+    EXPECT_DOUBLE_EQ(m0[6], -0.613574);
+    EXPECT_DOUBLE_EQ(m0[9], 0.581221);
+    EXPECT_DOUBLE_EQ(m0[10], 0.813746);
+    EXPECT_DOUBLE_EQ(m0[12], 402.950012);
+    EXPECT_DOUBLE_EQ(m0[13], 220.362213);
+    EXPECT_DOUBLE_EQ(m0[14], 1.598352);
+    EXPECT_DOUBLE_EQ(m1[0], 0.926041);
+    EXPECT_DOUBLE_EQ(m1[5], 0.723625);
+    EXPECT_DOUBLE_EQ(m1[6], -0.516852);
+    EXPECT_DOUBLE_EQ(m1[12], 398.850006);
+    EXPECT_DOUBLE_EQ(m1[13], 216.822418);
+    EXPECT_DOUBLE_EQ(m1[14], 4.126672);
+
+    ASSERT_EQ(id0->filters().size(), 2u);
+    const auto* bevel = std::get_if<BevelFilter>(&id0->filters()[0]);
+    const auto* shadow0 = std::get_if<DropShadowFilter>(&id0->filters()[1]);
+    ASSERT_TRUE(bevel && shadow0);
+    EXPECT_TRUE(bevel->inner);
+    EXPECT_DOUBLE_EQ(bevel->blurX, 25);
+    EXPECT_DOUBLE_EQ(bevel->strength, 1.5);
+    EXPECT_EQ(bevel->quality, 3);
+    EXPECT_DOUBLE_EQ(shadow0->blurX, 10);
+    EXPECT_DOUBLE_EQ(shadow0->strength, 0.25);
+    EXPECT_FALSE(shadow0->inner);
+    ASSERT_EQ(id1->filters().size(), 1u);
+    const auto* shadow1 = std::get_if<DropShadowFilter>(&id1->filters()[0]);
+    ASSERT_TRUE(shadow1);
+    EXPECT_DOUBLE_EQ(shadow1->blurY, 5);
+    EXPECT_DOUBLE_EQ(shadow1->strength, 0.5);
+    EXPECT_FALSE(id0->cacheAsBitmap());
+    EXPECT_TRUE(id0->visible());
+
+    // The pose holds across the scene's frames and is set once per instance.
+    id0->setVisible(false);
+    app.settle();
+    EXPECT_FALSE(id0->visible()) << "later frames of the scene do not pose the same child again";
+}
+
+TEST(Sections, ScratchPagesReachTheHookWithTheirPageNumber) {
+    ShellApp app;
+    app.tick(2);
+    std::vector<int> pages;
+    auto* timeline = app.root().behaviourAs<RootTimeline>();
+    ASSERT_NE(timeline, nullptr);
+    timeline->setScratchPageHook([&](int page) { pages.push_back(page); });
+    app.root().gotoAndPlay("Scene 6", 1);
+    app.settle();
+    EXPECT_EQ(app.frame(), 340);
+    app.root().gotoAndStop(347);
+    EXPECT_EQ(pages, (std::vector<int>{1, 8}));
+}
+
+}  // namespace
+}  // namespace tt

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/simulated_ad_extension.h"
+#include "platform/display/behaviour.h"
+#include "platform/display/events.h"
+#include "platform/display/symbol.h"
+#include "platform/host/host_port.h"
+#include "platform/render/qimage_surface_factory.h"
+#include "platform/services.h"
+#include "platform/sound/sound_port.h"
+
+namespace tt {
+
+class Clip;
+class DisplayObject;
+class Root;
+class Stage;
+
+// The shell behaviours on a fixture, with recording sound and host ports and the simulated
+// advertising extension. Events read "sound NAME", "stopAll", "log LINE", "openUrl URL", "quit",
+// "ad OP".
+class ShellApp {
+public:
+    explicit ShellApp(bool adsSupported = true, const std::string& fixture = "shell_root.yaml");
+    ~ShellApp();
+
+    Stage& stage() { return *m_stage; }
+    Root& root();
+    SimulatedAdExtension& ads() { return m_ads; }
+    PlatformServices& services() { return m_services; }
+
+    int frame();  // the root's absolute frame
+    int field(const std::string& name);
+    DisplayObject* find(const std::string& path);  // instance names from the root, "a/b/c"
+    Clip* clip(const std::string& path);
+    int frameOf(const std::string& path);  // 0 when absent
+    void tick(int n = 1);
+    // Ticks until the root stops (at most 30 ticks).
+    void settle();
+    // Press and release at the centre of the object's bounds on the stage.
+    void tap(const std::string& path);
+    bool key(Key k);
+
+    std::vector<std::string> takeEvents();
+    int count(const std::string& event) const;
+    void record(std::string event) { m_events.push_back(std::move(event)); }
+
+private:
+    struct Sound : SoundPort {
+        explicit Sound(ShellApp& a) : app(a) {}
+        void play(const std::string& name) override { app.record("sound " + name); }
+        void stopAll() override { app.record("stopAll"); }
+        bool has(const std::string&) const override { return true; }
+        ShellApp& app;
+    };
+    struct Host : HostPort {
+        explicit Host(ShellApp& a) : app(a) {}
+        void openUrl(const std::string& url) override { app.record("openUrl " + url); }
+        void quit() override { app.record("quit"); }
+        void log(const std::string& line) override { app.record("log " + line); }
+        ShellApp& app;
+    };
+
+    std::vector<std::string> m_events;
+    Sound m_sound{*this};
+    Host m_host{*this};
+    SimulatedAdExtension m_ads;
+    QImageSurfaceFactory m_surfaces;
+    PlatformServices m_services;
+    std::unique_ptr<SymbolLibrary> m_library;
+    BehaviourRegistry m_registry;
+    std::unique_ptr<Stage> m_stage;
+};
+
+}  // namespace tt
