@@ -135,7 +135,7 @@ PAGES = {
         ("piano", ("البيانو", "The piano", "Le piano"), ("البيانو", "Piano", "Piano")),
         ("guitar", ("الغيتار", "The guitar", "La guitare"), ("الغيتار", "Guitar", "Guitare")),
         ("eguitar", ("الغيتار الكهربائي", "The electric guitar", "La guitare électrique"),
-         ("غيتار كهربائي", "Electric guitar", "Guitare électrique")),
+         ("كهربائي", "Electric", "Électrique")),
         ("violin", ("الكمان", "The violin", "Le violon"), ("الكمان", "Violin", "Violon")),
         ("trumpet", ("البوق", "The trumpet", "La trompette"), ("البوق", "Trumpet", "Trompette")),
         ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
@@ -166,7 +166,7 @@ PAGES = {
         ("find_bells", ("ابحث عن الأجراس", "Find the bells", "Trouve les clochettes"), ("الأجراس", "Bells", "Clochettes")),
         ("find_stars", ("ابحث عن النجوم", "Find the stars", "Trouve les étoiles"), ("النجوم", "Stars", "Étoiles")),
         ("find_drums", ("ابحث عن الطبول", "Find the drums", "Trouve les tambours"), ("الطبول", "Drums", "Tambours")),
-        ("puzzle_big", ("الأحجية الكبيرة", "The big puzzle", "Le grand puzzle"), ("أحجية كبيرة", "Big puzzle", "Grand puzzle")),
+        ("puzzle_big", ("الأحجية الكبيرة", "The big puzzle", "Le grand puzzle"), ("أحجية كبيرة", "Big puzzle", "Puzzle géant")),
         ("colouring", ("لوّن الصورة", "Colour the picture", "Colorie le dessin"), ("التلوين", "Colouring", "Coloriage")),
     ],
 }
@@ -226,7 +226,7 @@ SONGS = [
      ("تلألئي يا نجمة صغيرة", "Twinkle, Twinkle, Little Star", "Brille, brille, petite étoile")),
     ("song_frere_jacques", "frere", "#FF8A5B",
      ("الأخ جاك", "Brother John", "Frère Jacques"),
-     ("هل أنت نائم يا أخي جاك؟", "Are You Sleeping, Brother John?", "Frère Jacques, dormez-vous ?")),
+     ("هل أنت نائم يا أخي جاك؟", "Are You Sleeping?", "Frère Jacques, dormez-vous ?")),
     ("song_old_macdonald", "macdonald", "#7BD389",
      ("المزرعة", "Old MacDonald", "La ferme"),
      ("في المزرعة", "Old MacDonald Had a Farm", "Dans la ferme de Mathurin")),
@@ -238,7 +238,7 @@ SONGS = [
      ("ماري والحمل الصغير", "Mary Had a Little Lamb", "Marie avait un agneau")),
     ("song_london_bridge", "bridge", "#9575CD",
      ("جسر لندن", "London Bridge", "Le pont de Londres"),
-     ("جسر لندن", "London Bridge Is Falling Down", "Le pont de Londres")),
+     ("جسر لندن", "London Bridge", "Le pont de Londres")),
     ("song_itsy_bitsy", "spider", "#90A4AE",
      ("العنكبوت", "Itsy Bitsy Spider", "L'araignée"),
      ("العنكبوت الصغير", "The Itsy Bitsy Spider", "L'araignée Gipsy")),
@@ -272,6 +272,7 @@ HOME_AT = (44, 42)               # centre of the home tile
 RETURN_AT = (118, 42)            # centre of the back-to-menu tile
 CARD_W, CARD_H = 146, 160        # section menu card
 MENU_CARD_W, MENU_CARD_H = 236, 160
+PLAYER_R = 56                    # radius of a song player
 
 
 def menu_card_slots(count):
@@ -315,7 +316,7 @@ def caption_symbols():
     out = ["main menu"]
     out.append(caption_symbol(
         "LangCaption_MenuGreeting", ("هيا نصنع الموسيقى!", "Let's make music!", "Faisons de la musique !"),
-        [176, 14, 448, 54], 36, "#6A3FD0",
+        [212, 16, 376, 52], 30, "#6A3FD0",
         under=[rrect(150, 12, 500, 64, 32, "#26000000"),
                rrect(150, 8, 500, 64, 32, "#FFFFFF", stroke=(5, "#FFC93C")),
                icon("musical-note", [162, 16, 46, 46]), icon("musical-notes", [592, 16, 46, 46])]))
@@ -336,7 +337,7 @@ def caption_symbols():
         for p, (_, title, label) in enumerate(pages, start=3):
             out.append(bar_caption(f"LangCaption_Page_S{section}_P{p}", title, "#FFFFFF", s["colour"], s["dark"]))
         for p, (_, title, label) in enumerate(pages, start=3):
-            out.append(caption_symbol(f"LangCaption_Card_S{section}_P{p}", label, [2, 0, CARD_W - 4, 60], 24,
+            out.append(caption_symbol(f"LangCaption_Card_S{section}_P{p}", label, [2, 0, CARD_W - 4, 74], 24,
                                       s["dark"], ar_size=24))
 
     out.append("Scene 3: the sign over the stage")
@@ -355,7 +356,7 @@ def caption_symbols():
 
     out.append("Scene 8: song names under the players, page headings")
     for i, (_, _, _, short, _) in enumerate(SONGS, start=1):
-        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-110, 0, 220, 64], 24, SECTIONS[8]["dark"]))
+        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
     for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
         out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
                                SECTIONS[8]["dark"], size=28))
@@ -402,9 +403,9 @@ def page_card_symbol(name, section, pic, caption):
     return {"name": name, "layers": [
         rrect(0, 6, CARD_W, CARD_H, 22, "#30000000"),
         rrect(0, 0, CARD_W, CARD_H, 22, "#FFFFFF", stroke=(4, s["colour"])),
-        rrect(8, 8, CARD_W - 16, 92, 16, s["light"]),
-        picture(pic, 29, 10, 88),
-        place(caption, y=100),
+        rrect(8, 8, CARD_W - 16, 76, 16, s["light"]),
+        picture(pic, 37, 10, 72),
+        place(caption, y=84),
     ]}
 
 
@@ -510,7 +511,7 @@ def card_symbols():
 def card_captions_s8():
     out = ["Scene 8: menu card labels"]
     for p in range(3, 11):
-        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", SONGS[p - 3][3], [2, 0, CARD_W - 4, 60], 24,
+        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", SONGS[p - 3][3], [2, 0, CARD_W - 4, 74], 24,
                                   SECTIONS[8]["dark"]))
     return out
 
@@ -595,17 +596,17 @@ def rising_notes(end, r):
 def player_layout(count):
     """Centres and radius of the players of one page."""
     if count == 4:
-        return 70, [(115 + i * 190, 220) for i in range(4)]
+        return PLAYER_R, [(260, 150), (540, 150), (260, 330), (540, 330)]
     if count == 5:
-        return 52, [(170, 150), (400, 150), (630, 150), (285, 330), (515, 330)]
+        return PLAYER_R, [(170, 150), (400, 150), (630, 150), (285, 330), (515, 330)]
     if count == 6:
-        return 52, [(170, 150), (400, 150), (630, 150), (170, 330), (400, 330), (630, 330)]
+        return PLAYER_R, [(170, 150), (400, 150), (630, 150), (170, 330), (400, 330), (630, 330)]
     raise ValueError(count)
 
 
 def song_symbols():
     out = ["round hit areas of the players"]
-    for r in (52, 70):
+    for r in (PLAYER_R,):
         out.append({"name": f"Art_PlayerHit{r}", "kind": "button",
                     "up": [ellipse(-r, -r, 2 * r, 2 * r, INVISIBLE)],
                     "down": [ellipse(-r, -r, 2 * r, 2 * r, PRESSED)],
