@@ -13,6 +13,7 @@
 #include "platform/display/symbol.h"
 #include "platform/net/net_downloader.h"
 #include "platform/render/qimage_surface_factory.h"
+#include "platform/render/renderer.h"
 #include "platform/services.h"
 
 namespace tt {
@@ -46,6 +47,7 @@ struct App::Impl {
     BehaviourRegistry registry;
     SymbolLibrary library;
     std::unique_ptr<Stage> stage;
+    std::unique_ptr<Renderer> renderer;
 };
 
 App::App(AppOptions options) : m_impl(std::make_unique<Impl>(std::move(options))) {
@@ -64,6 +66,8 @@ bool App::load(const std::string& assetDir, std::string& errors) {
     }
     registerContentBehaviours(d.registry, d.library);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
+    d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
+    if (Overlay* o = overlay()) d.renderer->addOverlay(o);
     return true;
 }
 
@@ -98,6 +102,22 @@ SimulatedAdExtension* App::simulatedAds() const {
 
 Overlay* App::overlay() const {
     return &m_impl->ads;
+}
+
+Renderer& App::renderer() const {
+    return *m_impl->renderer;
+}
+
+QImageSurfaceFactory& App::surfaces() const {
+    return m_impl->surfaces;
+}
+
+bool App::wantsTicks() const {
+    return (m_impl->stage && m_impl->stage->isAnimating()) || m_impl->ads.loadsPending();
+}
+
+void App::setDeviceHost(HostPort* host) {
+    m_impl->host.setInner(host);
 }
 
 bool App::quitRequested() const {
