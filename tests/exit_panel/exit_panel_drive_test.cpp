@@ -113,6 +113,7 @@ TEST(ExitPanelDrive, ShowsThePromotionsAndQuits) {
     for (const char* key : {"x", "y", "width", "height"}) EXPECT_DOUBLE_EQ(image[key].toDouble(), slot[key].toDouble()) << key;
     EXPECT_FALSE(r.answers[n + 9]["visible"].toBool());
     EXPECT_TRUE(r.answers[n + 12]["quit"].toBool());
+    EXPECT_FALSE(r.answers[n + 12]["banner"].toObject()["visible"].toBool());  // hidden since Back
 
     std::vector<QJsonObject> opened = eventsOf(r, "openUrl");
     ASSERT_EQ(opened.size(), 1u);
