@@ -1,7 +1,6 @@
 #include "shell/shell_behaviours.h"
 
 #include "platform/display/clip.h"
-#include "shell/language_variant.h"
 #include "shell/more_apps_button.h"
 #include "shell/nav_button.h"
 #include "shell/root_timeline.h"
@@ -25,8 +24,6 @@ void registerShellBehaviours(BehaviourRegistry& registry) {
     registry.add(entry<TextSelector>(TextSelector::ClassName));
     registry.add(entry<WaitPanel>(WaitPanel::ClassName));
     registry.add(entry<MoreAppsButton>(MoreAppsButton::ClassName, {MoreAppsButton::Target}));
-    for (const char* variant : languageVariantClasses())
-        registry.add(entry<LanguageVariant>(variant));
     for (const NavButtonRow& row : navButtonRows()) {
         const NavButtonRow* r = &row;
         registry.add({row.className,

@@ -4,8 +4,8 @@ namespace tt {
 
 class BehaviourRegistry;
 
-// Binds the root, the navigation buttons, the language variant clips, the text selector, the wait
-// panel and the more-apps button to their symbols.
+// Binds the root, the navigation buttons, the text selector, the wait panel and the more-apps
+// button to their symbols. The language clips (LangCaption_...) are bound by the content layer.
 void registerShellBehaviours(BehaviourRegistry& registry);
 
 }  // namespace tt

@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <set>
 
 #include "platform/display/bitmap.h"
 #include "platform/display/text_field.h"
 #include "platform/net/net_downloader.h"
+#include "platform/render/renderer.h"
 #include "promo_server.h"
 #include "recording_downloader.h"
 #include "shell/exit_messages.h"
@@ -169,6 +171,13 @@ TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
     tap("demo2Ax");
     EXPECT_EQ(host().urls, (std::vector<std::string>{"https://example.org/app", "https://example.org/five"}));
     EXPECT_TRUE(host().logs.empty());
+
+    // Once its picture shows, a slot's arrow does nothing.
+    tap("btnLoad1Ax");
+    EXPECT_EQ(recorder.requests.size(), 6u);
+    EXPECT_TRUE(child("btnLoad1Ax").visible());
+    EXPECT_FALSE(field("infoBox").visible());
+    EXPECT_EQ(field("infoBox").plainText(), "");
 }
 
 // A failed picture says so; its arrow loads it again once, hiding itself.
@@ -306,7 +315,7 @@ TEST_F(ExitPanelTest, TapOpensThePlacedTextWhenNoLinkArrived) {
     EXPECT_EQ(host().urls, (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2"}));
 }
 
-// Link texts show as HTML that loads nothing, and a very long one is cut to 16 KB.
+// Link texts show and draw as HTML that loads nothing, and a very long one is cut to 16 KB.
 TEST_F(ExitPanelTest, LinkTextsLoadNothingAndAreCut) {
     const QByteArray img = "<img src=\"" + server.base().toUtf8() + "/tracker.png\">https://example.org/app";
     server.route(LinkPaths[0], text(img));
@@ -315,12 +324,39 @@ TEST_F(ExitPanelTest, LinkTextsLoadNothingAndAreCut) {
     Clip& p = createPanel();
     p.setVisible(true);
     ASSERT_TRUE(settle());
+    Renderer renderer;
+    EXPECT_FALSE(renderer.renderImage(harness->stage, 1).isNull());  // the fields are drawn, too
     test::spinFor(300);
     EXPECT_EQ(server.requests("/tracker.png"), 0);
     EXPECT_EQ(server.requests("/style.css"), 0);
-    EXPECT_EQ(field("textA1").plainText().find("https://example.org/app") != std::string::npos, true);
+    EXPECT_NE(field("textA1").plainText().find("https://example.org/app"), std::string::npos);
     EXPECT_LE(field("textA3").content().size(), 16u * 1024);
     EXPECT_GT(field("textA3").content().size(), 16u * 1024 - 8);
+}
+
+// Nor does a link text read a local file: a red picture it names never shows.
+TEST_F(ExitPanelTest, LinkTextsReadNoLocalFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage red(120, 30, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    const QString file = dir.filePath("red.png");
+    ASSERT_TRUE(red.save(file));
+    const QByteArray link = "<img src=\"file://" + file.toUtf8() + "\">";
+    for (const char* path : LinkPaths) server.route(path, text(link));
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    const QImage shot = Renderer().renderImage(harness->stage, 1);
+    ASSERT_FALSE(shot.isNull());
+    int redPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            redPixels += qRed(c) > 240 && qGreen(c) < 20 && qBlue(c) < 20;
+        }
+    EXPECT_EQ(redPixels, 0);
+    EXPECT_TRUE(field("textA1").isHtml());
 }
 
 // With nothing listening, the panel says the pictures failed and still closes and quits.

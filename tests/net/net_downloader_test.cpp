@@ -216,11 +216,13 @@ TEST_F(NetDownloaderTest, FollowsRedirectsToHttp) {
     EXPECT_EQ(server.requests("/drive/4.txt"), 1);
 }
 
-// Only http and https addresses are asked for; others fail from the event loop, not inside the call.
+// Only http and https addresses with a real host are asked for; others fail from the event loop,
+// not inside the call.
 TEST_F(NetDownloaderTest, RefusesOtherSchemesWithoutARequest) {
     NetDownloader net;
     for (const std::string address : {"file:///etc/passwd", "javascript:alert(1)", "data:text/plain,hi",
-                                      "ftp://127.0.0.1/x", "qrc:/x", "", "http://", "not a url"}) {
+                                      "ftp://127.0.0.1/x", "qrc:/x", "", "http://", "not a url",
+                                      "http://promo.tunetoy.invalid/drive/4.txt"}) {
         Outcome o;
         auto download = net.getText(address, record(o));
         EXPECT_FALSE(o.ended()) << "reported inside the call: " << address;
@@ -228,6 +230,9 @@ TEST_F(NetDownloaderTest, RefusesOtherSchemesWithoutARequest) {
         ASSERT_TRUE(spinUntil([&] { return o.ended(); })) << address;
         EXPECT_TRUE(o.error) << address;
         EXPECT_EQ(net.inFlight(), 0);
+        if (address.find(".invalid") != std::string::npos) {
+            EXPECT_EQ(o.error, "no such host");
+        }
     }
     EXPECT_EQ(server.requests(), 0);
 }

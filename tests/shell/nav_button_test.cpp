@@ -51,8 +51,9 @@ const NavCase cases[] = {
     {"actios33_97", 10, 2, 231, 2, true, 2},
     {"actios333_103", 10, 3, 231, 3, true, 3},
     {"actios4_92", 10, 1, 340, 1, true, 1},
-    {"actios444_104", 10, 3, 340, 3, true, 1},
-    {"actios444_104", 10, 2, 340, 2, true, 1},
+    // Scene 6 has no switch frame on its entry road: its language clips take FrameLang as created.
+    {"actios444_104", 10, 3, 340, 3, true, 3},
+    {"actios444_104", 10, 2, 340, 2, true, 2},
     {"actios5_93", 10, 1, 444, 1, true, 1},
     {"actios55_99", 10, 2, 444, 2, true, 2},
     {"actios555_105", 10, 3, 444, 3, true, 3},

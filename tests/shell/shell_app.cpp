@@ -8,6 +8,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
+#include "content/lang_caption.h"
 #include "shell/shell_behaviours.h"
 #include "support/fixtures.h"
 
@@ -25,6 +26,7 @@ ShellApp::ShellApp(bool adsSupported, const std::string& fixture) : m_ads(adsSup
     registerShellBehaviours(m_registry);
 
     m_library = test::loadFixture(fixture, &m_registry);
+    registerLangCaptions(m_registry, *m_library);
     m_stage = std::make_unique<Stage>(*m_library, m_registry, m_services);
     m_stage->start();
 }

@@ -18,6 +18,13 @@ bool isWebUrl(const QUrl& url) {
     return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
 }
 
+// Names under .invalid never resolve (RFC 6761), so they are not even looked up. The build's
+// default promotional server is one: a run that names no server sends nothing out.
+bool isReservedInvalid(const QUrl& url) {
+    const QString host = url.host().toLower();
+    return host == "invalid" || host.endsWith(".invalid");
+}
+
 }  // namespace
 
 NetJob::NetJob(QNetworkAccessManager& manager, const DownloadLimits& limits, bool image,
@@ -48,9 +55,10 @@ void NetJob::start(const std::string& url) {
     m_state = State::Running;
     m_hook(Phase::Started);
     const QUrl target(QString::fromStdString(url), QUrl::StrictMode);
-    if (!isWebUrl(target)) {
+    if (!isWebUrl(target) || isReservedInvalid(target)) {
         // Reported from the event loop like any other outcome, never inside the caller's call.
-        QTimer::singleShot(0, this, [this] { fail("not an http or https address"); });
+        const std::string why = isWebUrl(target) ? "no such host" : "not an http or https address";
+        QTimer::singleShot(0, this, [this, why] { fail(why); });
         return;
     }
     m_https = target.scheme().toLower() == "https";
@@ -108,7 +116,7 @@ bool NetJob::readAvailable() {
 void NetJob::onRedirected(const QUrl& target) {
     if (m_state != State::Running) return;
     const bool downgrade = m_https && target.scheme().toLower() != "https";
-    if (!isWebUrl(target) || downgrade) {
+    if (!isWebUrl(target) || isReservedInvalid(target) || downgrade) {
         fail("redirected to a refused address");
         return;
     }

@@ -1,0 +1,146 @@
+"""Small helpers shared by the content generators: building layers and writing YAML that reads
+like the hand-written files (one symbol per block, one layer per line)."""
+
+import json
+import re
+
+FONT_LATIN = "Andika"
+FONT_ARABIC = "Noto Sans Arabic"
+LANGS = ("ar", "en", "fr")  # frame 1, 2, 3 of a language clip
+
+_PLAIN = re.compile(r"^[A-Za-z_][A-Za-z0-9_\-]*$")
+_RESERVED = {"true", "false", "yes", "no", "on", "off", "null", "~"}
+
+
+def _scalar(v):
+    if isinstance(v, bool):
+        return "true" if v else "false"
+    if isinstance(v, int):
+        return str(v)
+    if isinstance(v, float):
+        r = round(v, 6)
+        if r == int(r):
+            return str(int(r))
+        return repr(r)
+    s = str(v)
+    if _PLAIN.match(s) and s.lower() not in _RESERVED:
+        return s
+    return json.dumps(s, ensure_ascii=False)
+
+
+def flow(v):
+    if isinstance(v, dict):
+        return "{" + ", ".join(f"{_scalar(k)}: {flow(x)}" for k, x in v.items()) + "}"
+    if isinstance(v, (list, tuple)):
+        return "[" + ", ".join(flow(x) for x in v) + "]"
+    return _scalar(v)
+
+
+def symbol_block(sym):
+    """A symbol as a YAML list item under `symbols:`."""
+    out = []
+    first = True
+    for key in ("name", "kind", "frames", "labels", "sounds", "sound", "scenes"):
+        if key not in sym:
+            continue
+        prefix = "  - " if first else "    "
+        first = False
+        if key == "scenes":
+            out.append(prefix + "scenes:")
+            for s in sym[key]:
+                out.append("      - " + flow(s))
+        else:
+            out.append(prefix + f"{key}: {flow(sym[key])}")
+    for key in ("layers", "up", "over", "down", "hit"):
+        if key not in sym:
+            continue
+        out.append(f"    {key}:")
+        for layer in sym[key]:
+            if isinstance(layer, str):  # a comment line
+                out.append(f"      # {layer}")
+            else:
+                out.append("      - " + flow(layer))
+    return "\n".join(out)
+
+
+def write_file(path, header, symbols, root=None):
+    lines = [f"# {h}" if h else "#" for h in header]
+    lines.append("# Written by tools/content/generate.py: change the script and run it again, not this file.")
+    lines.append("")
+    if root:
+        lines.append(f"root: {root}")
+        lines.append("")
+    lines.append("symbols:")
+    for sym in symbols:
+        if isinstance(sym, str):
+            lines.append("")
+            lines.append(f"  # ---- {sym} " + "-" * max(3, 92 - len(sym)))
+            continue
+        lines.append(symbol_block(sym))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+# ---- layer builders -------------------------------------------------------------------------
+
+def linear(x0, y0, x1, y1, *stops):
+    return {"linear": {"from": [x0, y0], "to": [x1, y1], "stops": [list(s) for s in stops]}}
+
+
+def radial(cx, cy, r, *stops):
+    return {"radial": {"centre": [cx, cy], "radius": r, "stops": [list(s) for s in stops]}}
+
+
+def rrect(x, y, w, h, r, fill, stroke=None, **place):
+    shape = {"roundRect": [x, y, w, h], "radius": r}
+    if stroke:
+        shape["stroke"] = {"width": stroke[0], "color": stroke[1]}
+    shape["fill"] = fill
+    return {"shape": shape, **place}
+
+
+def rect(x, y, w, h, fill, **place):
+    return {"shape": {"rect": [x, y, w, h], "fill": fill}, **place}
+
+
+def ellipse(x, y, w, h, fill, stroke=None, **place):
+    shape = {"ellipse": [x, y, w, h]}
+    if stroke:
+        shape["stroke"] = {"width": stroke[0], "color": stroke[1]}
+    shape["fill"] = fill
+    return {"shape": shape, **place}
+
+
+def polygon(points, fill, **place):
+    return {"shape": {"polygon": [list(p) for p in points], "fill": fill}, **place}
+
+
+def icon(name, box, **place):
+    return {"svg": {"icon": name, "box": list(box)}, **place}
+
+
+def text(string, box, lang, size, color, bold=True, align="centre", **place):
+    t = {"string": string, "box": list(box), "font": FONT_ARABIC if lang == "ar" else FONT_LATIN,
+         "size": size, "color": color, "bold": bold, "align": align}
+    if lang == "ar":
+        t["rtl"] = True
+    return {"text": t, **place}
+
+
+def place(symbol, name=None, **kw):
+    d = {}
+    if name:
+        d["name"] = name
+    d["symbol"] = symbol
+    d.update(kw)
+    return d
+
+
+def caption_symbol(name, texts, box, size, color, under=(), ar_size=None):
+    """A clip of three frames showing `texts` (Arabic, English, French) on frames 1, 2, 3, over
+    the layers `under` that every frame shares."""
+    layers = list(under)
+    for k, (lang, s) in enumerate(zip(LANGS, texts), start=1):
+        sz = ar_size if (lang == "ar" and ar_size) else size
+        layers.append({"frames": [k, k], **text(s, box, lang, sz, color)})
+    return {"name": name, "frames": 3, "layers": layers}

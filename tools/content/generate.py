@@ -1,0 +1,799 @@
+#!/usr/bin/env python3
+"""Writes the regularly laid-out content of the app:
+
+  assets/content/root.yaml      the root timeline: its eight scenes and every placement on them
+  assets/content/captions.yaml  the three-language captions and language clips
+  assets/content/cards.yaml     main menu cards, section menu cards, page buttons, page pictures
+  assets/content/songs.yaml     the song players of the songs section
+
+Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments, scratch covers)
+lives in the other files of assets/content and is only referred to by name here.
+
+Run from anywhere:  python3 tools/content/generate.py
+"""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from emit import (LANGS, caption_symbol, ellipse, flow, icon, linear, place, polygon, radial,  # noqa: E402
+                  rect, rrect, text, write_file)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "content"))
+
+INVISIBLE = "#01FFFFFF"  # drawn, so it takes taps, but not seen
+PRESSED = "#2E000000"
+INK = "#3B2C66"
+
+# ---- pictures ----------------------------------------------------------------------------------
+# Every picture fills a 200 x 200 box. A string names a hand-drawn symbol; a list composes icons.
+PICTURES = {
+    "piano": [("musical-keyboard", [0, 0, 200, 200])],
+    "guitar": "Art_PicGuitar",
+    "eguitar": "Art_PicElectricGuitar",
+    "violin": [("violin", [0, 0, 200, 200])],
+    "trumpet": [("trumpet", [0, 0, 200, 200])],
+    "xylophone": "Art_PicXylophone",
+    "tambourine": "Art_PicTambourine",
+    "organ": "Art_PicOrgan",
+    "drum": [("drum", [0, 0, 200, 200])],
+    "drumkit": "Art_PicDrumKit",
+    "marimba": "Art_PicMarimba",
+    "flute": [("flute", [0, 0, 200, 200])],
+    "saxophone": [("saxophone", [0, 0, 200, 200])],
+    "accordion": [("accordion", [0, 0, 200, 200])],
+    "bells": [("bell", [58, 0, 110, 110]), ("bell", [0, 84, 100, 100]), ("bell", [104, 92, 96, 96]),
+              ("sparkles", [10, 10, 48, 48])],
+    "littlepiano": [("musical-keyboard", [0, 46, 150, 150]), ("teddy-bear", [112, 0, 88, 88]),
+                    ("musical-note", [150, 110, 46, 46])],
+    "band": [("guitar", [0, 0, 104, 104]), ("trumpet", [96, 0, 104, 104]), ("musical-keyboard", [0, 98, 102, 102]),
+             ("drum", [104, 104, 96, 96]), ("musical-notes", [76, 70, 52, 52])],
+    "singing": [("child", [0, 60, 104, 104]), ("girl", [96, 60, 104, 104]), ("musical-notes", [60, 0, 80, 80]),
+                ("musical-note", [8, 10, 40, 40])],
+    "instruments": [("violin", [0, 20, 120, 120]), ("trumpet", [80, 0, 120, 120]), ("guitar", [40, 70, 130, 130])],
+    "play": [("musical-keyboard", [0, 30, 170, 170]), ("musical-note", [140, 0, 60, 60])],
+    "games": [("puzzle-piece", [0, 30, 150, 150]), ("star", [120, 0, 80, 80]), ("glowing-star", [140, 120, 56, 56])],
+    "scratch": [("framed-picture", [10, 40, 150, 150]), ("magic-wand", [100, 0, 100, 100]), ("sparkles", [0, 0, 60, 60])],
+    "read": [("open-book", [0, 20, 180, 180]), ("musical-note", [140, 0, 60, 60])],
+    "songs": [("microphone", [10, 30, 150, 150]), ("musical-notes", [110, 0, 90, 90])],
+    "puzzle_guitar": [("guitar", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
+    "puzzle_drum": [("drum", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
+    "puzzle_trumpet": [("trumpet", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
+    "puzzle_violin": [("violin", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
+    "puzzle_big": [("puzzle-piece", [0, 0, 110, 110]), ("puzzle-piece", [90, 0, 110, 110]),
+                   ("puzzle-piece", [0, 90, 110, 110]), ("musical-keyboard", [84, 84, 116, 116])],
+    "find_notes": [("musical-note", [10, 0, 80, 80]), ("musical-notes", [120, 20, 70, 70]),
+                   ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
+    "find_bells": [("bell", [0, 0, 90, 90]), ("bell", [120, 10, 70, 70]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
+    "find_stars": [("star", [0, 0, 80, 80]), ("glowing-star", [120, 10, 74, 74]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
+    "find_drums": [("drum", [0, 0, 90, 90]), ("long-drum", [120, 0, 76, 76]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
+    "colouring": [("artist-palette", [0, 40, 150, 150]), ("crayon", [120, 0, 80, 80]), ("paintbrush", [110, 110, 90, 90])],
+    # songs
+    "twinkle": [("glowing-star", [0, 0, 200, 200])],
+    "frere": [("bell", [0, 0, 200, 200])],
+    "macdonald": [("cow", [0, 0, 200, 200])],
+    "boat": [("canoe", [0, 0, 200, 200])],
+    "lamb": [("ewe", [0, 0, 200, 200])],
+    "bridge": [("bridge-at-night", [0, 0, 200, 200])],
+    "spider": [("spider", [0, 0, 200, 200])],
+    "ode": [("musical-score", [0, 0, 200, 200])],
+}
+
+
+def picture_symbol_name(key):
+    pic = PICTURES[key]
+    return pic if isinstance(pic, str) else f"Art_Pic_{key}"
+
+
+def picture_symbols():
+    out = []
+    for key, pic in PICTURES.items():
+        if isinstance(pic, str):
+            continue
+        out.append({"name": f"Art_Pic_{key}", "layers": [icon(n, box) for n, box in pic]})
+    return out
+
+
+def picture(key, x, y, size, **kw):
+    """A placement of picture `key` with its top-left corner at x, y, `size` units square."""
+    s = size / 200
+    d = place(picture_symbol_name(key), x=x, y=y, **kw)
+    if s != 1:
+        d["scaleX"] = s
+        d["scaleY"] = s
+    return d
+
+
+# ---- sections ----------------------------------------------------------------------------------
+# colour: main, dark (text on white), light (tints), background gradient top and bottom.
+SECTIONS = {
+    3: dict(colour="#FF8C42", dark="#A84A00", light="#FFE6D1", bg=("#FFE0C2", "#FFF7EC"), pic="instruments",
+            head=("تعرّف على الآلات", "Meet the instruments", "Découvre les instruments"),
+            label=("الآلات", "Instruments", "Instruments")),
+    4: dict(colour="#3D8BFF", dark="#1A4FA8", light="#DDEBFF", bg=("#CBE6FF", "#F1F8FF"), pic="play",
+            head=("هيا نعزف!", "Let's play!", "On joue !"),
+            label=("اعزف", "Play", "Jouer")),
+    5: dict(colour="#2DB84C", dark="#17702C", light="#DDF7E2", bg=("#D2F5D9", "#F3FFF5"), pic="games",
+            head=("الألعاب", "Games", "Jeux"),
+            label=("الألعاب", "Games", "Jeux")),
+    6: dict(colour="#8E5CF0", dark="#5A2DB3", light="#EFE6FF", bg=("#E4D6FF", "#F8F4FF"), pic="scratch",
+            head=("اخدش واكتشف", "Scratch and see", "Gratte et découvre"),
+            label=("اخدش", "Scratch", "Gratter")),
+    7: dict(colour="#14B8A6", dark="#0B6E63", light="#D5F7F2", bg=("#C9F3EC", "#F0FFFC"), pic="read",
+            head=("هيا نقرأ", "Let's read", "On lit ensemble"),
+            label=("اقرأ", "Read", "Lire")),
+    8: dict(colour="#F0569C", dark="#A3245F", light="#FFE1EE", bg=("#FFD6E7", "#FFF4F8"), pic="songs",
+            head=("الأغاني", "Songs", "Chansons"),
+            label=("الأغاني", "Songs", "Chansons")),
+}
+
+# Pages 3..12 of Scenes 3, 4 and 5: picture, page title (for the title bar), card label (short).
+PAGES = {
+    3: [
+        ("piano", ("البيانو", "The piano", "Le piano"), ("البيانو", "Piano", "Piano")),
+        ("guitar", ("الغيتار", "The guitar", "La guitare"), ("الغيتار", "Guitar", "Guitare")),
+        ("eguitar", ("الغيتار الكهربائي", "The electric guitar", "La guitare électrique"),
+         ("غيتار كهربائي", "Electric guitar", "Guitare électrique")),
+        ("violin", ("الكمان", "The violin", "Le violon"), ("الكمان", "Violin", "Violon")),
+        ("trumpet", ("البوق", "The trumpet", "La trompette"), ("البوق", "Trumpet", "Trompette")),
+        ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
+        ("tambourine", ("الدف", "The tambourine", "Le tambourin"), ("الدف", "Tambourine", "Tambourin")),
+        ("organ", ("الأرغن", "The organ", "L'orgue"), ("الأرغن", "Organ", "Orgue")),
+        ("drum", ("الطبل", "The drum", "Le tambour"), ("الطبل", "Drum", "Tambour")),
+        ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
+    ],
+    4: [
+        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Grand piano")),
+        ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
+        ("bells", ("الأجراس", "The bells", "Les clochettes"), ("الأجراس", "Bells", "Clochettes")),
+        ("flute", ("الفلوت", "The flute", "La flûte"), ("الفلوت", "Flute", "Flûte")),
+        ("marimba", ("الماريمبا", "The marimba", "Le marimba"), ("الماريمبا", "Marimba", "Marimba")),
+        ("littlepiano", ("البيانو الصغير", "The little piano", "Le petit piano"),
+         ("بيانو صغير", "Little piano", "Petit piano")),
+        ("drum", ("اضرب الطبل", "Beat the drum", "Tape sur le tambour"), ("الطبل", "Drum", "Tambour")),
+        ("tambourine", ("هزّ الدف", "Shake the tambourine", "Secoue le tambourin"), ("الدف", "Tambourine", "Tambourin")),
+        ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
+        ("band", ("الفرقة الموسيقية", "The band", "L'orchestre"), ("الفرقة", "Band", "Orchestre")),
+    ],
+    5: [
+        ("puzzle_guitar", ("أحجية الغيتار", "Guitar puzzle", "Le puzzle de la guitare"), ("الغيتار", "Guitar", "Guitare")),
+        ("puzzle_drum", ("أحجية الطبل", "Drum puzzle", "Le puzzle du tambour"), ("الطبل", "Drum", "Tambour")),
+        ("puzzle_trumpet", ("أحجية البوق", "Trumpet puzzle", "Le puzzle de la trompette"), ("البوق", "Trumpet", "Trompette")),
+        ("puzzle_violin", ("أحجية الكمان", "Violin puzzle", "Le puzzle du violon"), ("الكمان", "Violin", "Violon")),
+        ("find_notes", ("ابحث عن النوتات", "Find the notes", "Trouve les notes"), ("النوتات", "Notes", "Notes")),
+        ("find_bells", ("ابحث عن الأجراس", "Find the bells", "Trouve les clochettes"), ("الأجراس", "Bells", "Clochettes")),
+        ("find_stars", ("ابحث عن النجوم", "Find the stars", "Trouve les étoiles"), ("النجوم", "Stars", "Étoiles")),
+        ("find_drums", ("ابحث عن الطبول", "Find the drums", "Trouve les tambours"), ("الطبول", "Drums", "Tambours")),
+        ("puzzle_big", ("الأحجية الكبيرة", "The big puzzle", "Le grand puzzle"), ("أحجية كبيرة", "Big puzzle", "Grand puzzle")),
+        ("colouring", ("لوّن الصورة", "Colour the picture", "Colorie le dessin"), ("التلوين", "Colouring", "Coloriage")),
+    ],
+}
+
+# Main menu entry classes: [section][language frame - 1]. Scene 6 has no English class of its
+# own: the Arabic one serves, and its label follows the language.
+ENTRY_CLASSES = {
+    3: ("actios1_88", "actios11_95", "actios111_101"),
+    4: ("actios2_90", "actios22_96", "actios222_102"),
+    5: ("actios3_91", "actios33_97", "actios333_103"),
+    6: ("actios4_92", "actios4_92", "actios444_104"),
+    7: ("actios5_93", "actios55_99", "actios555_105"),
+    8: ("actios6_94", "actios66_100", "actios666_106"),
+}
+
+HOME_CLASSES = ("Symbol1212_2133", "Symbol12121_2135", "Symbol121211_2136")
+
+PAGE_BUTTONS_STOP = ("Symbol17copy48_2143", "Symbol17copy12_2149", "Symbol17copy13_2147", "Symbol17copy14_2141",
+                     "Symbol17copy15_263", "Symbol17copy16_2145", "Symbol17copy17_267", "Symbol17copy18_269",
+                     "Symbol17copy19_271", "Symbol17copy20_273")
+PAGE_BUTTONS_PLAY = ("Symbol12122__758", "go10_445", "go2_471", "go3_487", "go4__503", "go4_1_520", "go6_546",
+                     "go7_590", "go8_638", "go9_694")
+SONG_PAGE_BUTTONS = {6: "Symbol51_2195", 7: "Symbol50_2187", 8: "Symbol54_2211", 9: "Symbol52_2203",
+                     10: "Symbol53_2210"}  # child `a` is a clip
+READ_PAGE_BUTTONS = ("spritea11copy_2104", "spritea1_1964", "spritea2_1981", "spritea5_1990", "spritea88_2008",
+                     "spritea3_2018", "spritea9_2032", "spritea4_2054", "spritea6copy_2085", "spritea8copy_2096")
+
+READ_PAGES = [
+    ("piano", ("البيانو", "Piano", "Le piano")),
+    ("guitar", ("الغيتار", "Guitar", "La guitare")),
+    ("violin", ("الكمان", "Violin", "Le violon")),
+    ("trumpet", ("البوق", "Trumpet", "La trompette")),
+    ("drum", ("الطبل", "Drum", "Le tambour")),
+    ("xylophone", ("الزيلوفون", "Xylophone", "Le xylophone")),
+    ("flute", ("الفلوت", "Flute", "La flûte")),
+    ("tambourine", ("الدف", "Tambourine", "Le tambourin")),
+    ("saxophone", ("الساكسفون", "Saxophone", "Le saxophone")),
+    ("singing", ("نغني معًا", "Singing together", "On chante ensemble")),
+]
+
+# Scratch pages: picture, background colours, decorations.
+SCRATCH_PAGES = [
+    ("guitar", ("#FFE29A", "#FFB86B"), [("sun-with-face", [20, 20, 80, 80]), ("musical-note", [400, 40, 60, 60])]),
+    ("trumpet", ("#B8E6FF", "#7CC4FF"), [("cloud", [20, 30, 100, 70]), ("musical-notes", [390, 200, 70, 70])]),
+    ("piano", ("#FFD1E3", "#FF9EC4"), [("teddy-bear", [24, 190, 100, 100]), ("sparkles", [400, 30, 60, 60])]),
+    ("violin", ("#D7F5C4", "#9FE08A"), [("butterfly", [30, 30, 70, 70]), ("sunflower", [400, 210, 80, 80])]),
+    ("drum", ("#FFE0B8", "#FFB07A"), [("party-popper", [30, 200, 90, 90]), ("star", [400, 30, 60, 60])]),
+    ("saxophone", ("#E2D4FF", "#B89CFF"), [("musical-notes", [30, 30, 80, 80]), ("glowing-star", [400, 210, 70, 70])]),
+    ("accordion", ("#C9F3EC", "#8EE3D5"), [("balloon", [30, 20, 80, 80]), ("musical-note", [400, 220, 60, 60])]),
+    ("singing", ("#FFF2B3", "#FFD66B"), [("microphone", [30, 180, 110, 110]), ("rainbow", [370, 20, 110, 90])]),
+]
+
+# Songs, in the order the pages take them, and the players of each page (class, end frame).
+SONGS = [
+    ("song_twinkle", "twinkle", "#FFC93C",
+     ("النجمة الصغيرة", "Twinkle Star", "Petite étoile"),
+     ("تلألئي يا نجمة صغيرة", "Twinkle, Twinkle, Little Star", "Brille, brille, petite étoile")),
+    ("song_frere_jacques", "frere", "#FF8A5B",
+     ("الأخ جاك", "Brother John", "Frère Jacques"),
+     ("هل أنت نائم يا أخي جاك؟", "Are You Sleeping, Brother John?", "Frère Jacques, dormez-vous ?")),
+    ("song_old_macdonald", "macdonald", "#7BD389",
+     ("المزرعة", "Old MacDonald", "La ferme"),
+     ("في المزرعة", "Old MacDonald Had a Farm", "Dans la ferme de Mathurin")),
+    ("song_row_your_boat", "boat", "#4FC3F7",
+     ("القارب", "Row Your Boat", "Petit bateau"),
+     ("جدّف بقاربك", "Row, Row, Row Your Boat", "Rame, rame, petit bateau")),
+    ("song_mary_lamb", "lamb", "#F48FB1",
+     ("حمل ماري", "Mary's Lamb", "L'agneau de Marie"),
+     ("ماري والحمل الصغير", "Mary Had a Little Lamb", "Marie avait un agneau")),
+    ("song_london_bridge", "bridge", "#9575CD",
+     ("جسر لندن", "London Bridge", "Le pont de Londres"),
+     ("جسر لندن", "London Bridge Is Falling Down", "Le pont de Londres")),
+    ("song_itsy_bitsy", "spider", "#90A4AE",
+     ("العنكبوت", "Itsy Bitsy Spider", "L'araignée"),
+     ("العنكبوت الصغير", "The Itsy Bitsy Spider", "L'araignée Gipsy")),
+    ("song_ode_to_joy", "ode", "#26C6DA",
+     ("نشيد الفرح", "Ode to Joy", "Hymne à la joie"),
+     ("نشيد الفرح", "Ode to Joy", "L'hymne à la joie")),
+]
+
+SONG_GROUPS = [
+    [("Symbol38_2151", 154), ("Symbol43_2152", 279), ("Symbol44_2153", 216), ("Symbol45_2154", 168),
+     ("Symbol46_2156", 156)],
+    [("Symbol60_2160", 224), ("Symbol61_2161", 279), ("Symbol62_2162", 246), ("Symbol63_2164", 113),
+     ("Symbol64_2166", 229), ("Symbol65_2167", 184)],
+    [("Symbol66_2169", 181), ("Symbol67_2170", 383), ("Symbol68_2172", 163), ("Symbol69_2173", 226)],
+    [("Symbol70_2174", 171), ("Symbol71_2176", 152), ("Symbol72_2182", 223), ("Symbol73_2183", 154),
+     ("Symbol74_2185", 137)],
+    [("Symbol75_2189", 271), ("Symbol76_2190", 155), ("Symbol77_2192", 244), ("Symbol78_2193", 129)],
+    [("Symbol79_2196", 129), ("Symbol80_2197", 99), ("Symbol81_2199", 153), ("Symbol82_m4_group6", 120)],
+    [("Symbol83_2204", 215), ("Symbol84_2206", 124), ("Symbol85_2207", 141), ("Symbol86_2208", 113)],
+    [("Symbol87_2212", 166), ("Symbol88_2214", 104), ("Symbol89_2216", 138), ("Symbol90_2218", 184)],
+]
+
+SONG_HEADS = ("mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh")
+
+SCENE_FRAMES = [("Scene 1", 8), ("Scene 2", 9), ("Scene 3", 106), ("Scene 4", 106), ("Scene 5", 106),
+                ("Scene 6", 106), ("Scene 7", 106), ("Scene 8", 14)]
+
+# ---- layout ------------------------------------------------------------------------------------
+BAR = [170, 8, 460, 64]          # heading bar and page title bar, top centre
+HOME_AT = (44, 42)               # centre of the home tile
+RETURN_AT = (118, 42)            # centre of the back-to-menu tile
+CARD_W, CARD_H = 146, 160        # section menu card
+MENU_CARD_W, MENU_CARD_H = 236, 160
+
+
+def menu_card_slots(count):
+    """Top-left corners of the section menu cards: two rows, above the advert strip."""
+    if count == 10:
+        xs = [20 + i * (CARD_W + 7) for i in range(5)]
+        return [(xs[i % 5], 88 if i < 5 else 256) for i in range(10)]
+    if count == 8:
+        gap = 24
+        x0 = 400 - (4 * CARD_W + 3 * gap) / 2
+        xs = [x0 + i * (CARD_W + gap) for i in range(4)]
+        return [(xs[i % 4], 88 if i < 4 else 256) for i in range(8)]
+    raise ValueError(count)
+
+
+def main_menu_slots():
+    xs = (24, 282, 540)
+    return [(xs[i % 3], 88 if i < 3 else 256) for i in range(6)]
+
+
+# ---- captions and language clips --------------------------------------------------------------
+
+def bar_caption(name, texts, fill, stroke, colour, size=30):
+    x, y, w, h = BAR
+    under = [rrect(x, y + 4, w, h, h / 2, "#26000000"),
+             rrect(x, y, w, h, h / 2, fill, stroke=(4, stroke))]
+    return caption_symbol(name, texts, [x + 16, y + 8, w - 32, h - 12], size, colour, under=under)
+
+
+def heading_caption(section):
+    s = SECTIONS[section]
+    x, y, w, h = BAR
+    under = [rrect(x, y + 4, w, h, h / 2, "#33000000"),
+             rrect(x, y, w, h, h / 2, linear(0, y, 0, y + h, (0, s["colour"]), (1, s["dark"])),
+                   stroke=(4, "#FFFFFF"))]
+    return caption_symbol(f"LangCaption_Head_S{section}", s["head"], [x + 16, y + 8, w - 32, h - 12], 32,
+                          "#FFFFFF", under=under)
+
+
+def caption_symbols():
+    out = ["main menu"]
+    out.append(caption_symbol(
+        "LangCaption_MenuGreeting", ("هيا نصنع الموسيقى!", "Let's make music!", "Faisons de la musique !"),
+        [176, 14, 448, 54], 36, "#6A3FD0",
+        under=[rrect(150, 12, 500, 64, 32, "#26000000"),
+               rrect(150, 8, 500, 64, 32, "#FFFFFF", stroke=(5, "#FFC93C")),
+               icon("musical-note", [162, 16, 46, 46]), icon("musical-notes", [592, 16, 46, 46])]))
+    out.append(caption_symbol("LangCaption_SectionLabel4", SECTIONS[6]["label"], [6, 106, 224, 48], 30, "#FFFFFF"))
+
+    out.append("the home button of each language, top left on every section screen")
+    out.append({"name": "LangCaption_HomeButtons", "frames": 3,
+                "layers": [{"frames": [k, k], **place(cls, "home", x=HOME_AT[0], y=HOME_AT[1])}
+                           for k, cls in enumerate(HOME_CLASSES, start=1)]})
+
+    out.append("section headings")
+    for section in SECTIONS:
+        out.append(heading_caption(section))
+
+    for section, pages in PAGES.items():
+        s = SECTIONS[section]
+        out.append(f"Scene {section}: page titles and menu card labels")
+        for p, (_, title, label) in enumerate(pages, start=3):
+            out.append(bar_caption(f"LangCaption_Page_S{section}_P{p}", title, "#FFFFFF", s["colour"], s["dark"]))
+        for p, (_, title, label) in enumerate(pages, start=3):
+            out.append(caption_symbol(f"LangCaption_Card_S{section}_P{p}", label, [2, 0, CARD_W - 4, 60], 24,
+                                      s["dark"], ar_size=24))
+
+    out.append("Scene 3: the sign over the stage")
+    out.append(caption_symbol(
+        "LangCaption_StageSign", ("على المسرح!", "On stage!", "En scène !"), [648, 20, 140, 40], 24, "#7A1025",
+        under=[rrect(640, 16, 152, 52, 20, "#30000000"),
+               rrect(640, 12, 152, 52, 20, linear(0, 12, 0, 64, (0, "#FFE082"), (1, "#FFC23C")), stroke=(3, "#FFFFFF"))]))
+
+    out.append("Scene 7: picture captions")
+    s = SECTIONS[7]
+    for p, (_, label) in enumerate(READ_PAGES, start=3):
+        out.append(caption_symbol(
+            f"LangCaption_Read_P{p}", label, [540, 348, 230, 46], 30, "#FFFFFF",
+            under=[rrect(530, 342, 250, 56, 24, linear(0, 342, 0, 398, (0, s["colour"]), (1, s["dark"])),
+                         stroke=(3, "#FFFFFF"))]))
+
+    out.append("Scene 8: song names under the players, page headings")
+    for i, (_, _, _, short, _) in enumerate(SONGS, start=1):
+        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-110, 0, 220, 64], 24, SECTIONS[8]["dark"]))
+    for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
+        out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
+                               SECTIONS[8]["dark"], size=28))
+    return out
+
+
+# ---- cards and buttons --------------------------------------------------------------------------
+
+def main_menu_symbols():
+    out = ["main menu: the six section cards of each language"]
+    for section, s in SECTIONS.items():
+        out.append({"name": f"Art_MenuCard_S{section}", "layers": [
+            rrect(0, 7, MENU_CARD_W, MENU_CARD_H, 28, s["dark"]),
+            rrect(0, 0, MENU_CARD_W, MENU_CARD_H, 28,
+                  linear(0, 0, 0, MENU_CARD_H, (0, s["colour"]), (1, s["dark"])), stroke=(4, "#FFFFFF")),
+            ellipse(66, 4, 104, 104, "#FFFFFF"),
+            picture(s["pic"], 76, 12, 84),
+        ]})
+    out.append({"name": "Art_MenuCardHit", "kind": "button",
+                "up": [rect(0, 0, MENU_CARD_W, MENU_CARD_H, INVISIBLE)],
+                "down": [rrect(0, 0, MENU_CARD_W, MENU_CARD_H, 28, PRESSED)],
+                "hit": [rect(0, 0, MENU_CARD_W, MENU_CARD_H + 7, INVISIBLE)]})
+    done = set()
+    for section, classes in ENTRY_CLASSES.items():
+        for k, cls in enumerate(classes):
+            if cls in done:
+                continue
+            done.add(cls)
+            if classes.count(cls) > 1:
+                label = place("LangCaption_SectionLabel4")
+            else:
+                label = text(SECTIONS[section]["label"][k], [6, 106, 224, 48], LANGS[k], 30, "#FFFFFF")
+            out.append({"name": cls, "layers": [place(f"Art_MenuCard_S{section}"), label,
+                                                place("Art_MenuCardHit", "a")]})
+    out.append({"name": "LangCaption_MenuSections", "frames": 3, "layers": [
+        {"frames": [k + 1, k + 1], **place(ENTRY_CLASSES[section][k], f"section{i}", x=x, y=y)}
+        for k in range(3)
+        for i, (section, (x, y)) in enumerate(zip(ENTRY_CLASSES, main_menu_slots()), start=1)]})
+    return out
+
+
+def page_card_symbol(name, section, pic, caption):
+    s = SECTIONS[section]
+    return {"name": name, "layers": [
+        rrect(0, 6, CARD_W, CARD_H, 22, "#30000000"),
+        rrect(0, 0, CARD_W, CARD_H, 22, "#FFFFFF", stroke=(4, s["colour"])),
+        rrect(8, 8, CARD_W - 16, 92, 16, s["light"]),
+        picture(pic, 29, 10, 88),
+        place(caption, y=100),
+    ]}
+
+
+def badge_layers(n):
+    return [ellipse(-10, -10, 44, 44, "#E0A000"),
+            ellipse(-10, -12, 44, 44, radial(4, 2, 30, (0, "#FFE9A0"), (1, "#FFC23C")), stroke=(3, "#FFFFFF")),
+            text(str(n), [-10, -8, 44, 36], "en", 24, "#5A3A00")]
+
+
+def page_button_symbols():
+    out = ["page buttons: a numbered badge over the card that the menu draws beneath"]
+    for n in range(1, 11):
+        out.append({"name": f"Art_PageBadge{n}", "layers": badge_layers(n)})
+    out.append({"name": "Art_PageHit", "kind": "button",
+                "up": [rect(0, 0, CARD_W, CARD_H, INVISIBLE)],
+                "down": [rrect(0, 0, CARD_W, CARD_H, 22, PRESSED)],
+                "hit": [rect(0, -12, CARD_W, CARD_H + 18, INVISIBLE)]})
+    out.append({"name": "Art_PageHitClip", "layers": [rect(0, -12, CARD_W, CARD_H + 18, INVISIBLE)]})
+    for n, cls in enumerate(PAGE_BUTTONS_STOP, start=1):
+        out.append({"name": cls, "layers": [place(f"Art_PageBadge{n}"), place("Art_PageHit", "a")]})
+    for n, cls in enumerate(PAGE_BUTTONS_PLAY, start=1):
+        out.append({"name": cls, "frames": 24, "layers": [
+            place(f"Art_PageBadge{n}", x=0, y=0,
+                  keys=[{"frame": 1, "y": 0}, {"frame": 12, "y": -6}, {"frame": 24, "y": 0}]),
+            place("Art_PageHit", "a")]})
+    for frame, cls in SONG_PAGE_BUTTONS.items():
+        out.append({"name": cls, "layers": [place(f"Art_PageBadge{frame - 2}"), place("Art_PageHitClip", "a")]})
+
+    out.append("reading pages: a row of numbered round buttons")
+    s = SECTIONS[7]
+    out.append({"name": "Art_RoundHit", "kind": "button",
+                "up": [ellipse(-34, -34, 68, 68, INVISIBLE)],
+                "down": [ellipse(-34, -34, 68, 68, PRESSED)],
+                "hit": [rect(-36, -36, 72, 76, INVISIBLE)]})
+    for n in range(1, 11):
+        out.append({"name": f"Art_ReadBubble{n}", "layers": [
+            ellipse(-34, -29, 68, 68, s["dark"]),
+            ellipse(-34, -34, 68, 68, radial(-8, -12, 48, (0, "#7FF0E0"), (1, s["colour"])), stroke=(4, "#FFFFFF")),
+            text(str(n), [-34, -22, 68, 40], "en", 30, "#FFFFFF")]})
+    for n, cls in enumerate(READ_PAGE_BUTTONS, start=1):
+        out.append({"name": cls, "frames": 36, "layers": [
+            place(f"Art_ReadBubble{n}",
+                  keys=[{"frame": 1, "scaleX": 1, "scaleY": 1}, {"frame": 18, "scaleX": 1.06, "scaleY": 1.06},
+                        {"frame": 36, "scaleX": 1, "scaleY": 1}]),
+            place("Art_RoundHit", "a")]})
+    return out
+
+
+def section_backdrops():
+    out = ["backdrops of the main menu and the sections"]
+    out.append({"name": "Art_BgMenu", "layers": [
+        rect(0, 0, 800, 480, linear(0, 0, 0, 480, (0, "#FFF0C7"), (1, "#FFDDEB"))),
+        ellipse(-160, 300, 520, 360, "#26FFFFFF"),
+        ellipse(520, -180, 460, 360, "#30FFFFFF"),
+        icon("musical-note", [96, 14, 40, 40], alpha=0.45),
+        icon("star", [664, 16, 34, 34], alpha=0.5),
+        icon("musical-notes", [10, 424, 46, 46], alpha=0.35),
+        icon("sparkles", [744, 424, 44, 44], alpha=0.4),
+    ]})
+    deco = {3: ["musical-note", "musical-notes"], 4: ["musical-note", "musical-notes"],
+            5: ["star", "sparkles"], 6: ["sparkles", "star"], 7: ["closed-book", "musical-note"],
+            8: ["musical-notes", "musical-note"]}
+    for section, s in SECTIONS.items():
+        a, b = deco[section]
+        out.append({"name": f"Art_BgSection{section}", "layers": [
+            rect(0, 0, 800, 480, linear(0, 0, 0, 480, (0, s["bg"][0]), (1, s["bg"][1]))),
+            ellipse(-120, 330, 420, 300, "#22FFFFFF"),
+            ellipse(560, -140, 380, 300, "#2EFFFFFF"),
+            icon(a, [684, 96, 44, 44], alpha=0.35),
+            icon(b, [40, 110, 40, 40], alpha=0.3),
+            icon(a, [22, 416, 44, 44], alpha=0.3),
+            icon(b, [736, 412, 44, 44], alpha=0.35),
+        ]})
+    return out
+
+
+def card_symbols():
+    out = ["pictures made of icons"] + picture_symbols()
+    out += main_menu_symbols()
+    out += page_button_symbols()
+    out += section_backdrops()
+    for section, pages in PAGES.items():
+        out.append(f"Scene {section}: menu cards")
+        for p, (pic, _, _) in enumerate(pages, start=3):
+            out.append(page_card_symbol(f"Art_Card_S{section}_P{p}", section, pic, f"LangCaption_Card_S{section}_P{p}"))
+    out.append("Scene 8: menu cards")
+    for p in range(3, 11):
+        song = SONGS[p - 3]
+        out.append(page_card_symbol(f"Art_Card_S8_P{p}", 8, song[1], f"LangCaption_Card_S8_P{p}"))
+    out.append("Scene 7: the text selector, which has nothing to draw")
+    out.append({"name": "Symbol9_1952", "frames": 4})
+    out.append("Scene 6: the scratch-off pictures, 500 x 320")
+    for k, (pic, (c0, c1), decos) in enumerate(SCRATCH_PAGES, start=1):
+        out.append({"name": f"Art_ScratchPic{k}", "layers": [
+            rrect(0, 0, 500, 320, 30, linear(0, 0, 0, 320, (0, c0), (1, c1)), stroke=(5, "#FFFFFF")),
+            ellipse(110, 250, 280, 50, "#22000000"),
+            *[icon(n, box) for n, box in decos],
+            picture(pic, 140, 40, 220),
+        ]})
+    return out
+
+
+def card_captions_s8():
+    out = ["Scene 8: menu card labels"]
+    for p in range(3, 11):
+        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", SONGS[p - 3][3], [2, 0, CARD_W - 4, 60], 24,
+                                  SECTIONS[8]["dark"]))
+    return out
+
+
+# ---- song players --------------------------------------------------------------------------------
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def player_symbol(cls, end, song, radius, caption):
+    sound, pic, colour = song[0], song[1], song[2]
+    r = radius
+    pw = r * 1.3
+    layers = [
+        {"frames": [2, end], **ellipse(-r - 12, -r - 12, 2 * r + 24, 2 * r + 24, "#66" + colour[1:]),
+         "keys": pulse_keys(2, end, 12, ("scaleX", "scaleY"), 1.0, 1.1)},
+        {"frames": [1, end], **ellipse(-r, -r + 6, 2 * r, 2 * r, "#33000000")},
+        {"frames": [1, end], **ellipse(-r, -r, 2 * r, 2 * r,
+                                       radial(-r * 0.3, -r * 0.35, r * 1.4, (0, "#FFFFFF"), (1, colour)),
+                                       stroke=(5, "#FFFFFF"))},
+        {"frames": [1, 1], **picture(pic, -pw / 2, -pw / 2, pw)},
+        {"frames": [2, end], **place(picture_symbol_name(pic)),
+         "keys": bounce_keys(2, end, 8, -pw / 2, -pw / 2, pw / 200)},
+        {"frames": [1, 1], **ellipse(r * 0.38, r * 0.38, r * 0.62, r * 0.62, "#FFFFFF", stroke=(3, colour))},
+        {"frames": [1, 1], **polygon([[r * 0.6, r * 0.52], [r * 0.6, r * 0.86], [r * 0.9, r * 0.69]], colour)},
+    ]
+    layers += rising_notes(end, r)
+    layers.append({"frames": [1, end], **place(caption, y=r + 10)})
+    layers.append({"frames": [1, end], **place(f"Art_PlayerHit{r}", "a")})
+    return {"name": cls, "frames": end, "sounds": {2: [sound]}, "layers": layers}
+
+
+def pulse_keys(first, last, period, props, lo, hi):
+    keys = []
+    f, up = first, True
+    while f < last:
+        keys.append({"frame": f, **{p: (lo if up else hi) for p in props}})
+        f += period
+        up = not up
+    keys.append({"frame": last, **{p: lo for p in props}})
+    return keys
+
+
+def bounce_keys(first, last, period, x, y, scale):
+    """Hops of the picture while its song plays: up and a little bigger, then back, about its centre."""
+    keys = []
+    f, up = first, False
+    while f < last:
+        s = scale * (1.08 if up else 1.0)
+        half = 100 * s
+        keys.append({"frame": f, "x": round(x + 100 * scale - half, 2),
+                     "y": round(y + 100 * scale - half - (8 if up else 0), 2), "scaleX": round(s, 4),
+                     "scaleY": round(s, 4)})
+        f += period
+        up = not up
+    keys.append({"frame": last, "x": x, "y": y, "scaleX": scale, "scaleY": scale})
+    return keys
+
+
+def rising_notes(end, r):
+    """Notes that float up out of the player while it plays, one every 16 frames, each for 40."""
+    out = []
+    life, every = 40, 16
+    start, i = 2, 0
+    while start < end:
+        last = min(end, start + life - 1)
+        x0 = (-0.45 if i % 2 == 0 else 0.45) * r
+        x1 = x0 + (-14 if i % 2 == 0 else 14)
+        y0, y1 = -0.3 * r, -r - 44
+        t = (last - start) / (life - 1)
+        name = "musical-note" if i % 3 != 2 else "musical-notes"
+        out.append({"frames": [start, last], **icon(name, [-15, -15, 30, 30]),
+                    "keys": [{"frame": start, "x": round(x0, 1), "y": round(y0, 1), "alpha": 1},
+                             {"frame": last, "x": round(lerp(x0, x1, t), 1), "y": round(lerp(y0, y1, t), 1),
+                              "alpha": round(lerp(1, 0, t), 3)}]})
+        start += every
+        i += 1
+    return out
+
+
+def player_layout(count):
+    """Centres and radius of the players of one page."""
+    if count == 4:
+        return 70, [(115 + i * 190, 220) for i in range(4)]
+    if count == 5:
+        return 52, [(170, 150), (400, 150), (630, 150), (285, 330), (515, 330)]
+    if count == 6:
+        return 52, [(170, 150), (400, 150), (630, 150), (170, 330), (400, 330), (630, 330)]
+    raise ValueError(count)
+
+
+def song_symbols():
+    out = ["round hit areas of the players"]
+    for r in (52, 70):
+        out.append({"name": f"Art_PlayerHit{r}", "kind": "button",
+                    "up": [ellipse(-r, -r, 2 * r, 2 * r, INVISIBLE)],
+                    "down": [ellipse(-r, -r, 2 * r, 2 * r, PRESSED)],
+                    "hit": [rect(-r - 4, -r - 4, 2 * r + 8, 2 * r + 12, INVISIBLE)]})
+    for g, group in enumerate(SONG_GROUPS):
+        out.append(f"page {g + 3}: group {g + 1}")
+        r, _ = player_layout(len(group))
+        for i, (cls, end) in enumerate(group):
+            song_index = (g + i) % len(SONGS)
+            out.append(player_symbol(cls, end, SONGS[song_index], r, f"LangCaption_Song{song_index + 1}"))
+    return out
+
+
+# ---- the root timeline --------------------------------------------------------------------------
+
+def on(scene, first, last, layer):
+    return {**({"name": layer.pop("name")} if "name" in layer else {}),
+            "scene": f"Scene {scene}", "frames": [first, last], **layer}
+
+
+POSE_FLOOR = [0.87973, 0, 0, 0, 0, 0.859042, -0.613574, 0, 0, 0.581221, 0.813746, 0,
+              402.950012, 220.362213, 1.598352, 1]
+POSE_CURTAIN = [0.926041, 0, 0, 0, 0, 0.723625, -0.516852, 0, 0, 0.581221, 0.813746, 0,
+                398.850006, 216.822418, 4.126672, 1]
+FILTERS_FLOOR = [
+    {"bevel": {"angle": 45, "blurX": 25, "blurY": 25, "distance": 5, "highlight": "#FFFFFF", "highlightAlpha": 1,
+               "shadow": "#000000", "shadowAlpha": 1, "strength": 1.5, "quality": 3, "inner": True}},
+    {"dropShadow": {"color": "#000000", "alpha": 1, "angle": 45, "blurX": 10, "blurY": 10, "distance": 5,
+                    "strength": 0.25, "quality": 3}},
+]
+FILTERS_CURTAIN = [
+    {"dropShadow": {"color": "#000000", "alpha": 1, "angle": 45, "blurX": 5, "blurY": 5, "distance": 5,
+                    "strength": 0.5, "quality": 3}},
+]
+
+
+def scene1():
+    return ["Scene 1: start-up and the start screen",
+            on(1, 1, 8, place("Art_BgStart")),
+            on(1, 1, 8, place("Art_StartTitle")),
+            on(1, 3, 3, place("Symbol99_19", "langAr", x=55, y=222)),
+            on(1, 3, 3, place("Symbol88_16", "langEn", x=290, y=222)),
+            on(1, 3, 3, place("Symbol11_22", "langFr", x=525, y=222)),
+            on(1, 3, 3, place("Art_ExitButton", "exit_btns2", x=52, y=430)),
+            on(1, 3, 3, place("Art_MoreAppsButton", "p1_Button", x=748, y=430))]
+
+
+def scene2():
+    return ["Scene 2: the main menu (frame 2) and its language switch frames (3, 4)",
+            on(2, 1, 9, place("Art_BgMenu")),
+            on(2, 1, 4, place("LangCaption_MenuGreeting", "nott")),
+            on(2, 1, 4, place("LangCaption_MenuSections", "act")),
+            on(2, 1, 4, place("Symbol121_107", "backToStart", x=HOME_AT[0], y=HOME_AT[1])),
+            on(2, 1, 4, place("SymbolSFA_109", "moreApps", x=756, y=42)),
+            on(2, 2, 2, place("Symbol3copy27_117", "ExitClipe"))]
+
+
+def page_picture(scene, p, pic):
+    if scene == 3:  # standing on the stage, in a pool of light
+        return [on(3, p, p, ellipse(250, 300, 300, 70, "#40FFF3C0")),
+                on(3, p, p, picture(pic, 280, 92, 240))]
+    s = SECTIONS[scene]
+    return [on(scene, p, p, ellipse(244, 94, 312, 312, "#30000000")),
+            on(scene, p, p, ellipse(244, 88, 312, 312, radial(360, 180, 220, (0, "#FFFFFF"), (1, s["light"])),
+                                    stroke=(6, s["colour"]))),
+            on(scene, p, p, picture(pic, 290, 134, 220))]
+
+
+def section_scene(scene):
+    layers = [f"Scene {scene}"]
+    last = 14
+    layers.append(on(scene, 1, last, place(f"Art_BgSection{scene}")))
+    if scene == 3:
+        layers.append(on(3, 1, last, place("Art_StageCurtain", "__id1_", pose=POSE_CURTAIN, filters=FILTERS_CURTAIN)))
+        layers.append(on(3, 1, last, place("Art_StageFloor", "__id0_", pose=POSE_FLOOR, filters=FILTERS_FLOOR)))
+        layers.append(on(3, 1, last, place("LangCaption_StageSign", "nott")))
+    # the section menu
+    if scene == 8:
+        slots = menu_card_slots(8)
+        for i, (x, y) in enumerate(slots):
+            p = i + 3
+            layers.append(on(8, 2, 2, place(f"Art_Card_S8_P{p}", x=x, y=y)))
+        for i, (x, y) in enumerate(slots):
+            p = i + 3
+            cls = SONG_PAGE_BUTTONS.get(p, PAGE_BUTTONS_STOP[p - 3])
+            layers.append(on(8, 2, 2, place(cls, f"page{p}", x=x, y=y)))
+    else:
+        slots = menu_card_slots(10)
+        buttons = PAGE_BUTTONS_PLAY if scene == 4 else PAGE_BUTTONS_STOP
+        for i, (x, y) in enumerate(slots):
+            layers.append(on(scene, 2, 2, place(f"Art_Card_S{scene}_P{i + 3}", x=x, y=y)))
+        for i, (x, y) in enumerate(slots):
+            layers.append(on(scene, 2, 2, place(buttons[i], f"page{i + 3}", x=x, y=y)))
+    # the pages
+    if scene == 8:
+        for g, group in enumerate(SONG_GROUPS):
+            p = g + 3
+            r, centres = player_layout(len(group))
+            for i, ((cls, _), (cx, cy)) in enumerate(zip(group, centres), start=1):
+                layers.append(on(8, p, p, place(cls, f"m{i}", x=cx, y=cy)))
+        for p in (11, 12):
+            layers.append(on(8, p, p, ellipse(244, 88, 312, 312, "#FFFFFF", stroke=(6, SECTIONS[8]["colour"]))))
+            layers.append(on(8, p, p, picture("songs", 290, 134, 220)))
+    else:
+        for i, (pic, _, _) in enumerate(PAGES[scene]):
+            layers += page_picture(scene, i + 3, pic)
+    layers.append(on(scene, 1, last, place(f"LangCaption_Head_S{scene}", "sss")))
+    if scene == 8:
+        for g, name in enumerate(SONG_HEADS):
+            p = g + 3
+            layers.append(on(8, 1, last, place(f"LangCaption_SongHead{g + 1}", name, keys=[
+                {"frame": 1, "visible": False, "tween": False},
+                {"frame": p, "visible": True, "tween": False},
+                {"frame": p + 1, "visible": False, "tween": False}])))
+    else:
+        for p in range(3, 13):
+            layers.append(on(scene, p, p, place(f"LangCaption_Page_S{scene}_P{p}")))
+    layers.append(on(scene, 1, last, place("LangCaption_HomeButtons", "xxx")))
+    layers.append(on(scene, 3, 12, place("Symbol12122_2158", "back", x=RETURN_AT[0], y=RETURN_AT[1])))
+    layers.append(on(scene, 1, last, place("SymbolWiteP_277", "waitPanelS")))
+    return layers
+
+
+def scene6():
+    layers = ["Scene 6: the scratch-off book, pages on frames 5 to 12",
+              on(6, 1, 14, place("Art_BgSection6"))]
+    for k in range(1, 9):
+        f = k + 4
+        layers.append(on(6, f, f, place(f"Art_ScratchPic{k}", x=150, y=80)))
+        layers.append(on(6, f, f, place("Art_ScratchCoverGold" if k % 2 == 0 else "Art_ScratchCoverSilver",
+                                        f"mask{k}", x=150, y=80)))
+    layers.append(on(6, 1, 14, place("LangCaption_Head_S6", "sss")))
+    layers.append(on(6, 1, 14, place("LangCaption_HomeButtons", "xxx")))
+    layers.append(on(6, 5, 12, place("Art_RevealAllButton", "revealAllButton", x=400, y=436)))
+    layers.append(on(6, 5, 11, place("Art_NextPageButton", "NEX", x=726, y=238)))
+    layers.append(on(6, 6, 12, place("Art_PrevPageButton", "REV", x=74, y=238)))
+    for k in range(1, 9):
+        f = k + 4
+        layers.append(on(6, f, f, place("Art_StarBurst", "aaaaa", x=400, y=238)))
+    return layers
+
+
+def scene7():
+    s = SECTIONS[7]
+    layers = ["Scene 7: reading pages on frames 3 to 12",
+              on(7, 1, 15, place("Art_BgSection7")),
+              on(7, 3, 12, rrect(20, 92, 494, 312, 26, "#26000000")),
+              on(7, 3, 12, rrect(20, 86, 494, 312, 26, "#FFFFFF", stroke=(4, s["colour"]))),
+              on(7, 3, 12, rrect(530, 86, 250, 250, 26, "#FFFFFF", stroke=(4, s["colour"]))),
+              on(7, 1, 15, place("TextPagesEn", "en")),
+              on(7, 1, 15, place("TextPagesFr", "fr")),
+              on(7, 1, 15, place("TextPagesAr", "ar"))]
+    for p, (pic, _) in enumerate(READ_PAGES, start=3):
+        layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
+        layers.append(on(7, p, p, place(f"LangCaption_Read_P{p}")))
+    layers.append(on(7, 1, 15, place("LangCaption_Head_S7", "sss")))
+    layers.append(on(7, 1, 15, place("LangCaption_HomeButtons", "xxx")))
+    layers.append(on(7, 1, 15, place("Symbol9_1952", "actionn")))
+    for n, cls in enumerate(READ_PAGE_BUTTONS, start=1):
+        layers.append(on(7, 3, 12, place(cls, f"page{n + 2}", x=58 + (n - 1) * 76, y=440)))
+    return layers
+
+
+def root_symbol():
+    total = sum(n for _, n in SCENE_FRAMES)
+    layers = scene1() + scene2() + section_scene(3) + section_scene(4) + section_scene(5) + scene6() + scene7() \
+        + section_scene(8)
+    return {"name": "RootTimeline", "frames": total, "labels": {"EXitPanel": 10},
+            "scenes": [{"name": n, "frames": f} for n, f in SCENE_FRAMES], "layers": layers}
+
+
+def main():
+    write_file(os.path.join(OUT, "root.yaml"),
+               ["The root timeline: every screen of the app is one of its frames. Scenes 3 to 8 are the six",
+                "sections; their language clips (sss, xxx, ...) span the frames that their scene replays."],
+               [root_symbol()], root="RootTimeline")
+    write_file(os.path.join(OUT, "captions.yaml"),
+               ["Words in three languages. A clip whose name starts with LangCaption_ holds Arabic on frame 1,",
+                "English on frame 2 and French on frame 3."],
+               caption_symbols() + card_captions_s8())
+    write_file(os.path.join(OUT, "cards.yaml"),
+               ["Menu cards, page buttons, section backdrops and the pictures of the pages."],
+               card_symbols())
+    write_file(os.path.join(OUT, "songs.yaml"),
+               ["The song players of the songs section: a round button with the song's picture; while the",
+                "song plays the picture hops and notes float up."],
+               song_symbols())
+
+
+if __name__ == "__main__":
+    main()
