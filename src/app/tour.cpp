@@ -22,6 +22,7 @@ namespace tt {
 namespace {
 
 constexpr int MaxSettleTicks = 400;
+constexpr int MaxAnimationTicks = 72;  // three seconds for the screen's own clips to come to rest
 
 // What a navigation button does, so that the tour can make the same move where the button is
 // missing: the scene (empty: the current one), the scene-local frame, and play or show-and-stop.
@@ -190,6 +191,11 @@ void Tour::shot(const Language& lang, const std::string& name, int scene, int fr
         m_problems.push_back(std::string(lang.code) + " Scene " + std::to_string(scene) + " frame " +
                              std::to_string(frame) + " (" + how + "; the root is on " + where() + ")");
         return;
+    }
+    // Let the screen's clips play out (a looping one is caught mid-way), as a child would see it.
+    for (int i = 0; i < MaxAnimationTicks && m_app.wantsTicks() && restsOn(scene, frame); ++i) {
+        m_app.tick();
+        closeAdvert();
     }
     const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
     const QImage image = m_app.renderer().renderImage(m_app.stage(), m_scale);
