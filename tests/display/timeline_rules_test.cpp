@@ -20,6 +20,8 @@ struct Case {
     bool playing;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class TimelineRules : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TimelineRules, ActionsChildrenAndSounds) {

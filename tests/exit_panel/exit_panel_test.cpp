@@ -171,6 +171,13 @@ TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
     tap("demo2Ax");
     EXPECT_EQ(host().urls, (std::vector<std::string>{"https://example.org/app", "https://example.org/five"}));
     EXPECT_TRUE(host().logs.empty());
+
+    // Once its picture shows, a slot's arrow does nothing.
+    tap("btnLoad1Ax");
+    EXPECT_EQ(recorder.requests.size(), 6u);
+    EXPECT_TRUE(child("btnLoad1Ax").visible());
+    EXPECT_FALSE(field("infoBox").visible());
+    EXPECT_EQ(field("infoBox").plainText(), "");
 }
 
 // A failed picture says so; its arrow loads it again once, hiding itself.

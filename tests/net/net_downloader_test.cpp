@@ -282,13 +282,17 @@ TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
     slow.chunkBytes = 200;
     slow.chunkDelayMs = 30;
     server.route("/slow.png", slow);
-    server.route("/fast.txt", CannedResponse{200, "hello"});
+    CannedResponse late;
+    late.body = "hello";
+    late.chunkBytes = 1;  // still arriving when its handle goes
+    late.chunkDelayMs = 50;
+    server.route("/late.txt", late);
     NetDownloader net;
 
     Outcome cancelled;
     auto a = net.getImage(url("/slow.png"), record(cancelled));
     Outcome dropped;
-    auto b = net.getText(url("/fast.txt"), record(dropped));
+    auto b = net.getText(url("/late.txt"), record(dropped));
     ASSERT_TRUE(spinUntil([&] { return server.requests() == 2; }));
     a->cancel();
     b.reset();

@@ -153,6 +153,16 @@ void SimulatedAdExtension::tick() {
     step(m_interstitials);
 }
 
+bool SimulatedAdExtension::loadsPending() const {
+    if (m_loadTicks == 0) return false;
+    for (const auto* ads : {&m_banners, &m_interstitials}) {
+        for (const auto& [h, ad] : *ads) {
+            if (ad.load == Load::Loading) return true;
+        }
+    }
+    return false;
+}
+
 void SimulatedAdExtension::deliverLoads() {
     for (auto* ads : {&m_banners, &m_interstitials})
         for (auto& [h, ad] : *ads)

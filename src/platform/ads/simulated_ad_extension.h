@@ -39,6 +39,8 @@ public:
 
     // Advances pending loads by one timeline tick.
     void tick();
+    // True while a load waits for ticks to finish.
+    bool loadsPending() const;
     void deliverLoads();
     void failLoads();
     // Closes a showing interstitial; false when none shows.

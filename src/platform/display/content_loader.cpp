@@ -29,16 +29,26 @@ constexpr std::size_t kMaxElements = 2000000;  // placements, keys and points of
 constexpr int kMaxFrames = 100000;
 
 // The value of each key of a map, after checking that only known keys occur, each once.
+// A null value carries no useful position, so the line of the key fetched last stands in for it.
 class Keys {
 public:
     YAML::Node get(std::string_view key) const {
-        for (const auto& [k, v] : m_values)
-            if (k == key) return v;
+        for (const auto& [k, v] : m_values) {
+            if (k != key) continue;
+            if (m_lastKeyLine) *m_lastKeyLine = v.second;
+            return v.first;
+        }
         return YAML::Node(YAML::NodeType::Undefined);
     }
-    bool has(std::string_view key) const { return get(key).IsDefined(); }
+    bool has(std::string_view key) const {
+        for (const auto& [k, v] : m_values)
+            if (k == key) return true;
+        return false;
+    }
+    std::size_t size() const { return m_values.size(); }
 
-    std::vector<std::pair<std::string, YAML::Node>> m_values;
+    std::vector<std::pair<std::string, std::pair<YAML::Node, int>>> m_values;  // key -> value, key line
+    int* m_lastKeyLine = nullptr;
 };
 
 }  // namespace
@@ -66,8 +76,10 @@ struct ContentLoader::Impl {
         errors.push_back(f + ":" + std::to_string(line) + ": " + what);
     }
     void error(const YAML::Node& n, const std::string& what, int fallback = 0) {
-        errorAt(file, lineOf(n, fallback), what);
+        if (n.IsDefined() && n.IsNull() && lastKeyLine > 0) fallback = lastKeyLine;
+        errorAt(file, n.IsDefined() && n.IsNull() ? fallback : lineOf(n, fallback), what);
     }
+    int lastKeyLine = 0;
     bool spend(const YAML::Node& n, std::size_t count = 1) {
         elements += count;
         if (elements <= kMaxElements) return true;
@@ -79,27 +91,31 @@ struct ContentLoader::Impl {
     // ---- scalars
     Keys keys(const YAML::Node& map, std::initializer_list<std::string_view> allowed, const char* what) {
         Keys k;
+        k.m_lastKeyLine = &lastKeyLine;
         if (!map.IsMap()) {
             error(map, std::string("expected a map for ") + what);
             return k;
         }
         for (auto it = map.begin(); it != map.end(); ++it) {
-            if (!it->first.IsScalar()) {
-                error(it->first, std::string("a key of ") + what + " must be a name");
+            // The iterator's value is a temporary: keep the nodes themselves.
+            const YAML::Node keyNode = it->first;
+            const YAML::Node valueNode = it->second;
+            if (!keyNode.IsScalar()) {
+                error(keyNode, std::string("a key of ") + what + " must be a name");
                 continue;
             }
-            const std::string& name = it->first.Scalar();
+            const std::string name = keyNode.Scalar();
             if (std::find(allowed.begin(), allowed.end(), std::string_view(name)) == allowed.end()) {
                 std::string list;
                 for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-                error(it->first, "unknown key '" + name + "' in " + what + " (known: " + list + ")");
+                error(keyNode, "unknown key '" + name + "' in " + what + " (known: " + list + ")");
                 continue;
             }
             if (k.has(name)) {
-                error(it->first, "key '" + name + "' given twice");
+                error(keyNode, "key '" + name + "' given twice");
                 continue;
             }
-            k.m_values.emplace_back(name, it->second);
+            k.m_values.emplace_back(name, std::make_pair(valueNode, lineOf(keyNode)));
         }
         return k;
     }
@@ -370,7 +386,7 @@ struct ContentLoader::Impl {
         for (const auto& f : n) {
             if (!spend(f)) return false;
             Keys k = keys(f, {"bevel", "dropShadow"}, "filter");
-            if (k.m_values.size() != 1) {
+            if (k.size() != 1) {
                 error(f, "a filter is one of bevel, dropShadow");
                 return false;
             }
@@ -733,12 +749,14 @@ struct ContentLoader::Impl {
                 error(v, "expected labels: {label: frame}");
             } else {
                 for (auto it = v.begin(); it != v.end(); ++it) {
+                    const YAML::Node key = it->first;
+                    const YAML::Node value = it->second;
                     std::string label;
                     int f = 0;
-                    if (!text(it->first, label, "label") || !integer(it->second, f, "label frame")) continue;
-                    if (!inRange(it->second, f)) continue;
+                    if (!text(key, label, "label") || !integer(value, f, "label frame")) continue;
+                    if (!inRange(value, f)) continue;
                     if (def->labels.count(label)) {
-                        error(it->first, "label '" + label + "' given twice");
+                        error(key, "label '" + label + "' given twice");
                         continue;
                     }
                     def->labels[label] = f;
@@ -750,18 +768,20 @@ struct ContentLoader::Impl {
                 error(v, "expected sounds: {frame: [names]}");
             } else {
                 for (auto it = v.begin(); it != v.end(); ++it) {
+                    const YAML::Node key = it->first;
+                    const YAML::Node value = it->second;
                     int f = 0;
-                    if (!integer(it->first, f, "sound frame") || !inRange(it->first, f)) continue;
+                    if (!integer(key, f, "sound frame") || !inRange(key, f)) continue;
                     auto add = [&](const YAML::Node& s) {
                         std::string name;
                         if (!text(s, name, "sound name")) return;
                         checkSound(s, name);
                         def->sounds[f].push_back(name);
                     };
-                    if (it->second.IsSequence())
-                        for (const auto& s : it->second) add(s);
+                    if (value.IsSequence())
+                        for (const auto& s : value) add(s);
                     else
-                        add(it->second);
+                        add(value);
                 }
             }
         }

@@ -1,0 +1,64 @@
+// Start-up cost of loading the content: the app's own content folder, and a generated file of
+// 500 symbols with 20 layers each.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/behaviours.h"
+#include "platform/display/behaviour.h"
+#include "platform/display/content_loader.h"
+#include "platform/display/symbol.h"
+
+namespace {
+
+void BM_LoadAppContent(benchmark::State& state) {
+    tt::BehaviourRegistry registry;
+    tt::registerAllBehaviours(registry);
+    const std::string assets = std::string(TT_BUILD_DIR) + "/assets";
+    std::size_t symbols = 0;
+    for (auto _ : state) {
+        tt::ContentLoader loader({assets, &registry, {}});
+        loader.addDirectory(assets + "/content");
+        tt::SymbolLibrary library;
+        if (!loader.finish(library)) {
+            state.SkipWithError(loader.errorText().c_str());
+            return;
+        }
+        symbols = library.all().size();
+    }
+    state.counters["symbols"] = static_cast<double>(symbols);
+}
+BENCHMARK(BM_LoadAppContent)->Unit(benchmark::kMillisecond);
+
+std::string generated(int count) {
+    std::string y = "root: S0\nsymbols:\n";
+    for (int i = 0; i < count; ++i) {
+        y += "  - name: S" + std::to_string(i) + "\n    frames: 10\n    labels: {mid: 5}\n    layers:\n";
+        for (int l = 0; l < 20; ++l) {
+            y += "      - {name: c" + std::to_string(l) + ", frames: [1, 10], x: " + std::to_string(l * 3) +
+                 ", y: 4, shape: {roundRect: [0, 0, 40, 30], radius: 4, fill: \"#FFAA00\"}}\n";
+        }
+        if (i + 1 < count) y += "      - {name: next, symbol: S" + std::to_string(i + 1) + ", frames: [2, 3]}\n";
+    }
+    return y;
+}
+
+void BM_LoadGenerated(benchmark::State& state) {
+    const std::string text = generated(500);
+    for (auto _ : state) {
+        tt::ContentLoader loader({"", nullptr, {}});
+        loader.addText(text, "generated.yaml");
+        tt::SymbolLibrary library;
+        if (!loader.finish(library)) {
+            state.SkipWithError(loader.errorText().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(library.root());
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadGenerated)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tt {
+
+// Collects the synthesizer library's warnings and errors, from whatever thread writes them, so
+// that the app thread can pass them to its own log. Informational messages are dropped.
+class FluidLog {
+public:
+    static void install();
+    static std::vector<std::string> take();
+};
+
+}  // namespace tt

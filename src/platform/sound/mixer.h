@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sound/sound_command.h"
+#include "platform/sound/sound_schedule.h"
+#include "platform/sound/synthesizer.h"
+
+namespace tt {
+
+// The audio thread's side of the sound engine: starts instances of sounds, plays their notes at
+// their frames, mixes samples, and fades everything out on a stop. Every member runs on the
+// audio thread and neither allocates nor locks.
+class Mixer {
+public:
+    static constexpr int kMaxInstances = 64;
+    static constexpr int kMaxParts = 8;
+    static constexpr int kFadeBlocks = 4;
+    static constexpr int kFadeFrames = kFadeBlocks * Synthesizer::kBlock;
+
+    Mixer(Synthesizer& synth, std::vector<SoundSchedule> sounds);
+
+    void apply(const SoundCommand& command);
+    void render(float* stereo, int frames);  // overwrites frames of interleaved stereo
+
+    int instances() const;                   // playing now
+    std::uint64_t clock() const { return m_clock; }  // frames rendered so far
+
+private:
+    struct Instance {
+        int sound = -1;  // -1: free
+        std::uint64_t start = 0;
+        std::size_t next = 0;  // next event, or next sample frame
+        std::array<std::int16_t, kMaxParts> channel{};
+        int fade = 0;  // frames of fade left for a sample being stopped; 0: not fading
+    };
+    struct Channel {
+        int users = 0;
+        bool dirty = false;    // may still sound
+        int fadeStep = -1;     // blocks into a stop fade; -1: not fading
+        std::uint64_t lastUse = 0;
+    };
+
+    void start(int sound);
+    void stopAll();
+    int allocate(int pool);
+    void dispatch(Instance& instance, std::uint64_t until);
+    void end(Instance& instance, bool releaseNotes);
+    void onBlock();
+    void mixSamples(float* stereo, int frames);
+
+    Synthesizer& m_synth;
+    std::vector<SoundSchedule> m_sounds;
+    std::array<Instance, kMaxInstances> m_instances{};
+    std::vector<Channel> m_channels;
+    int m_fading = 0;  // channels with fadeStep >= 0
+    std::uint64_t m_clock = 0;
+};
+
+}  // namespace tt

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <QAudioDevice>
+#include <filesystem>
+
+#include "platform/sound/headless_audio_output.h"
+#include "platform/sound/qt_audio_output.h"
+#include "sound_test_support.h"
+
+namespace tt {
+namespace {
+
+const char* kBank = R"(sounds:
+  ding: {instrument: trumpet, tempo: 60, notes: "c5:1/2"}
+)";
+
+std::vector<float> readWav(const std::string& path, int* rate) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> out(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(f, out.data(), info.frames);
+    sf_close(f);
+    *rate = info.samplerate;
+    return info.channels == 2 ? out : std::vector<float>{};
+}
+
+// The WAV of a headless run holds the played sound where the timeline played it, and silence before.
+TEST(HeadlessAudioOutput, WritesTheMixOfTicksToWav) {
+    auto path = (std::filesystem::temp_directory_path() / "tt_headless_test.wav").string();
+    auto engine = test::makeEngine(kBank);
+    {
+        HeadlessAudioOutput out(*engine, path);
+        out.advanceTicks(12);  // half a second at 24 frames per second
+        engine->play("ding");
+        out.advanceTicks(24);
+        EXPECT_EQ(out.frames(), 72000u);
+    }
+    int rate = 0;
+    auto wav = readWav(path, &rate);
+    ASSERT_EQ(rate, 48000);
+    ASSERT_EQ(wav.size(), 2u * 72000);
+    EXPECT_EQ(test::peak(wav, 0, 24000), 0.0f);
+    EXPECT_GT(test::peak(wav, 24000, 24000 + 480), 0.01f);  // within 10 ms of the play
+    EXPECT_NEAR(test::fundamentalHz(wav, rate, 24000 + 4800, 4096), 523.25, 3.0);
+    std::filesystem::remove(path);
+}
+
+// Ticks whose length is not a whole number of samples do not drift.
+TEST(HeadlessAudioOutput, TicksDoNotDrift) {
+    auto engine = test::makeEngine(kBank);
+    HeadlessAudioOutput out(*engine);
+    out.advanceTicks(3, 7);
+    EXPECT_EQ(out.frames(), 20571u);  // 3 * 48000 / 7, rounded down
+    for (int i = 0; i < 11; ++i) out.advanceTicks(1, 7);
+    EXPECT_EQ(out.frames(), 96000u);
+}
+
+TEST(HeadlessAudioOutput, UnwritableFileIsAnError) {
+    auto engine = test::makeEngine(kBank);
+    EXPECT_ANY_THROW(HeadlessAudioOutput(*engine, "/nonexistent/dir/out.wav"));
+}
+
+// With no audio device the app runs silent: one log line, and plays are dropped, not queued.
+TEST(QtAudioOutput, MissingDeviceRunsSilentWithOneLogLine) {
+    std::vector<std::string> log;
+    auto engine = test::makeEngine(kBank, &log);
+    QtAudioOutput output(*engine, [&](const std::string& line) { log.push_back(line); }, 10, QAudioDevice());
+    EXPECT_FALSE(output.playing());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("no audio output device"), std::string::npos) << log[0];
+    for (int i = 0; i < 1000; ++i) engine->play("ding");
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(test::peak(test::render(*engine, 4800)), 0.0f);
+}
+
+}  // namespace
+}  // namespace tt

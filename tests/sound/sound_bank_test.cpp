@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/sound/sound_bank.h"
+#include "platform/sound/sound_error.h"
+
+namespace tt {
+namespace {
+
+// The bank turns its YAML into named scores and samples; every fault names the file and line.
+
+const char* kBank = R"(soundfont: font.sf3
+gain: 0.7
+families:
+  - {prefix: piano, instrument: piano, keys: "c4 d4 e6", length: 1.5, velocity: 100}
+  - {prefix: drum, instrument: drums, keys: "bass snare"}
+sounds:
+  tune:
+    tempo: 90
+    parts:
+      - {name: melody, instrument: flute, notes: "c5 d5 e5:2"}
+      - {name: chords, instrument: guitar, notes: "c4+e4+g4:4", volume: 80, pan: -1}
+      - {name: beat, instrument: drums, notes: "bass snare", repeat: 2}
+  tune_xylophone: {like: tune, instruments: {melody: xylophone}, without: [beat]}
+  ding: {instrument: 14, notes: "c6:1/2"}
+  phrases: {instrument: piano, notes: [&a "c4 d4", "e4:2", *a]}
+)";
+
+TEST(SoundBank, ReadsFamiliesScoresAndVariants) {
+    auto bank = SoundBank::parse(kBank, "/data/sounds/bank.yaml");
+    EXPECT_EQ(bank.soundFont(), "/data/sounds/font.sf3");
+    EXPECT_FLOAT_EQ(bank.gain(), 0.7f);
+    for (const char* name : {"piano_c4", "piano_d4", "piano_e6", "drum_bass", "drum_snare", "tune", "tune_xylophone", "ding"})
+        EXPECT_TRUE(bank.has(name)) << name;
+    EXPECT_FALSE(bank.has("piano_f4"));
+
+    const auto& e6 = bank.sounds()[*bank.find("piano_e6")].score;
+    ASSERT_EQ(e6.parts.size(), 1u);
+    ASSERT_EQ(e6.parts[0].notes.size(), 1u);
+    EXPECT_EQ(e6.parts[0].notes[0].key, 88);
+    EXPECT_EQ(e6.parts[0].notes[0].velocity, 100);
+    EXPECT_DOUBLE_EQ(e6.seconds(), 1.5);
+    EXPECT_EQ(bank.sounds()[*bank.find("drum_snare")].score.parts[0].notes[0].key, 38);
+
+    const auto& tune = bank.sounds()[*bank.find("tune")].score;
+    EXPECT_DOUBLE_EQ(tune.tempo, 90);
+    ASSERT_EQ(tune.parts.size(), 3u);
+    EXPECT_EQ(tune.parts[1].volume, 80);
+    EXPECT_EQ(tune.parts[1].pan, 1);
+    EXPECT_EQ(tune.parts[2].notes.size(), 4u);  // repeated twice
+    EXPECT_DOUBLE_EQ(tune.parts[2].notes[3].start, 3);
+
+    const auto& variant = bank.sounds()[*bank.find("tune_xylophone")].score;
+    ASSERT_EQ(variant.parts.size(), 2u);
+    EXPECT_EQ(variant.parts[0].instrument, *Instrument::byName("xylophone"));
+    EXPECT_EQ(variant.parts[1].instrument, *Instrument::byName("guitar"));
+    EXPECT_EQ(variant.parts[0].notes.size(), tune.parts[0].notes.size());
+
+    const auto& phrases = bank.sounds()[*bank.find("phrases")].score.parts[0].notes;
+    ASSERT_EQ(phrases.size(), 5u);
+    EXPECT_EQ(phrases[4].key, 62);
+    EXPECT_DOUBLE_EQ(phrases[4].start, 5);
+
+    auto instruments = bank.instruments();
+    EXPECT_EQ(instruments.size(), 6u);  // piano, drums, flute, guitar, xylophone, tubular bells
+}
+
+TEST(SoundBank, FaultsNameFileAndLine) {
+    const struct {
+        const char* yaml;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"sounds:\n  a: {instrument: pianoo, notes: c4}\n", 2, "unknown instrument 'pianoo'"},
+        {"sounds:\n  a:\n    instrument: piano\n    notes: |\n      c4 d4\n      e4 x7 f4\n", 6, "'x7' in notes"},
+        {"sounds:\n  a: {instrument: piano, notes: c4, volum: 3}\n", 2, "unknown key 'volum'"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n  a: {instrument: piano, notes: d4}\n", 3, "defined twice"},
+        {"sounds:\n  a: {like: b}\n", 2, "'b' is not a sound"},
+        {"sounds:\n  a: {instrument: piano}\n", 2, "needs notes"},
+        {"sounds:\n  a: {instrument: piano, notes: c4, velocity: 300}\n", 2, "velocity must be in"},
+        {"sounds:\n  a: {instrument: piano, notes: c4, tempo: fast}\n", 2, "tempo must be a number"},
+        {"sounds:\n  a: {instrument: piano, notes: \"\"}\n", 2, "has no notes"},
+        {"sounds:\n  a: [1, 2\n", 3, ""},
+        {"families:\n  - {prefix: p, instrument: piano, keys: \"c4 zz\"}\n", 2, "bad key 'zz'"},
+        {"sounds:\n  s: {sample: missing.wav}\n", 2, "missing.wav"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {lead: flute}}\n", 3, "no part 'lead'"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {'': drums}}\n", 3, "drums"},
+        {"- 1\n", 1, "mapping"},
+        {"sounds:\n  a:\n    instrument: piano\n    notes:\n      - c4 d4\n      - e4 q4\n", 6, "'q4' in notes"},
+        {"sounds:\n  a: {instrument: piano, notes: []}\n", 2, "empty list"},
+        {"sounds:\n  a: {instrument: piano, notes: \"c4:120 c4:120\", tempo: 10}\n", 2, "two minutes"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SoundBank::parse(c.yaml, "sounds/bank.yaml");
+            ADD_FAILURE() << "no fault for:\n" << c.yaml;
+        } catch (const SoundError& e) {
+            std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("sounds/bank.yaml:" + std::to_string(c.line) + ":", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(SoundBank, MissingFileIsAnError) {
+    EXPECT_THROW(SoundBank::load("/nonexistent/bank.yaml"), SoundError);
+}
+
+TEST(SoundBank, ReadsSampleFilesAndRejectsBrokenOnes) {
+    auto dir = std::filesystem::temp_directory_path() / "tt_sound_bank_test";
+    std::filesystem::create_directories(dir);
+    {
+        SF_INFO info{};
+        info.samplerate = 22050;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open((dir / "beep.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> tone(2205);
+        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2 * M_PI * 1000 * i / 22050.0);
+        sf_writef_float(f, tone.data(), static_cast<sf_count_t>(tone.size()));
+        sf_close(f);
+    }
+    {
+        std::FILE* f = std::fopen((dir / "broken.wav").c_str(), "wb");
+        std::fputs("RIFF\x10\0\0\0WAVEjunk", f);
+        std::fclose(f);
+    }
+    auto bank = SoundBank::parse("sounds:\n  beep: {sample: beep.wav, gain: 0.5}\n", (dir / "bank.yaml").string());
+    const auto& beep = bank.sounds()[*bank.find("beep")];
+    ASSERT_TRUE(beep.sample);
+    EXPECT_EQ(beep.sample->rate(), 22050);
+    EXPECT_EQ(beep.sample->frames(), 2205u);
+    EXPECT_FLOAT_EQ(beep.gain, 0.5f);
+    EXPECT_EQ(beep.sample->resampled(44100).size() / 2, 4409u);
+
+    try {
+        SoundBank::parse("sounds:\n  b: {sample: broken.wav}\n", (dir / "bank.yaml").string());
+        ADD_FAILURE() << "a broken sample file loaded";
+    } catch (const SoundError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("bank.yaml:2:"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("broken.wav"), std::string::npos) << msg;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tt
