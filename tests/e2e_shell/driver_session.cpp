@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-
 #include <cmath>
 #include <sstream>
 
@@ -21,18 +20,17 @@ DriverSession::DriverSession(const QStringList& extraArgs) {
 DriverSession::~DriverSession() {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
+        if (!m_process.waitForFinished(5000)) m_process.kill();
         m_process.waitForFinished(2000);
     }
 }
 
 QJsonObject DriverSession::send(const std::string& command) {
     auto failure = [&](const std::string& why) {
-        return QJsonObject{{"ok", false}, {"error", QString::fromStdString(why + " (command: " + command + ")")}};
+        return QJsonObject{{"ok", false},
+                           {"error", QString::fromStdString(why + " (command: " + command + ")")}};
     };
-    if (!m_started)
-        return failure("the driver did not start");
+    if (!m_started) return failure("the driver did not start");
     m_process.write(QByteArray::fromStdString(command + "\n"));
     m_process.waitForBytesWritten(5000);
     while (!m_process.canReadLine()) {
@@ -52,23 +50,25 @@ std::string DriverSession::valueAt(const QJsonObject& answer, const std::string&
     std::stringstream steps(path);
     std::string step;
     while (std::getline(steps, step, '.')) {
-        if (!v.isObject() || !v.toObject().contains(QString::fromStdString(step)))
-            return "<absent>";
+        if (!v.isObject() || !v.toObject().contains(QString::fromStdString(step))) return "<absent>";
         v = v.toObject().value(QString::fromStdString(step));
     }
     switch (v.type()) {
-        case QJsonValue::Bool: return v.toBool() ? "true" : "false";
-        case QJsonValue::Null: return "null";
-        case QJsonValue::String: return v.toString().toStdString();
+        case QJsonValue::Bool:
+            return v.toBool() ? "true" : "false";
+        case QJsonValue::Null:
+            return "null";
+        case QJsonValue::String:
+            return v.toString().toStdString();
         case QJsonValue::Double: {
             const double d = v.toDouble();
-            if (std::floor(d) == d && std::fabs(d) < 1e15)
-                return std::to_string(static_cast<long long>(d));
+            if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
             return std::to_string(d);
         }
-        default: return QJsonDocument(v.isArray() ? QJsonDocument(v.toArray()) : QJsonDocument(v.toObject()))
-                     .toJson(QJsonDocument::Compact)
-                     .toStdString();
+        default:
+            return QJsonDocument(v.isArray() ? QJsonDocument(v.toArray()) : QJsonDocument(v.toObject()))
+                .toJson(QJsonDocument::Compact)
+                .toStdString();
     }
 }
 

@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
-
 #include <string>
 
 namespace tt::e2e {

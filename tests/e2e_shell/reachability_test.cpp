@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-
 #include <deque>
 #include <map>
 #include <set>
@@ -17,8 +16,8 @@ namespace {
 
 struct Section {
     const char* scene;
-    int rest;                  // absolute frame of the screen the entry rests on
-    int firstPage, lastPage;   // absolute frames of the pages
+    int rest;                             // absolute frame of the screen the entry rests on
+    int firstPage, lastPage;              // absolute frames of the pages
     std::vector<const char*> entries[3];  // entry button classes for languages 1, 2, 3 (first present wins)
     std::set<int> notByTouch;  // pages the content offers no page button for (yet); checked both ways
 };
@@ -28,7 +27,11 @@ const Section sections[] = {
     {"Scene 4", 125, 126, 135, {{"actios2_90"}, {"actios22_96"}, {"actios222_102"}}},
     {"Scene 5", 231, 232, 241, {{"actios3_91"}, {"actios33_97"}, {"actios333_103"}}},
     // Scratch-off pages 2 to 8 are reached by the scratch game's next and previous arrows.
-    {"Scene 6", 340, 340, 347, {{"actios4_92"}, {"actios444_104", "actios4_92"}, {"actios444_104"}},
+    {"Scene 6",
+     340,
+     340,
+     347,
+     {{"actios4_92"}, {"actios444_104", "actios4_92"}, {"actios444_104"}},
      {341, 342, 343, 344, 345, 346, 347}},
     {"Scene 7", 444, 444, 453, {{"actios5_93"}, {"actios55_99"}, {"actios555_105"}}},
     // The song menu has buttons for pages 3 to 10 only.
@@ -37,15 +40,42 @@ const Section sections[] = {
 
 // Buttons that move within a section.
 const char* pageButtons[] = {
-    "Symbol17copy48_2143", "Symbol17copy12_2149", "Symbol17copy13_2147", "Symbol17copy14_2141",
-    "Symbol17copy15_263",  "Symbol17copy16_2145", "Symbol17copy17_267",  "Symbol17copy18_269",
-    "Symbol17copy19_271",  "Symbol17copy20_273",  "Symbol12122__758",    "go10_445",
-    "go2_471",             "go3_487",             "go4__503",            "go4_1_520",
-    "go6_546",             "go7_590",             "go8_638",             "go9_694",
-    "Symbol51_2195",       "Symbol50_2187",       "Symbol54_2211",       "Symbol52_2203",
-    "Symbol53_2210",       "spritea11copy_2104",  "spritea1_1964",       "spritea2_1981",
-    "spritea5_1990",       "spritea88_2008",      "spritea3_2018",       "spritea9_2032",
-    "spritea4_2054",       "spritea6copy_2085",   "spritea8copy_2096",   "Symbol12122_2158",
+    "Symbol17copy48_2143",
+    "Symbol17copy12_2149",
+    "Symbol17copy13_2147",
+    "Symbol17copy14_2141",
+    "Symbol17copy15_263",
+    "Symbol17copy16_2145",
+    "Symbol17copy17_267",
+    "Symbol17copy18_269",
+    "Symbol17copy19_271",
+    "Symbol17copy20_273",
+    "Symbol12122__758",
+    "go10_445",
+    "go2_471",
+    "go3_487",
+    "go4__503",
+    "go4_1_520",
+    "go6_546",
+    "go7_590",
+    "go8_638",
+    "go9_694",
+    "Symbol51_2195",
+    "Symbol50_2187",
+    "Symbol54_2211",
+    "Symbol52_2203",
+    "Symbol53_2210",
+    "spritea11copy_2104",
+    "spritea1_1964",
+    "spritea2_1981",
+    "spritea5_1990",
+    "spritea88_2008",
+    "spritea3_2018",
+    "spritea9_2032",
+    "spritea4_2054",
+    "spritea6copy_2085",
+    "spritea8copy_2096",
+    "Symbol12122_2158",
 };
 
 const char* languageButton(int language) {
@@ -63,11 +93,9 @@ public:
     void settle() { m_driver.send("tick 4"); }
 
     bool start() {
-        if (!m_driver.started())
-            return false;
+        if (!m_driver.started()) return false;
         m_driver.send("tick 2");
-        if (!ok(std::string("tap ") + languageButton(m_language)))
-            return false;
+        if (!ok(std::string("tap ") + languageButton(m_language))) return false;
         settle();
         return frame() == 10;
     }
@@ -78,16 +106,14 @@ public:
         for (const auto& v : a.value("paths").toArray()) {
             const std::string path = v.toString().toStdString();
             const QJsonObject g = m_driver.send("get " + path + "/a");
-            if (DriverSession::valueAt(g, "visible") == "true")
-                out.push_back(path);
+            if (DriverSession::valueAt(g, "visible") == "true") out.push_back(path);
         }
         return out;
     }
 
     std::string entryOf(const Section& s) {
         for (const char* cls : s.entries[m_language - 1])
-            if (!present(cls).empty())
-                return std::string("@") + cls;
+            if (!present(cls).empty()) return std::string("@") + cls;
         return {};
     }
 
@@ -105,12 +131,10 @@ public:
 
     // Enters the section and replays the taps of a road; returns the frame reached.
     int reach(const std::string& entry, const std::vector<std::string>& road) {
-        if (!ok("tap " + entry + "/a"))
-            return -1;
+        if (!ok("tap " + entry + "/a")) return -1;
         m_driver.send("tick 24");  // the section may open with a wait panel that takes taps while it plays
         for (const auto& step : road) {
-            if (!ok("tap " + step + "/a"))
-                return -1;
+            if (!ok("tap " + step + "/a")) return -1;
             settle();
         }
         return frame();
@@ -140,8 +164,7 @@ public:
             }
             std::vector<std::string> candidates;
             for (const char* cls : pageButtons)
-                for (const auto& p : present(cls))
-                    candidates.push_back(p);
+                for (const auto& p : present(cls)) candidates.push_back(p);
             bool onScreen = true;
             for (const auto& c : candidates) {
                 if (!onScreen) {
@@ -166,8 +189,7 @@ public:
                     onScreen = false;
                 }
             }
-            if (onScreen)
-                backToMenu(std::string(s.scene) + " frame " + std::to_string(at));
+            if (onScreen) backToMenu(std::string(s.scene) + " frame " + std::to_string(at));
         }
         return seen;
     }
@@ -186,21 +208,21 @@ TEST_P(Reachability, EverySectionAndPageByTouchAndBackFromEach) {
         const std::set<int> seen = explorer.explore(s);
         std::string missing, unexpected;
         for (int f = s.firstPage; f <= s.lastPage; ++f) {
-            if (!seen.count(f) && !s.notByTouch.count(f))
-                missing += " " + std::to_string(f);
-            if (seen.count(f) && s.notByTouch.count(f))
-                unexpected += " " + std::to_string(f);
+            if (!seen.count(f) && !s.notByTouch.count(f)) missing += " " + std::to_string(f);
+            if (seen.count(f) && s.notByTouch.count(f)) unexpected += " " + std::to_string(f);
         }
         EXPECT_TRUE(missing.empty()) << s.scene << " pages not reached by touch:" << missing;
-        EXPECT_TRUE(unexpected.empty()) << s.scene << " pages now reached by touch, listed as not:" << unexpected;
+        EXPECT_TRUE(unexpected.empty())
+            << s.scene << " pages now reached by touch, listed as not:" << unexpected;
         for (int f : seen)
             EXPECT_TRUE(f == s.rest || (f >= s.firstPage && f <= s.lastPage))
                 << s.scene << ": a page button led outside the section, to frame " << f;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Reachability, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return std::string(info.param == 1 ? "Arabic" : info.param == 2 ? "English" : "French"); });
+INSTANTIATE_TEST_SUITE_P(Languages, Reachability, ::testing::Values(1, 2, 3), [](const auto& info) {
+    return std::string(info.param == 1 ? "Arabic" : info.param == 2 ? "English" : "French");
+});
 
 }  // namespace
 }  // namespace tt::e2e

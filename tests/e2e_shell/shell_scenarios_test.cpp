@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-
 #include <string>
 #include <vector>
 
@@ -36,14 +35,15 @@ const std::string NoAd = " no ad present to change visibility of!";
 
 // Steps that bring a fresh run to the main menu in a language.
 std::vector<Step> toMainMenu(int language) {
-    const char* button = language == 1 ? "@Symbol99_19/a" : language == 2 ? "@Symbol88_16/a" : "@Symbol11_22/a";
+    const char* button = language == 1   ? "@Symbol99_19/a"
+                         : language == 2 ? "@Symbol88_16/a"
+                                         : "@Symbol11_22/a";
     return {{"tick 2", {{"frame", "3"}}}, {std::string("tap ") + button, {}}, {"tick 4", {{"frame", "10"}}}};
 }
 
 std::vector<Step> join(std::vector<std::vector<Step>> parts) {
     std::vector<Step> out;
-    for (auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -51,11 +51,19 @@ const Scenario scenarios[] = {
     {"StartUpRestsOnTheStartScreenWithTheBannerHidden",
      {},
      {{"state",
-       {{"scene", "Scene 1"}, {"absFrame", "1"}, {"banner.exists", "true"}, {"banner.visible", "false"},
-        {"keyHandler", "false"}, {"fields.FrameLang", "0"}}},
+       {{"scene", "Scene 1"},
+        {"absFrame", "1"},
+        {"banner.exists", "true"},
+        {"banner.visible", "false"},
+        {"keyHandler", "false"},
+        {"fields.FrameLang", "0"}}},
       {"tick 2", {{"frame", "3"}}},
       {"tick 10", {{"frame", "3"}}},
-      {"state", {{"playing", "false"}, {"fields.outPro", "1"}, {"fields.FrameLang", "0"}, {"banner.visible", "false"}}},
+      {"state",
+       {{"playing", "false"},
+        {"fields.outPro", "1"},
+        {"fields.FrameLang", "0"},
+        {"banner.visible", "false"}}},
       {"key back", {{"handled", "false"}}},
       {"key menu", {{"handled", "false"}}}}},
     {"EnglishPassesItsSwitchFrameAndRestsOnTheMainMenu",
@@ -65,8 +73,13 @@ const Scenario scenarios[] = {
       {"state", {{"absFrame", "9"}, {"fields.FrameLang", "2"}}},
       {"tick 4", {{"frame", "10"}}},
       {"state",
-       {{"label", "EXitPanel"}, {"playing", "false"}, {"fields.outPro", "0"}, {"fields.waitPanelSFast", "55"},
-        {"banner.visible", "true"}, {"interstitial.exists", "true"}, {"interstitial.loaded", "false"},
+       {{"label", "EXitPanel"},
+        {"playing", "false"},
+        {"fields.outPro", "0"},
+        {"fields.waitPanelSFast", "55"},
+        {"banner.visible", "true"},
+        {"interstitial.exists", "true"},
+        {"interstitial.loaded", "false"},
         {"keyHandler", "true"}}},
       {"get act", {{"frame", "2"}}},
       {"get nott", {{"frame", "2"}}},
@@ -76,7 +89,10 @@ const Scenario scenarios[] = {
      join({toMainMenu(3), {{"get act", {{"frame", "3"}}}, {"get nott", {{"frame", "3"}}}}})},
     {"ArabicMainMenuWithoutSwitchFrame",
      {},
-     join({toMainMenu(1), {{"get act", {{"frame", "1"}}}, {"get nott", {{"frame", "1"}}}, {"state", {{"fields.FrameLang", "1"}}}}})},
+     join({toMainMenu(1),
+           {{"get act", {{"frame", "1"}}},
+            {"get nott", {{"frame", "1"}}},
+            {"state", {{"fields.FrameLang", "1"}}}}})},
     {"BackOnTheMainMenuOpensTheExitPanelOnce",
      {},
      join({toMainMenu(2),
@@ -245,9 +261,11 @@ TEST_P(ShellScenario, Runs) {
         for (const Check& c : step.expect) {
             if (c.path.rfind('~', 0) == 0) {
                 const std::string text = DriverSession::valueAt(answer, c.path.substr(1));
-                EXPECT_NE(text.find(c.value), std::string::npos) << step.command << " -> " << c.path << ": " << text;
+                EXPECT_NE(text.find(c.value), std::string::npos)
+                    << step.command << " -> " << c.path << ": " << text;
             } else {
-                EXPECT_EQ(DriverSession::valueAt(answer, c.path), c.value) << step.command << " -> " << c.path;
+                EXPECT_EQ(DriverSession::valueAt(answer, c.path), c.value)
+                    << step.command << " -> " << c.path;
             }
         }
     }
