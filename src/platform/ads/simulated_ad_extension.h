@@ -16,7 +16,7 @@ namespace tt {
 // false and throws AdError from every other call.
 class SimulatedAdExtension : public AdExtension, public Overlay {
 public:
-    static constexpr double BannerWidth = 400;   // stage units
+    static constexpr double BannerWidth = 400;  // stage units
     static constexpr double BannerHeight = 50;
     static constexpr double CloseButtonSize = 96;
 
