@@ -171,6 +171,15 @@ PAGES = {
     ],
 }
 
+# What a press on the page's picture plays (Scenes 3 and 4), and where the picture sits.
+PAGE_SOUNDS = {
+    3: ["demo_piano", "demo_guitar", "demo_eguitar", "demo_violin", "demo_trumpet", "demo_xylophone",
+        "demo_tambourine", "demo_organ", "demo_drum", "demo_drum2"],
+    4: ["demo_piano", "demo_xylophone", "demo_bells", "demo_flute", "demo_marimba", "demo_piano", "demo_drum",
+        "demo_tambourine", "demo_drum2", None],
+}
+PAGE_PICTURE = {3: (280, 92, 240), 4: (290, 134, 220), 5: (290, 134, 220)}
+
 # Main menu entry classes: [section][language frame - 1]. Scene 6 has no English class of its
 # own: the Arabic one serves, and its label follows the language.
 ENTRY_CLASSES = {
@@ -487,6 +496,7 @@ def card_symbols():
     out += main_menu_symbols()
     out += page_button_symbols()
     out += section_backdrops()
+    out += sound_picture_symbols()
     for section, pages in PAGES.items():
         out.append(f"Scene {section}: menu cards")
         for p, (pic, _, _) in enumerate(pages, start=3):
@@ -664,15 +674,38 @@ def scene2():
             on(2, 2, 2, place("Symbol3copy27_117", "ExitClipe"))]
 
 
+def sound_picture_symbols():
+    """The pictures of the instrument pages are buttons: a press plays the instrument."""
+    out = ["instrument pictures that sound when pressed"]
+    for scene, sounds in PAGE_SOUNDS.items():
+        for i, sound in enumerate(sounds):
+            if not sound:
+                continue
+            pic, size = PAGES[scene][i][0], PAGE_PICTURE[scene][2]
+            badge = size - 46
+            out.append({"name": f"Art_SoundPicture_S{scene}_P{i + 3}", "kind": "button", "sound": sound,
+                        "up": [picture(pic, 0, 0, size),
+                               ellipse(badge - 4, badge - 4, 52, 52, "#E6FFFFFF", stroke=(3, SECTIONS[scene]["colour"])),
+                               icon("speaker-high-volume", [badge + 4, badge + 4, 36, 36])],
+                        "down": [picture(pic, size * 0.04, size * 0.06, size * 0.92),
+                                 ellipse(badge - 4, badge, 52, 52, "#FFFFFFFF", stroke=(3, SECTIONS[scene]["colour"])),
+                                 icon("speaker-high-volume", [badge + 4, badge + 8, 36, 36])],
+                        "hit": [rect(0, 0, size, size, INVISIBLE)]})
+    return out
+
+
 def page_picture(scene, p, pic):
+    x, y, size = PAGE_PICTURE[scene]
+    sound = PAGE_SOUNDS.get(scene, [None] * 10)[p - 3]
+    shown = place(f"Art_SoundPicture_S{scene}_P{p}", x=x, y=y) if sound else picture(pic, x, y, size)
     if scene == 3:  # standing on the stage, in a pool of light
         return [on(3, p, p, ellipse(250, 300, 300, 70, "#40FFF3C0")),
-                on(3, p, p, picture(pic, 280, 92, 240))]
+                on(3, p, p, shown)]
     s = SECTIONS[scene]
     return [on(scene, p, p, ellipse(244, 94, 312, 312, "#30000000")),
             on(scene, p, p, ellipse(244, 88, 312, 312, radial(360, 180, 220, (0, "#FFFFFF"), (1, s["light"])),
                                     stroke=(6, s["colour"]))),
-            on(scene, p, p, picture(pic, 290, 134, 220))]
+            on(scene, p, p, shown)]
 
 
 def section_scene(scene):
