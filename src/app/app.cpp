@@ -13,6 +13,7 @@
 #include "platform/display/symbol.h"
 #include "platform/net/net_downloader.h"
 #include "platform/render/qimage_surface_factory.h"
+#include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/sound/headless_audio_output.h"
 #include "platform/sound/qt_audio_output.h"
@@ -53,6 +54,7 @@ struct App::Impl {
     std::unique_ptr<HeadlessAudioOutput> headlessAudio;  // --drive: advanced by the ticks
     std::unique_ptr<QtAudioOutput> deviceAudio;          // in a window
     std::unique_ptr<Stage> stage;
+    std::unique_ptr<Renderer> renderer;
 
     // The sound bank and its output. A driven run synthesizes only to write --audio-out.
     void loadSound(const std::string& assetDir) {
@@ -90,6 +92,8 @@ bool App::load(const std::string& assetDir, std::string& errors) {
     }
     registerContentBehaviours(d.registry, d.library);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
+    d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
+    if (Overlay* o = overlay()) d.renderer->addOverlay(o);
     return true;
 }
 
@@ -126,6 +130,22 @@ SimulatedAdExtension* App::simulatedAds() const {
 
 Overlay* App::overlay() const {
     return &m_impl->ads;
+}
+
+Renderer& App::renderer() const {
+    return *m_impl->renderer;
+}
+
+QImageSurfaceFactory& App::surfaces() const {
+    return m_impl->surfaces;
+}
+
+bool App::wantsTicks() const {
+    return (m_impl->stage && m_impl->stage->isAnimating()) || m_impl->ads.loadsPending();
+}
+
+void App::setDeviceHost(HostPort* host) {
+    m_impl->host.setInner(host);
 }
 
 bool App::quitRequested() const {
