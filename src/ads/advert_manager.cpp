@@ -11,8 +11,7 @@ namespace tt {
 AdvertManager::AdvertManager(PlatformServices& services) : m_services(services) {}
 
 void AdvertManager::log(const std::string& line) const {
-    if (m_services.host)
-        m_services.host->log(line);
+    if (m_services.host) m_services.host->log(line);
 }
 
 // Runs f; any exception is caught and logged as failureLine, or as its own message when
@@ -32,12 +31,10 @@ bool AdvertManager::guarded(F&& f, const char* failureLine) {
 
 void AdvertManager::setUp() {
     AdExtension* ads = m_services.ads;
-    if (!ads)
-        return;
+    if (!ads) return;
     guarded(
         [&] {
-            if (!ads->isSupported() || !ads->supportsAdMob())
-                return;
+            if (!ads->isSupported() || !ads->supportsAdMob()) return;
             ads->selectAdMob();
             AdExtension::RequestConfiguration config = ads->requestConfiguration();
             config.childDirected = true;
@@ -78,12 +75,10 @@ void AdvertManager::AdMob_setVisibility_F() { setBannerVisible(false); }
 void AdvertManager::AdMob__BanerBaene_install() {
     log("loadInterstitial");
     AdExtension* ads = m_services.ads;
-    if (!ads)
-        return;
+    if (!ads) return;
     guarded(
         [&] {
-            if (!ads->isSupported() || !ads->supportsInterstitials())
-                return;
+            if (!ads->isSupported() || !ads->supportsInterstitials()) return;
             if (m_interstitial == 0)
                 m_interstitial = ads->createInterstitial(m_services.settings.interstitialAdUnitId);
             ads->loadInterstitial(m_interstitial);
@@ -94,14 +89,11 @@ void AdvertManager::AdMob__BanerBaene_install() {
 void AdvertManager::AdMob_showPending() {
     log("showInterstitial");
     AdExtension* ads = m_services.ads;
-    if (!ads || m_interstitial == 0)
-        return;
+    if (!ads || m_interstitial == 0) return;
     guarded(
         [&] {
-            if (!ads->isInterstitialLoaded(m_interstitial))
-                return;
-            if (m_services.sound)
-                m_services.sound->stopAll();
+            if (!ads->isInterstitialLoaded(m_interstitial)) return;
+            if (m_services.sound) m_services.sound->stopAll();
             ads->showInterstitial(m_interstitial);
         },
         NoAdLine);

@@ -13,7 +13,12 @@
 #include "platform/display/symbol.h"
 #include "platform/net/net_downloader.h"
 #include "platform/render/qimage_surface_factory.h"
+#include "platform/render/renderer.h"
 #include "platform/services.h"
+#include "platform/sound/headless_audio_output.h"
+#include "platform/sound/qt_audio_output.h"
+#include "platform/sound/sound_engine.h"
+#include "platform/sound/sound_error.h"
 
 namespace tt {
 
@@ -45,7 +50,24 @@ struct App::Impl {
     PlatformServices services;
     BehaviourRegistry registry;
     SymbolLibrary library;
+    std::unique_ptr<SoundEngine> soundEngine;
+    std::unique_ptr<HeadlessAudioOutput> headlessAudio;  // --drive: advanced by the ticks
+    std::unique_ptr<QtAudioOutput> deviceAudio;          // in a window
     std::unique_ptr<Stage> stage;
+    std::unique_ptr<Renderer> renderer;
+
+    // The sound bank and its output. A driven run synthesizes only to write --audio-out.
+    void loadSound(const std::string& assetDir) {
+        SoundEngine::Options o;
+        o.synthesize = !options.drive || !options.audioOut.empty();
+        auto log = [this](const std::string& line) { host.log(line); };
+        soundEngine = std::make_unique<SoundEngine>(SoundBank::load(assetDir + "/sounds/bank.yaml"), o, log);
+        sound.setInner(soundEngine.get());
+        if (options.drive)
+            headlessAudio = std::make_unique<HeadlessAudioOutput>(*soundEngine, options.audioOut);
+        else
+            deviceAudio = std::make_unique<QtAudioOutput>(*soundEngine, log);
+    }
 };
 
 App::App(AppOptions options) : m_impl(std::make_unique<Impl>(std::move(options))) {
@@ -56,7 +78,13 @@ App::~App() = default;
 
 bool App::load(const std::string& assetDir, std::string& errors) {
     Impl& d = *m_impl;
-    ContentLoader loader({assetDir, &d.registry, {}});
+    try {
+        d.loadSound(assetDir);
+    } catch (const SoundError& e) {
+        errors = std::string(e.what()) + "\n";
+        return false;
+    }
+    ContentLoader loader({assetDir, &d.registry, [&d](const std::string& name) { return d.soundEngine->has(name); }});
     loader.addDirectory(assetDir + "/content");
     if (!loader.finish(d.library)) {
         errors = loader.errorText();
@@ -64,6 +92,8 @@ bool App::load(const std::string& assetDir, std::string& errors) {
     }
     registerContentBehaviours(d.registry, d.library);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
+    d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
+    if (Overlay* o = overlay()) d.renderer->addOverlay(o);
     return true;
 }
 
@@ -74,6 +104,8 @@ void App::start() {
 void App::tick() {
     m_impl->ads.tick();
     m_impl->stage->tick();
+    // The tick's 1/24 s of audio, with the sounds the tick started at its beginning.
+    if (m_impl->headlessAudio) m_impl->headlessAudio->advanceTicks(1);
 }
 
 const AppOptions& App::options() const {
@@ -102,6 +134,22 @@ SimulatedAdExtension* App::simulatedAds() const {
 
 Overlay* App::overlay() const {
     return &m_impl->ads;
+}
+
+Renderer& App::renderer() const {
+    return *m_impl->renderer;
+}
+
+QImageSurfaceFactory& App::surfaces() const {
+    return m_impl->surfaces;
+}
+
+bool App::wantsTicks() const {
+    return (m_impl->stage && m_impl->stage->isAnimating()) || m_impl->ads.loadsPending();
+}
+
+void App::setDeviceHost(HostPort* host) {
+    m_impl->host.setInner(host);
 }
 
 bool App::quitRequested() const {

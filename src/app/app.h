@@ -10,7 +10,10 @@ namespace tt {
 class BehaviourRegistry;
 class EventLog;
 class Overlay;
+class HostPort;
+class QImageSurfaceFactory;
 class RecordingHost;
+class Renderer;
 class SimulatedAdExtension;
 class Stage;
 struct PlatformServices;
@@ -39,6 +42,12 @@ public:
     EventLog& events() const;
     SimulatedAdExtension* simulatedAds() const;  // null when the real extension is in use
     Overlay* overlay() const;                    // what the device draws over the stage, if anything
+    Renderer& renderer() const;                  // made by load(); draws the stage and the overlay
+    QImageSurfaceFactory& surfaces() const;
+    // True while anything counts timeline ticks: a clip plays or an advert is loading.
+    bool wantsTicks() const;
+    // The device's own host (browser, quit) behind the recorded one; null: record only.
+    void setDeviceHost(HostPort* host);
     bool quitRequested() const;
 
 private:

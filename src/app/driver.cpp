@@ -18,6 +18,7 @@
 #include "platform/display/text_field.h"
 #include "platform/net/downloader.h"
 #include "platform/render/overlay.h"
+#include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/sound/sound_port.h"
 
@@ -341,9 +342,24 @@ void Driver::addCoreCommands() {
         }
         answer.set("pending", net ? net->inFlight() : 0);
     });
-    addCommand("shot", [](const Args& a, Json&) {
+    addCommand("shot", [this](const Args& a, Json&) {
         need(a, 1, 2, "shot FILE [SCALE]");
-        throw DriverError("drawing the stage is not available in this build");
+        double scale = 1;
+        if (a.size() == 2) {
+            try {
+                std::size_t used = 0;
+                scale = std::stod(a[1], &used);
+                if (used != a[1].size()) throw std::invalid_argument(a[1]);
+            } catch (const std::exception&) {
+                throw DriverError("SCALE must be a number");
+            }
+            if (!(scale > 0 && scale <= 8)) throw DriverError("SCALE must be above 0 and at most 8");
+        }
+        deliverPending();
+        const QImage image = m_app.renderer().renderImage(m_app.stage(), scale);
+        if (image.isNull() || !image.save(QString::fromStdString(a[0]), "PNG")) {
+            throw DriverError("cannot write " + a[0]);
+        }
     });
     addCommand("play", [this](const Args& a, Json&) {
         need(a, 1, 1, "play NAME");

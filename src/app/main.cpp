@@ -8,6 +8,10 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/driver.h"
+#include "app/tour.h"
+#include "platform/host/desktop_host_port.h"
+#include "platform/host/window_session.h"
+#include "platform/render/qimage_surface_factory.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,8 +25,25 @@ int main(int argc, char** argv) {
         std::fputs(tt::usageText().c_str(), stdout);
         return 0;
     }
-    if (options->drive || options->offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a display the app renders its tour; a display that cannot be opened falls back to
+    // the offscreen platform, which the check after start-up notices.
+    bool headless = options->offscreen;
+    if (!options->drive && !headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+        const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        if (!x11 && !wayland) {
+            std::fprintf(stderr, "tunetoy: no display (DISPLAY and WAYLAND_DISPLAY are unset); rendering the tour\n");
+            headless = true;
+        } else {
+            qputenv("QT_QPA_PLATFORM", wayland ? "wayland;xcb;offscreen" : "xcb;offscreen");
+        }
+    }
+    if (options->drive || headless) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
+    if (!options->drive && !headless && QGuiApplication::platformName() == "offscreen") {
+        std::fprintf(stderr, "tunetoy: the display cannot be opened; rendering the tour\n");
+        headless = true;
+    }
 
     tt::App app(*options);
     std::string errors;
@@ -31,11 +52,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tunetoy: the content does not load:\n%s", errors.c_str());
         return 1;
     }
-    if (!options->drive) {
-        std::fprintf(stderr, "tunetoy: the window is not built yet; run with --drive\n");
-        return 1;
+    if (options->drive) {
+        app.start();
+        tt::Driver driver(app);
+        return driver.run(std::cin, std::cout);
     }
+    if (headless) {
+        app.start();
+        const std::string out = "out/tour";
+        tt::Tour tour(app, out);
+        const int missing = tour.run(std::cerr);
+        std::fprintf(stdout, "tunetoy: %d pictures of every resting screen in %s/ (ar, en, fr)%s\n", tour.pictures(),
+                     out.c_str(), missing ? "; some screens could not be reached, listed above" : "");
+        return missing ? 1 : 0;
+    }
+
+    tt::DesktopHostPort host;
+    app.setDeviceHost(&host);
     app.start();
-    tt::Driver driver(app);
-    return driver.run(std::cin, std::cout);
+    tt::WindowSession session(app.stage(), app.renderer(),
+                              {[&app] { app.tick(); }, [&app] { return app.wantsTicks(); },
+                               [&app] { app.services().host->quit(); }, &app.surfaces()});
+    session.show(options->fullscreen);
+    return qapp.exec();
 }

@@ -11,6 +11,7 @@ class EventLog;
 class RecordingSound : public SoundPort {
 public:
     RecordingSound(EventLog& events, SoundPort* inner) : m_events(events), m_inner(inner) {}
+    void setInner(SoundPort* inner) { m_inner = inner; }
     void play(const std::string& name) override;
     void stopAll() override;
     bool has(const std::string& name) const override;

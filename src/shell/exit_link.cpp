@@ -23,8 +23,10 @@ bool isHostName(const std::string& host) {
     if (host.empty() || host.front() == '.' || host.front() == '-') return false;
     bool label = false;
     for (char c : host) {
-        if (isAlnum(c)) label = true;
-        else if (c != '.' && c != '-') return false;
+        if (isAlnum(c))
+            label = true;
+        else if (c != '.' && c != '-')
+            return false;
     }
     return label && host.find("..") == std::string::npos;
 }
@@ -74,11 +76,15 @@ std::optional<std::string> openableLink(const std::string& plainText) {
         if (c <= 0x20 || c == 0x7F || c == '\\') return std::nullopt;
 
     std::size_t start = 0;
-    if (startsWithNoCase(url, "http://")) start = 7;
-    else if (startsWithNoCase(url, "https://")) start = 8;
-    else return std::nullopt;
+    if (startsWithNoCase(url, "http://"))
+        start = 7;
+    else if (startsWithNoCase(url, "https://"))
+        start = 8;
+    else
+        return std::nullopt;
     const std::size_t end = url.find_first_of("/?#", start);
-    const std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string authority =
+        url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (authority.find('@') != std::string::npos || !isAuthority(authority)) return std::nullopt;
     return url;
 }

@@ -7,7 +7,7 @@
 namespace tt {
 
 // Promotional link texts come from a server we do not control.
-constexpr std::size_t MaxLinkLength = 2048;           // characters of an address we open
+constexpr std::size_t MaxLinkLength = 2048;          // characters of an address we open
 constexpr std::size_t MaxLinkTextBytes = 16 * 1024;  // of a link text shown
 
 // The address that a link's plain text names, when the browser may be given it: after trimming

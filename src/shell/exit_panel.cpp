@@ -38,8 +38,8 @@ std::string slotKey(const char* prefix, int k) { return prefix + std::to_string(
 
 const std::vector<std::string>& ExitPanel::requiredChildren() {
     static const std::vector<std::string> names = {
-        "button_yes", "button_No",  "ourApps1m1", "playHand",   "demo1Ax",    "demo2Ax",    "demo3Ax",
-        "textA1",     "textA2",     "textA3",     "btnLoad1Ax", "btnLoad2Ax", "btnLoad3Ax", "infoBox"};
+        "button_yes", "button_No", "ourApps1m1", "playHand",   "demo1Ax",    "demo2Ax",    "demo3Ax",
+        "textA1",     "textA2",    "textA3",     "btnLoad1Ax", "btnLoad2Ax", "btnLoad3Ax", "infoBox"};
     return names;
 }
 
@@ -54,7 +54,8 @@ void ExitPanel::setUp() {
     Clip& panel = self();
     if (DisplayObject* more = panel.child("ourApps1m1"))
         more->on(EventType::Release, "fl_p1_Button", [this](PointerEvent&) {
-            if (HostPort* host = services().host) host->openUrl(developerPageUrl(services().settings.developerId));
+            if (HostPort* host = services().host)
+                host->openUrl(developerPageUrl(services().settings.developerId));
         });
     panel.stop();
     panel.setVisible(false);
@@ -69,11 +70,13 @@ void ExitPanel::setUp() {
     for (int k = 0; k < SlotCount; ++k) loadText(k);
     for (int k = 0; k < SlotCount; ++k)
         if (DisplayObject* placeholder = panel.child(Slots[k].placeholder))
-            placeholder->on(EventType::Press, slotKey("fl_OpenLink", k), [this, k](PointerEvent&) { openLink(k); });
+            placeholder->on(EventType::Press, slotKey("fl_OpenLink", k),
+                            [this, k](PointerEvent&) { openLink(k); });
     for (int k = 0; k < SlotCount; ++k) {
         loadPicture(k);
         if (DisplayObject* arrow = panel.child(Slots[k].arrow))
-            arrow->on(EventType::Click, slotKey("fl_LoadAgain", k), [this, k](PointerEvent&) { loadAgain(k); });
+            arrow->on(EventType::Click, slotKey("fl_LoadAgain", k),
+                      [this, k](PointerEvent&) { loadAgain(k); });
         setInfo(exit_messages::Prompt);
     }
     updateFields();

@@ -15,8 +15,7 @@ void jump(Root& root, const NavButtonRow& row) {
     // stop again: the root stays where it rests, as the target frame's action would have left it.
     if (play && !root.isPlaying()) {
         const SceneDef* scene = row.scene ? root.scene(row.scene) : root.currentScene();
-        if (scene && root.absoluteFrame(scene->name, row.frame) == root.currentFrame())
-            play = false;
+        if (scene && root.absoluteFrame(scene->name, row.frame) == root.currentFrame()) play = false;
     }
     if (row.scene) {
         if (play)
@@ -36,8 +35,7 @@ NavButton::NavButton(Clip& self, const NavButtonRow& row) : Behaviour(self), m_r
     self.addFrameScript(1, [this] {
         if (DisplayObject* a = this->self().child(HitTarget))
             a->on(EventType::Click, "navClick", [this](PointerEvent&) { onClick(); });
-        if (m_row.own == NavButtonRow::Own::Stops)
-            this->self().stop();
+        if (m_row.own == NavButtonRow::Own::Stops) this->self().stop();
     });
 }
 
@@ -47,11 +45,9 @@ void NavButton::onClick() {
     const NavButtonRow& row = m_row;
     Root& r = root();
     stopAllSounds();
-    if (row.language != 0)
-        r.fields().setInt("FrameLang", row.language);
+    if (row.language != 0) r.fields().setInt("FrameLang", row.language);
     if (row.interstitial)
-        if (auto* timeline = r.behaviourAs<RootTimeline>())
-            timeline->AdMob_showPending();
+        if (auto* timeline = r.behaviourAs<RootTimeline>()) timeline->AdMob_showPending();
     jump(r, row);
 }
 

@@ -13,10 +13,10 @@ struct NavButtonRow {
     const char* className;
     Target target;
     Own own;
-    int language;        // written to FrameLang; 0: none
-    bool interstitial;   // ask for the interstitial before the jump
-    const char* scene;   // null: the scene the root is in when the click comes
-    int frame;           // scene-local
+    int language;       // written to FrameLang; 0: none
+    bool interstitial;  // ask for the interstitial before the jump
+    const char* scene;  // null: the scene the root is in when the click comes
+    int frame;          // scene-local
     Jump jump;
 };
 

@@ -14,8 +14,7 @@ namespace tt {
 namespace {
 
 void showFrameAndStop(Root& root, const char* name, int frame) {
-    if (Clip* c = root.childClip(name))
-        c->gotoAndStop(frame);
+    if (Clip* c = root.childClip(name)) c->gotoAndStop(frame);
 }
 
 }  // namespace
@@ -24,8 +23,7 @@ RootTimeline::RootTimeline(Clip& self) : Behaviour(self) {
     self.fields().setInt("FrameLang", 0);
     self.fields().setInt("outPro", 0);
     self.fields().setInt("waitPanelSFast", 0);
-    if (!dynamic_cast<Root*>(&self))
-        return;  // bound to a clip that is not the root: nothing to drive
+    if (!dynamic_cast<Root*>(&self)) return;  // bound to a clip that is not the root: nothing to drive
 
     registerStartUp();
     registerMainMenu();
@@ -34,8 +32,7 @@ RootTimeline::RootTimeline(Clip& self) : Behaviour(self) {
     registerScene8();
 
     self.on(EventType::Added, "RootTimeline_added", [this](PointerEvent&) {
-        if (auto* r = dynamic_cast<Root*>(&this->self()))
-            r->setPerspective(Perspective{55, {400, 240}});
+        if (auto* r = dynamic_cast<Root*>(&this->self())) r->setPerspective(Perspective{55, {400, 240}});
     });
 }
 
@@ -44,20 +41,17 @@ RootTimeline::~RootTimeline() = default;
 void RootTimeline::at(const char* scene, int localFrame, std::function<void()> action) {
     auto& r = static_cast<Root&>(self());
     const int frame = r.absoluteFrame(scene, localFrame);
-    if (frame > 0)
-        r.addFrameScript(frame, std::move(action));
+    if (frame > 0) r.addFrameScript(frame, std::move(action));
 }
 
 void RootTimeline::switchVariants(const char* scene, const std::vector<const char*>& clips, int frame) {
     Root& r = root();
-    for (const char* name : clips)
-        showFrameAndStop(r, name, frame);
+    for (const char* name : clips) showFrameAndStop(r, name, frame);
     r.gotoAndPlay(scene, 1);
 }
 
 AdvertManager& RootTimeline::adverts() {
-    if (!m_adverts)
-        m_adverts = std::make_unique<AdvertManager>(services());
+    if (!m_adverts) m_adverts = std::make_unique<AdvertManager>(services());
     return *m_adverts;
 }
 
@@ -67,13 +61,11 @@ void RootTimeline::AdMob__BanerBaene_install() { adverts().AdMob__BanerBaene_ins
 void RootTimeline::AdMob_showPending() { adverts().AdMob_showPending(); }
 
 void RootTimeline::fl_CloseWindow2() {
-    if (HostPort* host = services().host)
-        host->quit();
+    if (HostPort* host = services().host) host->quit();
 }
 
 void RootTimeline::fl_p1_Button() {
-    if (HostPort* host = services().host)
-        host->openUrl(developerPageUrl(services().settings.developerId));
+    if (HostPort* host = services().host) host->openUrl(developerPageUrl(services().settings.developerId));
 }
 
 void RootTimeline::registerStartUp() {
@@ -127,8 +119,7 @@ void RootTimeline::registerSections() {
         const bool poses = std::string(s.scene) == "Scene 3";
         auto withPoses = [this, poses](std::function<void()> action) {
             return [this, poses, action = std::move(action)] {
-                if (poses)
-                    applyScene3Poses();
+                if (poses) applyScene3Poses();
                 action();
             };
         };
@@ -149,14 +140,12 @@ void RootTimeline::registerSections() {
                }));
     }
 
-    for (int frame = 1; frame <= 4; ++frame)
-        at("Scene 6", frame, [this] { AdMob_setVisibility_F(); });
+    for (int frame = 1; frame <= 4; ++frame) at("Scene 6", frame, [this] { AdMob_setVisibility_F(); });
     for (int page = 1; page <= 8; ++page)
         at("Scene 6", page + 4, [this, page] {
             AdMob_setVisibility_F();
             root().stop();
-            if (m_scratchPageHook)
-                m_scratchPageHook(page);
+            if (m_scratchPageHook) m_scratchPageHook(page);
         });
     for (int language : {2, 3})
         at("Scene 6", language + 11, [this, language] {
@@ -176,8 +165,7 @@ void RootTimeline::registerScene7() {
             AdMob_setVisibility_F();
             Root& r = root();
             r.stop();
-            for (const char* text : {"en", "fr", "ar"})
-                showFrameAndStop(r, text, page);
+            for (const char* text : {"en", "fr", "ar"}) showFrameAndStop(r, text, page);
         });
     // Switch frames 13, 14 and 15: variant frame and text selector frame for languages 2, 3, 1.
     struct Switch {
@@ -194,8 +182,7 @@ void RootTimeline::registerScene7() {
             showFrameAndStop(r, "sss", s.variantFrame);
             showFrameAndStop(r, "xxx", s.variantFrame);
             showFrameAndStop(r, "actionn", s.selectorFrame);
-            if (s.stopSounds)
-                stopAllSounds();
+            if (s.stopSounds) stopAllSounds();
             r.gotoAndPlay("Scene 7", 1);
         });
 }
@@ -212,8 +199,7 @@ void RootTimeline::registerScene8() {
             Root& r = root();
             r.stop();
             if (page <= 10)
-                if (Clip* player = r.childClip("m1"))
-                    player->gotoAndPlay(2);
+                if (Clip* player = r.childClip("m1")) player->gotoAndPlay(2);
         });
     for (int language : {2, 3})
         at("Scene 8", language + 11, [this, language] {
@@ -237,8 +223,7 @@ void RootTimeline::applyScene3Poses() {
 }
 
 void RootTimeline::onKeyDown1(KeyEvent& e) {
-    if (e.key != Key::Back && e.key != Key::Menu)
-        return;
+    if (e.key != Key::Back && e.key != Key::Menu) return;
     Root& r = root();
     if (r.fields().getInt("outPro") == 0) {
         if (r.currentLabel() == MainMenuLabel) {

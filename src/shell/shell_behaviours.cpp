@@ -20,15 +20,17 @@ BehaviourEntry entry(const char* className, std::vector<std::string> requiredChi
 }  // namespace
 
 void registerShellBehaviours(BehaviourRegistry& registry) {
-    registry.add(entry<RootTimeline>(RootTimeline::ClassName, {"exit_btns2", "p1_Button", "act", "nott", "ExitClipe"}));
+    registry.add(entry<RootTimeline>(RootTimeline::ClassName,
+                                     {"exit_btns2", "p1_Button", "act", "nott", "ExitClipe"}));
     registry.add(entry<TextSelector>(TextSelector::ClassName));
     registry.add(entry<WaitPanel>(WaitPanel::ClassName));
     registry.add(entry<MoreAppsButton>(MoreAppsButton::ClassName, {MoreAppsButton::Target}));
     for (const NavButtonRow& row : navButtonRows()) {
         const NavButtonRow* r = &row;
-        registry.add({row.className,
-                      [r](Clip& c) -> std::unique_ptr<Behaviour> { return std::make_unique<NavButton>(c, *r); },
-                      {NavButton::HitTarget}});
+        registry.add(
+            {row.className,
+             [r](Clip& c) -> std::unique_ptr<Behaviour> { return std::make_unique<NavButton>(c, *r); },
+             {NavButton::HitTarget}});
     }
 }
 

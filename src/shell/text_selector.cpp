@@ -17,8 +17,7 @@ TextSelector::TextSelector(Clip& self) : Behaviour(self) {
             this->self().stop();
             Root& r = root();
             for (const char* name : f.hide)
-                if (DisplayObject* text = r.child(name))
-                    text->setVisible(false);
+                if (DisplayObject* text = r.child(name)) text->setVisible(false);
         });
     }
 }

@@ -1,5 +1,7 @@
 // The advert manager tags every request for children, keeps at most one banner, and never lets an
 // extension failure escape: each one becomes a debug line.
+#include "ads/advert_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/advert_manager.h"
 #include "platform/host/host_port.h"
 #include "platform/services.h"
 #include "platform/sound/sound_port.h"
@@ -57,32 +58,55 @@ struct FakeExtension : AdExtension {
     void call(const std::string& name) {
         journal.lines.push_back(name);
         auto it = throwing.find(name);
-        if (it == throwing.end())
-            return;
+        if (it == throwing.end()) return;
         switch (it->second) {
-            case Throw::AdError: throw AdError(name + " failed");
-            case Throw::StdError: throw std::logic_error(name + " broke");
-            case Throw::NonStd: throw 42;
+            case Throw::AdError:
+                throw AdError(name + " failed");
+            case Throw::StdError:
+                throw std::logic_error(name + " broke");
+            case Throw::NonStd:
+                throw 42;
         }
     }
-    bool isSupported() override { call("isSupported"); return supported; }
-    bool supportsAdMob() override { call("supportsAdMob"); return admob; }
+    bool isSupported() override {
+        call("isSupported");
+        return supported;
+    }
+    bool supportsAdMob() override {
+        call("supportsAdMob");
+        return admob;
+    }
     void selectAdMob() override { call("selectAdMob"); }
-    RequestConfiguration requestConfiguration() override { call("requestConfiguration"); return {}; }
+    RequestConfiguration requestConfiguration() override {
+        call("requestConfiguration");
+        return {};
+    }
     void setRequestConfiguration(const RequestConfiguration& c) override {
         call(c.childDirected ? "setRequestConfiguration childDirected" : "setRequestConfiguration");
         written = c;
     }
     void initialise() override { call("initialise"); }
-    Handle createBanner(const std::string& id) override { call("createBanner " + id); return next++; }
+    Handle createBanner(const std::string& id) override {
+        call("createBanner " + id);
+        return next++;
+    }
     void loadBanner(Handle h) override { call("loadBanner " + std::to_string(h)); }
     void showBanner(Handle h) override { call("showBanner " + std::to_string(h)); }
     void hideBanner(Handle h) override { call("hideBanner " + std::to_string(h)); }
     void destroyBanner(Handle h) override { call("destroyBanner " + std::to_string(h)); }
-    bool supportsInterstitials() override { call("supportsInterstitials"); return interstitials; }
-    Handle createInterstitial(const std::string& id) override { call("createInterstitial " + id); return next++; }
+    bool supportsInterstitials() override {
+        call("supportsInterstitials");
+        return interstitials;
+    }
+    Handle createInterstitial(const std::string& id) override {
+        call("createInterstitial " + id);
+        return next++;
+    }
     void loadInterstitial(Handle h) override { call("loadInterstitial " + std::to_string(h)); }
-    bool isInterstitialLoaded(Handle h) override { call("isInterstitialLoaded " + std::to_string(h)); return loaded; }
+    bool isInterstitialLoaded(Handle h) override {
+        call("isInterstitialLoaded " + std::to_string(h));
+        return loaded;
+    }
     void showInterstitial(Handle h) override { call("showInterstitial " + std::to_string(h)); }
 
     Journal& journal;
@@ -141,9 +165,9 @@ TEST_F(AdvertManagerTest, InterstitialIsCreatedOnceAndLoadedOnEveryPreparation) 
     AdvertManager m(services);
     m.AdMob__BanerBaene_install();
     m.AdMob__BanerBaene_install();
-    EXPECT_EQ(take(), (Lines{"logloadInterstitial", "isSupported", "supportsInterstitials", "createInterstitial inter-id",
-                             "loadInterstitial 1", "logloadInterstitial", "isSupported", "supportsInterstitials",
-                             "loadInterstitial 1"}));
+    EXPECT_EQ(take(), (Lines{"logloadInterstitial", "isSupported", "supportsInterstitials",
+                             "createInterstitial inter-id", "loadInterstitial 1", "logloadInterstitial",
+                             "isSupported", "supportsInterstitials", "loadInterstitial 1"}));
 }
 
 TEST_F(AdvertManagerTest, ShowPendingStopsSoundsAndShowsOnlyALoadedInterstitial) {
@@ -156,7 +180,8 @@ TEST_F(AdvertManagerTest, ShowPendingStopsSoundsAndShowsOnlyALoadedInterstitial)
     EXPECT_EQ(take(), (Lines{"logshowInterstitial", "isInterstitialLoaded 1"}));
     ext.loaded = true;
     m.AdMob_showPending();
-    EXPECT_EQ(take(), (Lines{"logshowInterstitial", "isInterstitialLoaded 1", "stopAll", "showInterstitial 1"}));
+    EXPECT_EQ(take(),
+              (Lines{"logshowInterstitial", "isInterstitialLoaded 1", "stopAll", "showInterstitial 1"}));
 }
 
 TEST_F(AdvertManagerTest, UnsupportedExtensionRunsWithoutAdvertsAndWritesOnlyTheDebugLines) {
@@ -168,8 +193,8 @@ TEST_F(AdvertManagerTest, UnsupportedExtensionRunsWithoutAdvertsAndWritesOnlyThe
     m.AdMob__BanerBaene_install();
     m.AdMob_showPending();
     EXPECT_EQ(take(), (Lines{"isSupported", "log no ad present to change visibility of!",
-                             "log no ad present to change visibility of!", "logloadInterstitial", "isSupported",
-                             "logshowInterstitial"}));
+                             "log no ad present to change visibility of!", "logloadInterstitial",
+                             "isSupported", "logshowInterstitial"}));
     EXPECT_EQ(m.banner(), 0);
     EXPECT_EQ(m.interstitial(), 0);
 }
@@ -200,8 +225,7 @@ class AdvertManagerFailure : public AdvertManagerTest, public ::testing::WithPar
 TEST_P(AdvertManagerFailure, IsCaughtAndLogged) {
     const FailureCase& c = GetParam();
     AdvertManager m(services);
-    if (c.before)
-        c.before(m);
+    if (c.before) c.before(m);
     take();
     ext.throwing[c.failingCall] = c.how;
     EXPECT_NO_THROW(c.op(m));
@@ -218,29 +242,78 @@ const std::string NoAd = AdvertManager::NoAdLine;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdvertManagerFailure,
-    ::testing::Values(
-        FailureCase{"SetUpSupportTest", nullptr, setUp, "isSupported", Throw::AdError,
-                    {"advert error: isSupported failed"}, 0},
-        FailureCase{"SetUpSelect", nullptr, setUp, "selectAdMob", Throw::StdError,
-                    {"advert error: selectAdMob broke"}, 0},
-        FailureCase{"SetUpInitialise", nullptr, setUp, "initialise", Throw::NonStd,
-                    {"advert error: unknown failure"}, 0},
-        FailureCase{"SetUpCreate", nullptr, setUp, "createBanner banner-id", Throw::AdError,
-                    {"advert error: createBanner banner-id failed"}, 0},
-        FailureCase{"SetUpLoadKeepsTheBanner", nullptr, setUp, "loadBanner 1", Throw::AdError,
-                    {"advert error: loadBanner 1 failed"}, 1},
-        FailureCase{"SetUpDestroyOfEarlierBanner", setUp, setUp, "destroyBanner 1", Throw::AdError,
-                    {"advert error: destroyBanner 1 failed"}, 0},
-        FailureCase{"ShowBanner", setUp, show, "showBanner 1", Throw::AdError, {NoAd}, 1},
-        FailureCase{"HideBanner", setUp, hide, "hideBanner 1", Throw::NonStd, {NoAd}, 1},
-        FailureCase{"InstallCreate", nullptr, install, "createInterstitial inter-id", Throw::AdError,
-                    {"loadInterstitial", "advert error: createInterstitial inter-id failed"}, 0},
-        FailureCase{"InstallLoad", install, install, "loadInterstitial 1", Throw::StdError,
-                    {"loadInterstitial", "advert error: loadInterstitial 1 broke"}, 0},
-        FailureCase{"PendingLoadedTest", install, pending, "isInterstitialLoaded 1", Throw::AdError,
-                    {"showInterstitial", NoAd}, 0},
-        FailureCase{"PendingLoadedTestNonStd", install, pending, "isInterstitialLoaded 1", Throw::NonStd,
-                    {"showInterstitial", NoAd}, 0}),
+    ::testing::Values(FailureCase{"SetUpSupportTest",
+                                  nullptr,
+                                  setUp,
+                                  "isSupported",
+                                  Throw::AdError,
+                                  {"advert error: isSupported failed"},
+                                  0},
+                      FailureCase{"SetUpSelect",
+                                  nullptr,
+                                  setUp,
+                                  "selectAdMob",
+                                  Throw::StdError,
+                                  {"advert error: selectAdMob broke"},
+                                  0},
+                      FailureCase{"SetUpInitialise",
+                                  nullptr,
+                                  setUp,
+                                  "initialise",
+                                  Throw::NonStd,
+                                  {"advert error: unknown failure"},
+                                  0},
+                      FailureCase{"SetUpCreate",
+                                  nullptr,
+                                  setUp,
+                                  "createBanner banner-id",
+                                  Throw::AdError,
+                                  {"advert error: createBanner banner-id failed"},
+                                  0},
+                      FailureCase{"SetUpLoadKeepsTheBanner",
+                                  nullptr,
+                                  setUp,
+                                  "loadBanner 1",
+                                  Throw::AdError,
+                                  {"advert error: loadBanner 1 failed"},
+                                  1},
+                      FailureCase{"SetUpDestroyOfEarlierBanner",
+                                  setUp,
+                                  setUp,
+                                  "destroyBanner 1",
+                                  Throw::AdError,
+                                  {"advert error: destroyBanner 1 failed"},
+                                  0},
+                      FailureCase{"ShowBanner", setUp, show, "showBanner 1", Throw::AdError, {NoAd}, 1},
+                      FailureCase{"HideBanner", setUp, hide, "hideBanner 1", Throw::NonStd, {NoAd}, 1},
+                      FailureCase{"InstallCreate",
+                                  nullptr,
+                                  install,
+                                  "createInterstitial inter-id",
+                                  Throw::AdError,
+                                  {"loadInterstitial", "advert error: createInterstitial inter-id failed"},
+                                  0},
+                      FailureCase{"InstallLoad",
+                                  install,
+                                  install,
+                                  "loadInterstitial 1",
+                                  Throw::StdError,
+                                  {"loadInterstitial", "advert error: loadInterstitial 1 broke"},
+                                  0},
+                      FailureCase{"PendingLoadedTest",
+                                  install,
+                                  pending,
+                                  "isInterstitialLoaded 1",
+                                  Throw::AdError,
+                                  {"showInterstitial", NoAd},
+                                  0},
+                      FailureCase{"PendingLoadedTestNonStd",
+                                  install,
+                                  pending,
+                                  "isInterstitialLoaded 1",
+                                  Throw::NonStd,
+                                  {"showInterstitial", NoAd},
+                                  0}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdvertManagerTest, FailedInterstitialCreationIsRetriedByTheNextPreparation) {

@@ -1,11 +1,11 @@
 // The simulated advertising extension loads after its tick delay or on demand, draws the banner
 // strip and the interstitial, and makes the interstitial take every press until it is closed.
+#include "platform/ads/simulated_ad_extension.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
-
-#include "platform/ads/simulated_ad_extension.h"
 
 namespace tt {
 namespace {
@@ -69,8 +69,7 @@ TEST(SimulatedAdExtension, ZeroDelayLoadsOnlyOnDeliverAndFailEndsLoadsInProgress
     const auto b = setUpBanner(ext);
     const auto i = ext.createInterstitial("inter-id");
     ext.loadInterstitial(i);
-    for (int n = 0; n < 100; ++n)
-        ext.tick();
+    for (int n = 0; n < 100; ++n) ext.tick();
     EXPECT_FALSE(ext.isInterstitialLoaded(i));
     EXPECT_FALSE(ext.bannerStatus().loaded);
     ext.deliverLoads();
@@ -145,7 +144,8 @@ TEST(SimulatedAdExtension, ReportsItsCallsToTheObserver) {
     ext.loadInterstitial(i);
     ext.deliverLoads();
     ext.showInterstitial(i);
-    EXPECT_EQ(ops, (std::vector<std::string>{"setup", "bannerShow", "bannerHide", "interstitialLoad", "interstitialShow"}));
+    EXPECT_EQ(ops, (std::vector<std::string>{"setup", "bannerShow", "bannerHide", "interstitialLoad",
+                                             "interstitialShow"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
+#include "shell/exit_link.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/exit_link.h"
 #include "shell/exit_messages.h"
 
 namespace tt {
@@ -19,7 +20,8 @@ TEST(ExitLinkTest, OpensOnlyWebAddressesWithAHost) {
         {"http://example.org", "http://example.org"},
         {"  https://example.org/app?id=1#top\r\n", "https://example.org/app?id=1#top"},
         {"HTTPS://Example.ORG/App", "HTTPS://Example.ORG/App"},
-        {"https://play.google.com:443/store/apps/details?id=a.b", "https://play.google.com:443/store/apps/details?id=a.b"},
+        {"https://play.google.com:443/store/apps/details?id=a.b",
+         "https://play.google.com:443/store/apps/details?id=a.b"},
         {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
         {"http://[::1]:8080/x", "http://[::1]:8080/x"},
         {"https://example.org/caf\xC3\xA9", "https://example.org/caf\xC3\xA9"},
@@ -73,7 +75,8 @@ TEST(ExitLinkTest, QuotesTextsForTheLog) {
     EXPECT_EQ(quoteForLog("javascript:alert(1)"), "\"javascript:alert(1)\"");
     EXPECT_EQ(quoteForLog("a\nb\tc"), "\"a?b?c\"");
     EXPECT_EQ(quoteForLog(std::string(3000, 'x')), "\"" + std::string(80, 'x') + "...\"");
-    EXPECT_EQ(quoteForLog(std::string(79, 'x') + "\xC3\xA9" + "yy"), "\"" + std::string(79, 'x') + "\xC3\xA9...\"");
+    EXPECT_EQ(quoteForLog(std::string(79, 'x') + "\xC3\xA9" + "yy"),
+              "\"" + std::string(79, 'x') + "\xC3\xA9...\"");
 }
 
 // Progress reads in whole kilobytes, rounded down.

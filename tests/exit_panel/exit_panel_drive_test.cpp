@@ -84,23 +84,24 @@ TEST(ExitPanelDrive, ShowsThePromotionsAndQuits) {
     for (const char* path : {"/drive/4.jpg", "/drive/5.jpg", "/drive/6.jpg"}) server.route(path, picture());
 
     const DriveRun r = drive(server.base(), ToThePanel +
-                                           "net wait 10000\n"
-                                           "get ExitClipe/textA1\n"
-                                           "get ExitClipe/infoBox\n"
-                                           "get ExitClipe/image1Ax\n"
-                                           "get ExitClipe/demo1Ax\n"
-                                           "tap ExitClipe/demo1Ax\n"
-                                           "tap ExitClipe/demo2Ax\n"
-                                           "tap ExitClipe/demo3Ax\n"
-                                           "tap ExitClipe/button_No\n"
-                                           "get ExitClipe\n"
-                                           "key back\n"
-                                           "tap ExitClipe/button_yes\n"
-                                           "state\n"
-                                           "events\n");
+                                                "net wait 10000\n"
+                                                "get ExitClipe/textA1\n"
+                                                "get ExitClipe/infoBox\n"
+                                                "get ExitClipe/image1Ax\n"
+                                                "get ExitClipe/demo1Ax\n"
+                                                "tap ExitClipe/demo1Ax\n"
+                                                "tap ExitClipe/demo2Ax\n"
+                                                "tap ExitClipe/demo3Ax\n"
+                                                "tap ExitClipe/button_No\n"
+                                                "get ExitClipe\n"
+                                                "key back\n"
+                                                "tap ExitClipe/button_yes\n"
+                                                "state\n"
+                                                "events\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_EQ(r.answers.size(), AfterToThePanel + 14u) << r.err.toStdString();
-    for (const QJsonObject& a : r.answers) EXPECT_TRUE(a["ok"].toBool()) << QJsonDocument(a).toJson().toStdString();
+    for (const QJsonObject& a : r.answers)
+        EXPECT_TRUE(a["ok"].toBool()) << QJsonDocument(a).toJson().toStdString();
     EXPECT_EQ(r.answers[3]["label"].toString(), "EXitPanel");
     EXPECT_TRUE(r.answers[5]["visible"].toBool());
 
@@ -110,9 +111,11 @@ TEST(ExitPanelDrive, ShowsThePromotionsAndQuits) {
     EXPECT_FALSE(r.answers[n + 2]["visible"].toBool());
     const QJsonObject& image = r.answers[n + 3];
     const QJsonObject& slot = r.answers[n + 4];
-    for (const char* key : {"x", "y", "width", "height"}) EXPECT_DOUBLE_EQ(image[key].toDouble(), slot[key].toDouble()) << key;
+    for (const char* key : {"x", "y", "width", "height"})
+        EXPECT_DOUBLE_EQ(image[key].toDouble(), slot[key].toDouble()) << key;
     EXPECT_FALSE(r.answers[n + 9]["visible"].toBool());
     EXPECT_TRUE(r.answers[n + 12]["quit"].toBool());
+    EXPECT_FALSE(r.answers[n + 12]["banner"].toObject()["visible"].toBool());  // hidden since Back
 
     std::vector<QJsonObject> opened = eventsOf(r, "openUrl");
     ASSERT_EQ(opened.size(), 1u);
@@ -139,15 +142,15 @@ TEST(ExitPanelDrive, WithoutAServerShowsTheErrorAndStillClosesAndQuits) {
     gone.stop();  // the port is ours and nothing answers on it any more
 
     const DriveRun r = drive(base, ToThePanel +
-                                  "net wait 10000\n"
-                                  "get ExitClipe/infoBox\n"
-                                  "tap ExitClipe/demo1Ax\n"
-                                  "tap ExitClipe/button_No\n"
-                                  "get ExitClipe\n"
-                                  "key back\n"
-                                  "tap ExitClipe/button_yes\n"
-                                  "state\n"
-                                  "events\n");
+                                       "net wait 10000\n"
+                                       "get ExitClipe/infoBox\n"
+                                       "tap ExitClipe/demo1Ax\n"
+                                       "tap ExitClipe/button_No\n"
+                                       "get ExitClipe\n"
+                                       "key back\n"
+                                       "tap ExitClipe/button_yes\n"
+                                       "state\n"
+                                       "events\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_EQ(r.answers.size(), AfterToThePanel + 9u) << r.err.toStdString();
     const std::size_t n = AfterToThePanel;

@@ -1,3 +1,5 @@
+#include "shell/exit_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -13,7 +15,6 @@
 #include "promo_server.h"
 #include "recording_downloader.h"
 #include "shell/exit_messages.h"
-#include "shell/exit_panel.h"
 #include "spin.h"
 #include "support/stage_harness.h"
 
@@ -97,7 +98,9 @@ protected:
         return *o;
     }
     TextField& field(const std::string& name) const { return dynamic_cast<TextField&>(child(name)); }
-    bool settle(int ms = 5000) { return spinUntil([&] { return recorder.inFlight() == 0; }, ms); }
+    bool settle(int ms = 5000) {
+        return spinUntil([&] { return recorder.inFlight() == 0; }, ms);
+    }
     Point centreOf(const std::string& name) const {
         const Rect b = child(name).boundsOnStage();
         return {b.x + b.width / 2, b.y + b.height / 2};
@@ -127,10 +130,10 @@ TEST_F(ExitPanelTest, SetUpStartsEveryDownloadAndHidesThePanel) {
     EXPECT_FALSE(hand->isPlaying());
     EXPECT_EQ(field("infoBox").plainText(), exit_messages::Prompt);
     const std::string base = server.base().toStdString();
-    EXPECT_EQ(recorder.requests, (std::vector<std::string>{
-                                     "text " + base + "/drive/4.txt", "text " + base + "/drive/5.txt",
-                                     "text " + base + "/drive/6.txt", "image " + base + "/drive/4.jpg",
-                                     "image " + base + "/drive/5.jpg", "image " + base + "/drive/6.jpg"}));
+    EXPECT_EQ(recorder.requests,
+              (std::vector<std::string>{"text " + base + "/drive/4.txt", "text " + base + "/drive/5.txt",
+                                        "text " + base + "/drive/6.txt", "image " + base + "/drive/4.jpg",
+                                        "image " + base + "/drive/5.jpg", "image " + base + "/drive/6.jpg"}));
     EXPECT_EQ(recorder.inFlight(), 6);
     harness->tick(5);
     EXPECT_EQ(p.currentFrame(), 2);
@@ -171,6 +174,13 @@ TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
     tap("demo2Ax");
     EXPECT_EQ(host().urls, (std::vector<std::string>{"https://example.org/app", "https://example.org/five"}));
     EXPECT_TRUE(host().logs.empty());
+
+    // Once its picture shows, a slot's arrow does nothing.
+    tap("btnLoad1Ax");
+    EXPECT_EQ(recorder.requests.size(), 6u);
+    EXPECT_TRUE(child("btnLoad1Ax").visible());
+    EXPECT_FALSE(field("infoBox").visible());
+    EXPECT_EQ(field("infoBox").plainText(), "");
 }
 
 // A failed picture says so; its arrow loads it again once, hiding itself.
@@ -265,7 +275,8 @@ TEST_F(ExitPanelTest, MoreAppsOpensTheDeveloperPageOnRelease) {
     harness->stage.pointerPress(more);
     EXPECT_TRUE(host().urls.empty());
     harness->stage.pointerRelease(more);
-    EXPECT_EQ(host().urls, (std::vector<std::string>{"https://play.google.com/store/apps/dev?id=Test%2BMaker"}));
+    EXPECT_EQ(host().urls,
+              (std::vector<std::string>{"https://play.google.com/store/apps/dev?id=Test%2BMaker"}));
 }
 
 // Link texts that are not web addresses open nothing, each tap writing one log line.
@@ -305,14 +316,16 @@ TEST_F(ExitPanelTest, TapOpensThePlacedTextWhenNoLinkArrived) {
     ASSERT_TRUE(spinUntil([&] { return recorder.inFlight() == 1; }));
     tap("demo1Ax");
     tap("demo2Ax");
-    EXPECT_EQ(host().urls, (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2"}));
+    EXPECT_EQ(host().urls,
+              (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2"}));
 }
 
 // Link texts show and draw as HTML that loads nothing, and a very long one is cut to 16 KB.
 TEST_F(ExitPanelTest, LinkTextsLoadNothingAndAreCut) {
     const QByteArray img = "<img src=\"" + server.base().toUtf8() + "/tracker.png\">https://example.org/app";
     server.route(LinkPaths[0], text(img));
-    server.route(LinkPaths[1], text("<link rel=stylesheet href=\"" + server.base().toUtf8() + "/style.css\">x"));
+    server.route(LinkPaths[1],
+                 text("<link rel=stylesheet href=\"" + server.base().toUtf8() + "/style.css\">x"));
     server.route(LinkPaths[2], text("https://example.org/" + QByteArray(20000, 'b')));
     Clip& p = createPanel();
     p.setVisible(true);

@@ -1,3 +1,5 @@
+#include "platform/net/net_downloader.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -5,7 +7,6 @@
 #include <QImage>
 #include <optional>
 
-#include "platform/net/net_downloader.h"
 #include "platform/display/surface.h"
 #include "promo_server.h"
 #include "spin.h"
@@ -167,7 +168,8 @@ TEST_F(NetDownloaderTest, HostileAnswersEndInOneError) {
     CannedResponse toFtp;
     toFtp.status = 301;
     toFtp.headers = {{"Location", "ftp://127.0.0.1/x"}};
-    CannedResponse svg = picture("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>", "image/svg+xml");
+    CannedResponse svg =
+        picture("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>", "image/svg+xml");
 
     const std::vector<Case> cases = {
         {"404", false, notFound, "server replied"},
@@ -195,7 +197,8 @@ TEST_F(NetDownloaderTest, HostileAnswersEndInOneError) {
         server.route(path, c.response);
         Outcome o = fetch(net, c.image, url(path.constData()));
         EXPECT_TRUE(o.error) << c.name;
-        EXPECT_NE(o.error.value_or("").find(c.reason), std::string::npos) << c.name << ": " << o.error.value_or("");
+        EXPECT_NE(o.error.value_or("").find(c.reason), std::string::npos)
+            << c.name << ": " << o.error.value_or("");
         EXPECT_EQ(o.notifications, 1) << c.name;
         EXPECT_EQ(net.inFlight(), 0) << c.name;
     }
@@ -220,9 +223,9 @@ TEST_F(NetDownloaderTest, FollowsRedirectsToHttp) {
 // not inside the call.
 TEST_F(NetDownloaderTest, RefusesOtherSchemesWithoutARequest) {
     NetDownloader net;
-    for (const std::string address : {"file:///etc/passwd", "javascript:alert(1)", "data:text/plain,hi",
-                                      "ftp://127.0.0.1/x", "qrc:/x", "", "http://", "not a url",
-                                      "http://promo.tunetoy.invalid/drive/4.txt"}) {
+    for (const std::string address :
+         {"file:///etc/passwd", "javascript:alert(1)", "data:text/plain,hi", "ftp://127.0.0.1/x", "qrc:/x",
+          "", "http://", "not a url", "http://promo.tunetoy.invalid/drive/4.txt"}) {
         Outcome o;
         auto download = net.getText(address, record(o));
         EXPECT_FALSE(o.ended()) << "reported inside the call: " << address;
@@ -271,7 +274,8 @@ TEST_F(NetDownloaderTest, ReportsProgressOfASlowTransfer) {
     Outcome o = fetch(net, true, url("/drive/6.jpg"));
     ASSERT_TRUE(o.image);
     ASSERT_GE(o.progress.size(), 3u);
-    for (std::size_t i = 1; i < o.progress.size(); ++i) EXPECT_GE(o.progress[i].first, o.progress[i - 1].first);
+    for (std::size_t i = 1; i < o.progress.size(); ++i)
+        EXPECT_GE(o.progress[i].first, o.progress[i - 1].first);
     EXPECT_EQ(o.progress.back(), std::make_pair(total, total));
 }
 
@@ -282,13 +286,17 @@ TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
     slow.chunkBytes = 200;
     slow.chunkDelayMs = 30;
     server.route("/slow.png", slow);
-    server.route("/fast.txt", CannedResponse{200, "hello"});
+    CannedResponse late;
+    late.body = "hello";
+    late.chunkBytes = 1;  // still arriving when its handle goes
+    late.chunkDelayMs = 50;
+    server.route("/late.txt", late);
     NetDownloader net;
 
     Outcome cancelled;
     auto a = net.getImage(url("/slow.png"), record(cancelled));
     Outcome dropped;
-    auto b = net.getText(url("/fast.txt"), record(dropped));
+    auto b = net.getText(url("/late.txt"), record(dropped));
     ASSERT_TRUE(spinUntil([&] { return server.requests() == 2; }));
     a->cancel();
     b.reset();

@@ -10,7 +10,9 @@ namespace tt {
 namespace {
 
 const char* languageButton(int language) {
-    return language == 1 ? "bench/Symbol99_19/a" : language == 2 ? "bench/Symbol88_16/a" : "bench/Symbol11_22/a";
+    return language == 1   ? "bench/Symbol99_19/a"
+           : language == 2 ? "bench/Symbol88_16/a"
+                           : "bench/Symbol11_22/a";
 }
 
 // Chooses the language on the start screen and rests on the main menu.

@@ -5,24 +5,24 @@
 #include <set>
 
 #include "platform/display/clip.h"
-#include "platform/display/root.h"
 #include "platform/display/content_loader.h"
+#include "platform/display/root.h"
 #include "shell/nav_button_row.h"
 #include "shell/shell_behaviours.h"
-#include "support/fixtures.h"
 #include "shell_app.h"
+#include "support/fixtures.h"
 
 namespace tt {
 namespace {
 
 struct NavCase {
     const char* button;
-    int from;          // absolute frame the root is shown on first
-    int language;      // FrameLang before the click
-    int rest;          // absolute frame the root rests on afterwards
+    int from;      // absolute frame the root is shown on first
+    int language;  // FrameLang before the click
+    int rest;      // absolute frame the root rests on afterwards
     int languageAfter;
     bool interstitial;
-    int variant;       // frame of the screen's variant clip afterwards (act on the menu, else sss); 0: none
+    int variant;  // frame of the screen's variant clip afterwards (act on the menu, else sss); 0: none
 };
 
 std::ostream& operator<<(std::ostream& os, const NavCase& c) { return os << c.button << " from " << c.from; }
@@ -134,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Members, NavButtonClick, ::testing::ValuesIn(cases));
 
 TEST(NavButtons, EveryMemberOfTheFamilyIsCovered) {
     std::set<std::string> covered;
-    for (const NavCase& c : cases)
-        covered.insert(c.button);
+    for (const NavCase& c : cases) covered.insert(c.button);
     for (const NavButtonRow& row : navButtonRows())
         EXPECT_TRUE(covered.count(row.className)) << row.className << " has no case";
     EXPECT_EQ(navButtonRows().size(), 60u);
@@ -162,7 +161,8 @@ TEST(NavButtons, ContentWithoutTheHitTargetIsALoadError) {
     loader.addFile(test::fixturePath("shell_missing_a.yaml"), "shell_missing_a.yaml");
     SymbolLibrary library;
     EXPECT_FALSE(loader.finish(library));
-    EXPECT_NE(loader.errorText().find("'actios1_88' needs a child named 'a'"), std::string::npos) << loader.errorText();
+    EXPECT_NE(loader.errorText().find("'actios1_88' needs a child named 'a'"), std::string::npos)
+        << loader.errorText();
 }
 
 }  // namespace

@@ -17,12 +17,9 @@ TEST(Sections, BannerShowsOnlyOnTheMenusOfEveryRestingFrame) {
     const std::set<int> shown = {10, 19, 125, 231, 549};
     std::vector<int> resting = {3, 10};
     for (int first : {18, 124, 230, 548})
-        for (int local = 2; local <= 12; ++local)
-            resting.push_back(first + local - 1);
-    for (int local = 5; local <= 12; ++local)
-        resting.push_back(336 + local - 1);
-    for (int local = 3; local <= 12; ++local)
-        resting.push_back(442 + local - 1);
+        for (int local = 2; local <= 12; ++local) resting.push_back(first + local - 1);
+    for (int local = 5; local <= 12; ++local) resting.push_back(336 + local - 1);
+    for (int local = 3; local <= 12; ++local) resting.push_back(442 + local - 1);
 
     ShellApp app;
     app.tick(2);
@@ -46,8 +43,7 @@ TEST(Sections, SwitchFramesAreNeverRestedOnAndHideTheBannerOnTheWay) {
         << "frame 14 hides the banner, frame 1 shows it again";
     app.settle();
     EXPECT_EQ(app.frame(), 19);
-    for (const char* variant : {"sss", "xxx", "nott"})
-        EXPECT_EQ(app.frameOf(variant), 3) << variant;
+    for (const char* variant : {"sss", "xxx", "nott"}) EXPECT_EQ(app.frameOf(variant), 3) << variant;
 }
 
 struct TextCase {
@@ -95,8 +91,7 @@ TEST(Sections, TextsShowAgainOnAFreshVisit) {
     ASSERT_FALSE(app.find("en")->visible());
     app.root().gotoAndStop(10);
     app.root().gotoAndStop(444);  // entered without a switch frame: nothing hidden
-    for (const char* text : {"en", "fr", "ar"})
-        EXPECT_TRUE(app.find(text)->visible()) << text;
+    for (const char* text : {"en", "fr", "ar"}) EXPECT_TRUE(app.find(text)->visible()) << text;
 }
 
 TEST(Sections, SongPagesStartTheirFirstPlayerWithoutStoppingSounds) {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <sstream>
 
+#include "content/lang_caption.h"
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
-#include "content/lang_caption.h"
 #include "shell/shell_behaviours.h"
 #include "support/fixtures.h"
 
@@ -43,8 +43,7 @@ DisplayObject* ShellApp::find(const std::string& path) {
     DisplayObject* at = &root();
     std::stringstream steps(path);
     std::string step;
-    while (at && std::getline(steps, step, '/'))
-        at = at->child(step);
+    while (at && std::getline(steps, step, '/')) at = at->child(step);
     return at;
 }
 
@@ -59,13 +58,11 @@ int ShellApp::frameOf(const std::string& path) {
 }
 
 void ShellApp::tick(int n) {
-    for (int i = 0; i < n; ++i)
-        m_stage->tick();
+    for (int i = 0; i < n; ++i) m_stage->tick();
 }
 
 void ShellApp::settle() {
-    for (int i = 0; i < 30 && root().isPlaying(); ++i)
-        m_stage->tick();
+    for (int i = 0; i < 30 && root().isPlaying(); ++i) m_stage->tick();
 }
 
 void ShellApp::tap(const std::string& path) {
@@ -83,8 +80,7 @@ void ShellApp::tap(const std::string& path) {
 bool ShellApp::key(Key k) {
     KeyEvent e;
     e.key = k;
-    if (k == Key::Other)
-        e.text = "a";
+    if (k == Key::Other) e.text = "a";
     return m_stage->keyDown(e);
 }
 

@@ -53,7 +53,8 @@ TEST(MoreAppsButton, LoopsAndOpensTheDeveloperPageOncePerPress) {
     app.takeEvents();
     app.tap("moreApps/p1_Button");
     EXPECT_EQ(app.takeEvents(),
-              (std::vector<std::string>{"openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1"}));
+              (std::vector<std::string>{
+                  "openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1"}));
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(StartUp, ExitButtonQuitsAtOnceAndMoreAppsOpensTheEncodedDeveloperPage) {
     app.takeEvents();
     app.tap("p1_Button");
     EXPECT_EQ(app.takeEvents(),
-              (std::vector<std::string>{"openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1"}));
+              (std::vector<std::string>{
+                  "openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1"}));
     app.tap("exit_btns2");
     EXPECT_EQ(app.takeEvents(), (std::vector<std::string>{"quit"}));
 }
@@ -77,7 +78,8 @@ TEST_P(LanguageChoice, ReachesTheMainMenuInThatLanguageThroughItsOwnRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageChoice,
-                         ::testing::Values(LanguageCase{"Symbol99_19", 1, 1}, LanguageCase{"Symbol88_16", 2, 2},
+                         ::testing::Values(LanguageCase{"Symbol99_19", 1, 1},
+                                           LanguageCase{"Symbol88_16", 2, 2},
                                            LanguageCase{"Symbol11_22", 3, 3}),
                          [](const auto& info) { return std::string(info.param.button); });
 

@@ -6,6 +6,7 @@
 
 #include <sndfile.h>
 
+#include "platform/sound/headless_audio_output.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound_error.h"
 #include "sound_test_support.h"
@@ -151,6 +152,22 @@ TEST(SoundEngine, FullQueueDropsWithoutBlocking) {
     engine->play("trumpet_e5");
     for (std::size_t i = 0; i < SoundEngine::kQueueCapacity + 1; ++i) engine->play("trumpet_e5");
     EXPECT_EQ(log.size(), 2u);
+}
+
+// A run without audio still knows the names and logs unknown ones, and queues nothing.
+TEST(SoundEngine, WithoutSynthesisChecksNamesOnly) {
+    std::vector<std::string> log;
+    SoundEngine::Options o;
+    o.synthesize = false;
+    SoundEngine engine(SoundBank::parse(kBank, "test.yaml"), o, [&](const std::string& l) { log.push_back(l); });
+    HeadlessAudioOutput out(engine);
+    EXPECT_TRUE(engine.has("flute_a4"));
+    for (int i = 0; i < 1000; ++i) engine.play("flute_a4");
+    EXPECT_TRUE(log.empty());
+    engine.play("nope");
+    EXPECT_EQ(log.size(), 1u);
+    out.advance(4800);
+    EXPECT_EQ(peak(out.lastBlock()), 0.0f);
 }
 
 TEST(SoundEngine, PreparesInstrumentsInTheBackground) {

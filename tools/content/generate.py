@@ -31,7 +31,7 @@ INK = "#3B2C66"
 # Every picture fills a 200 x 200 box. A string names a hand-drawn symbol; a list composes icons.
 PICTURES = {
     "piano": [("musical-keyboard", [0, 0, 200, 200])],
-    "guitar": [("guitar", [0, 0, 200, 200])],
+    "guitar": "Art_PicGuitar",
     "eguitar": "Art_PicElectricGuitar",
     "violin": [("violin", [0, 0, 200, 200])],
     "trumpet": [("trumpet", [0, 0, 200, 200])],
@@ -754,7 +754,10 @@ def scene7():
               on(7, 1, 15, place("Art_BgSection7")),
               on(7, 3, 12, rrect(20, 92, 494, 312, 26, "#26000000")),
               on(7, 3, 12, rrect(20, 86, 494, 312, 26, "#FFFFFF", stroke=(4, s["colour"]))),
-              on(7, 3, 12, rrect(530, 86, 250, 250, 26, "#FFFFFF", stroke=(4, s["colour"])))]
+              on(7, 3, 12, rrect(530, 86, 250, 250, 26, "#FFFFFF", stroke=(4, s["colour"]))),
+              on(7, 1, 15, place("TextPagesEn", "en")),
+              on(7, 1, 15, place("TextPagesFr", "fr")),
+              on(7, 1, 15, place("TextPagesAr", "ar"))]
     for p, (pic, _) in enumerate(READ_PAGES, start=3):
         layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
         layers.append(on(7, p, p, place(f"LangCaption_Read_P{p}")))

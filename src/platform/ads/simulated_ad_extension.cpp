@@ -25,28 +25,24 @@ Rect SimulatedAdExtension::closeButtonRect() {
 }
 
 void SimulatedAdExtension::notify(const char* op) const {
-    if (m_observer)
-        m_observer(op);
+    if (m_observer) m_observer(op);
 }
 
 void SimulatedAdExtension::requireSupport() const {
-    if (!m_supported)
-        throw AdError("advertising is not supported on this device");
+    if (!m_supported) throw AdError("advertising is not supported on this device");
 }
 
 SimulatedAdExtension::Ad& SimulatedAdExtension::banner(Handle h) {
     requireSupport();
     auto it = m_banners.find(h);
-    if (it == m_banners.end())
-        throw AdError("no banner view " + std::to_string(h));
+    if (it == m_banners.end()) throw AdError("no banner view " + std::to_string(h));
     return it->second;
 }
 
 SimulatedAdExtension::Ad& SimulatedAdExtension::interstitial(Handle h) {
     requireSupport();
     auto it = m_interstitials.find(h);
-    if (it == m_interstitials.end())
-        throw AdError("no interstitial " + std::to_string(h));
+    if (it == m_interstitials.end()) throw AdError("no interstitial " + std::to_string(h));
     return it->second;
 }
 
@@ -67,18 +63,15 @@ void SimulatedAdExtension::setRequestConfiguration(const RequestConfiguration& c
 
 void SimulatedAdExtension::initialise() {
     requireSupport();
-    if (!m_admobSelected)
-        throw AdError("no advertising platform selected");
+    if (!m_admobSelected) throw AdError("no advertising platform selected");
     m_initialised = true;
     notify("setup");
 }
 
 AdExtension::Handle SimulatedAdExtension::createBanner(const std::string& adUnitId) {
     requireSupport();
-    if (!m_initialised)
-        throw AdError("advertising is not initialised");
-    if (adUnitId.empty())
-        throw AdError("empty banner ad unit id");
+    if (!m_initialised) throw AdError("advertising is not initialised");
+    if (adUnitId.empty()) throw AdError("empty banner ad unit id");
     const Handle h = m_nextHandle++;
     m_banners[h].adUnitId = adUnitId;
     return h;
@@ -112,8 +105,7 @@ void SimulatedAdExtension::destroyBanner(Handle h) {
 
 AdExtension::Handle SimulatedAdExtension::createInterstitial(const std::string& adUnitId) {
     requireSupport();
-    if (adUnitId.empty())
-        throw AdError("empty interstitial ad unit id");
+    if (adUnitId.empty()) throw AdError("empty interstitial ad unit id");
     const Handle h = m_nextHandle++;
     m_interstitials[h].adUnitId = adUnitId;
     return h;
@@ -128,10 +120,8 @@ bool SimulatedAdExtension::isInterstitialLoaded(Handle h) { return interstitial(
 
 void SimulatedAdExtension::showInterstitial(Handle h) {
     Ad& ad = interstitial(h);
-    if (ad.load != Load::Loaded)
-        throw AdError("the interstitial is not loaded");
-    if (m_showing != 0)
-        throw AdError("an interstitial is showing already");
+    if (ad.load != Load::Loaded) throw AdError("the interstitial is not loaded");
+    if (m_showing != 0) throw AdError("an interstitial is showing already");
     ad.load = Load::None;  // an advert is shown once; the next one needs a new load
     m_showing = h;
     changed();
@@ -139,8 +129,7 @@ void SimulatedAdExtension::showInterstitial(Handle h) {
 }
 
 void SimulatedAdExtension::tick() {
-    if (m_loadTicks == 0)
-        return;
+    if (m_loadTicks == 0) return;
     auto step = [this](std::map<Handle, Ad>& ads) {
         for (auto& [h, ad] : ads) {
             if (ad.load == Load::Loading && --ad.ticksLeft <= 0) {
@@ -151,6 +140,16 @@ void SimulatedAdExtension::tick() {
     };
     step(m_banners);
     step(m_interstitials);
+}
+
+bool SimulatedAdExtension::loadsPending() const {
+    if (m_loadTicks == 0) return false;
+    for (const auto* ads : {&m_banners, &m_interstitials}) {
+        for (const auto& [h, ad] : *ads) {
+            if (ad.load == Load::Loading) return true;
+        }
+    }
+    return false;
 }
 
 void SimulatedAdExtension::deliverLoads() {
@@ -172,36 +171,31 @@ void SimulatedAdExtension::failLoads() {
 }
 
 bool SimulatedAdExtension::closeInterstitial() {
-    if (m_showing == 0)
-        return false;
+    if (m_showing == 0) return false;
     m_showing = 0;
     changed();
     return true;
 }
 
 SimulatedAdExtension::BannerStatus SimulatedAdExtension::bannerStatus() const {
-    if (m_banners.empty())
-        return {};
+    if (m_banners.empty()) return {};
     const Ad& ad = m_banners.rbegin()->second;
     return {true, ad.visible, ad.load == Load::Loaded};
 }
 
 SimulatedAdExtension::InterstitialStatus SimulatedAdExtension::interstitialStatus() const {
-    if (m_interstitials.empty())
-        return {};
+    if (m_interstitials.empty()) return {};
     const Ad& ad = m_interstitials.rbegin()->second;
     return {true, ad.load == Load::Loaded, m_showing != 0};
 }
 
 bool SimulatedAdExtension::pointerPress(Point p) {
     if (m_showing != 0) {
-        if (closeButtonRect().contains(p))
-            closeInterstitial();
+        if (closeButtonRect().contains(p)) closeInterstitial();
         return true;  // the interstitial takes every press while it shows
     }
     for (const auto& [h, ad] : m_banners)
-        if (ad.visible && ad.load == Load::Loaded && bannerRect().contains(p))
-            return true;
+        if (ad.visible && ad.load == Load::Loaded && bannerRect().contains(p)) return true;
     return false;
 }
 
@@ -209,8 +203,7 @@ void SimulatedAdExtension::paint(QPainter& painter) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const auto& [h, ad] : m_banners) {
-        if (!ad.visible || ad.load != Load::Loaded)
-            continue;
+        if (!ad.visible || ad.load != Load::Loaded) continue;
         const QRectF r = toQt(bannerRect());
         painter.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 2));
         painter.setBrush(QColor(0xE8, 0xF5, 0xE9));

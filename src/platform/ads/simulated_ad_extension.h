@@ -16,7 +16,7 @@ namespace tt {
 // false and throws AdError from every other call.
 class SimulatedAdExtension : public AdExtension, public Overlay {
 public:
-    static constexpr double BannerWidth = 400;   // stage units
+    static constexpr double BannerWidth = 400;  // stage units
     static constexpr double BannerHeight = 50;
     static constexpr double CloseButtonSize = 96;
 
@@ -39,6 +39,8 @@ public:
 
     // Advances pending loads by one timeline tick.
     void tick();
+    // True while a load waits for ticks to finish.
+    bool loadsPending() const;
     void deliverLoads();
     void failLoads();
     // Closes a showing interstitial; false when none shows.

@@ -49,6 +49,8 @@ void PointerRouter::release(Point p) {
     if (!m_down) return;
     m_down = false;
     m_stage.pointerRelease(p);
+    // The stage takes a release as the pointer being on it; off the stage it has left again.
+    if (!onStage(p) && m_stage.pointerInside()) m_stage.pointerLeave();
 }
 
 void PointerRouter::leaveWindow() {

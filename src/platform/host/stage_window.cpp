@@ -36,6 +36,10 @@ void StageWindow::toggleFullScreen() {
 void StageWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const Letterbox box = letterbox();
+    if (box.scale != m_scale) {
+        m_scale = box.scale;
+        if (onDeviceScale) onDeviceScale(m_scale);
+    }
     const double ratio = devicePixelRatio();
     // Margins around the stage, in the window's own units.
     const QRectF stage = box.stageArea(Stage::Width, Stage::Height);

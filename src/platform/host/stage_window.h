@@ -24,6 +24,7 @@ public:
 
     std::function<void()> onQuit;     // an unhandled Back
     std::function<void()> onPainted;  // after each drawing
+    std::function<void(double)> onDeviceScale;  // device pixels per stage unit, when it changes
     QColor margin = QColor(24, 24, 32);
 
     // True when the stage or an overlay changed since the last drawing.
@@ -49,6 +50,7 @@ private:
     PointerRouter m_pointer;
     std::uint64_t m_paintedOverlays = 0;
     std::uint64_t m_paints = 0;
+    double m_scale = 0;
     int m_touchId = -1;
 };
 

@@ -49,7 +49,8 @@ std::unique_ptr<Download> NetDownloader::getImage(const std::string& url, Downlo
     return start(true, url, std::move(handlers));
 }
 
-std::unique_ptr<Download> NetDownloader::start(bool image, const std::string& url, DownloadHandlers handlers) {
+std::unique_ptr<Download> NetDownloader::start(bool image, const std::string& url,
+                                               DownloadHandlers handlers) {
     Impl* impl = m_impl.get();
     auto hook = [impl](NetJob::Phase phase) { impl->inFlight += phase == NetJob::Phase::Started ? 1 : -1; };
     auto* job = new NetJob(impl->manager, impl->limits, image, impl->surfaces, std::move(handlers),

@@ -42,8 +42,8 @@ NetJob::NetJob(QNetworkAccessManager& manager, const DownloadLimits& limits, boo
 }
 
 NetJob::~NetJob() {
-    // A job still holding its reply here goes down with its downloader, outside any signal of the
-    // reply: the reply goes at once, while its manager still exists. Nothing is told any more.
+    // Only a job that goes down with its downloader still holds a reply here: the reply goes at
+    // once, while its manager still exists, and nothing is told.
     m_state = State::Ended;
     if (m_reply) {
         disconnect(m_reply, nullptr, this, nullptr);
@@ -64,7 +64,8 @@ void NetJob::start(const std::string& url) {
     m_https = target.scheme().toLower() == "https";
 
     QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     request.setTransferTimeout(m_limits.timeoutMs);
     m_reply = m_manager.get(request);
@@ -95,7 +96,8 @@ void NetJob::onMetaData() {
     if (m_state != State::Running) return;
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     const std::int64_t cap = m_image ? m_limits.maxImageBytes : m_limits.maxTextBytes;
-    if (length.isValid() && length.toLongLong() > cap) fail("too large: " + length.toString().toStdString() + " bytes");
+    if (length.isValid() && length.toLongLong() > cap)
+        fail("too large: " + length.toString().toStdString() + " bytes");
 }
 
 void NetJob::onReadyRead() {

@@ -14,6 +14,10 @@ namespace tt {
 SoundEngine::SoundEngine(SoundBank bank, Options options, Log log)
     : m_bank(std::move(bank)), m_rate(options.sampleRate), m_log(std::move(log)) {
     if (m_rate < 8000 || m_rate > 192000) throw SoundError("sound: unsupported sample rate " + std::to_string(m_rate));
+    if (!options.synthesize) {
+        m_outputAvailable.store(false, std::memory_order_relaxed);
+        return;
+    }
     const std::string font = options.soundFont.empty() ? m_bank.soundFont() : options.soundFont;
     if (font.empty()) throw SoundError("sound: the sound bank names no SoundFont");
     m_synth = std::make_unique<Synthesizer>(font, m_rate, m_bank.gain(), m_bank.instruments());
@@ -77,7 +81,7 @@ void SoundEngine::play(const std::string& name) {
 void SoundEngine::stopAll() { post({SoundCommand::Kind::StopAll, 0}, {}); }
 
 void SoundEngine::render(float* stereo, int frames) {
-    if (!ready()) {
+    if (!ready() || !m_mixer) {
         std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
         return;
     }
@@ -93,8 +97,8 @@ void SoundEngine::render(float* stereo, int frames) {
     }
 }
 
-int SoundEngine::activeVoices() const { return ready() ? m_synth->activeVoices() : 0; }
+int SoundEngine::activeVoices() const { return ready() && m_synth ? m_synth->activeVoices() : 0; }
 
-int SoundEngine::playingInstances() const { return m_mixer->instances(); }
+int SoundEngine::playingInstances() const { return m_mixer ? m_mixer->instances() : 0; }
 
 }  // namespace tt

@@ -27,9 +27,11 @@ public:
         int sampleRate = 48000;
         std::string soundFont;          // empty: the one the bank names
         bool prepareInBackground = true;  // decode the instruments on a thread of their own
+        bool synthesize = true;  // false: names are still checked and logged, but nothing is rendered
     };
 
     // Throws SoundError when the SoundFont cannot be read or lacks an instrument of the bank.
+    // Logs go to `log` on the app thread only.
     SoundEngine(SoundBank bank, Options options, Log log);
     ~SoundEngine() override;
 
@@ -45,7 +47,9 @@ public:
     double prepareMilliseconds() const { return m_prepareMs; }  // once ready
 
     // An output that cannot play says so: commands are then dropped instead of queued.
-    void setOutputAvailable(bool available) { m_outputAvailable.store(available, std::memory_order_relaxed); }
+    void setOutputAvailable(bool available) {
+        m_outputAvailable.store(available && m_mixer, std::memory_order_relaxed);
+    }
 
     // Audio thread, or any thread while no output renders.
     int activeVoices() const;

@@ -29,7 +29,9 @@ QString PromoServer::base() const { return QStringLiteral("http://127.0.0.1:%1")
 
 quint16 PromoServer::port() const { return m_server.serverPort(); }
 
-void PromoServer::route(const QByteArray& path, CannedResponse response) { m_routes[path] = std::move(response); }
+void PromoServer::route(const QByteArray& path, CannedResponse response) {
+    m_routes[path] = std::move(response);
+}
 
 int PromoServer::requests(const QByteArray& path) const { return static_cast<int>(m_log.count(path)); }
 
@@ -70,7 +72,8 @@ void PromoServer::answer(Connection& c, const QByteArray& path) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " Canned\r\n";
     head += "Content-Type: " + r.contentType + "\r\n";
     if (r.sendLength)
-        head += "Content-Length: " + QByteArray::number(r.declaredLength >= 0 ? r.declaredLength : r.body.size()) + "\r\n";
+        head += "Content-Length: " +
+                QByteArray::number(r.declaredLength >= 0 ? r.declaredLength : r.body.size()) + "\r\n";
     for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     c.socket->write(head);

@@ -17,7 +17,7 @@ struct CannedResponse {
     QByteArray body;
     QByteArray contentType = "text/plain; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;  // extra headers, e.g. Location
-    bool sendLength = true;     // false: no Content-Length, the body ends when the connection closes
+    bool sendLength = true;      // false: no Content-Length, the body ends when the connection closes
     qint64 declaredLength = -1;  // >= 0: the Content-Length claimed instead of the body's size
     int chunkBytes = 0;          // > 0: the body goes out in chunks of this size ...
     int chunkDelayMs = 0;        // ... one every this many milliseconds
@@ -32,7 +32,7 @@ public:
     ~PromoServer();
 
     bool listen();
-    void stop();  // closes the port and every connection; nothing answers any more
+    void stop();           // closes the port and every connection; nothing answers any more
     QString base() const;  // "http://127.0.0.1:PORT"
     quint16 port() const;
     void route(const QByteArray& path, CannedResponse response);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tt {
+
+class App;
+class DisplayObject;
+
+// Without a display the app walks itself through every screen that rests, in each language, as a
+// child would (language buttons, section entries, page buttons, the Back key), and draws each one
+// to OUT/LANG/NAME.png (en/scene3_page04.png). Where no button leads to a screen it makes the jump
+// that the button would make, and says so; a screen it cannot reach at all is reported.
+class Tour {
+public:
+    Tour(App& app, std::string outDir, double scale = 1);
+
+    // The started app's walk. Writes a line per problem to `log`; returns the number of problems.
+    int run(std::ostream& log);
+
+    int pictures() const { return m_pictures; }
+    const std::vector<std::string>& problems() const { return m_problems; }
+    const std::vector<std::string>& notes() const { return m_notes; }
+
+private:
+    struct Language {
+        int id;
+        const char* code;
+    };
+
+    void startScreen(const Language& lang);
+    void mainMenu(const Language& lang);
+    void section(const Language& lang, int scene);
+    void page(const Language& lang, int scene, int frame);
+    void backToMainMenu(const Language& lang);
+
+    bool tapClass(const std::string& className);
+    bool tapName(const std::string& instanceName);
+    bool tap(DisplayObject& target);
+    void settle(int atLeast = 2);
+    void closeAdvert();
+    bool restsOn(int scene, int frame) const;
+    std::string where() const;
+    void shot(const Language& lang, const std::string& name, int scene, int frame, const std::string& how);
+
+    App& m_app;
+    std::string m_outDir;
+    double m_scale;
+    int m_pictures = 0;
+    std::vector<std::string> m_problems;
+    std::vector<std::string> m_notes;
+};
+
+}  // namespace tt

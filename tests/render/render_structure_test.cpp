@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include <QPainter>
+
+#include "golden.h"
+#include "platform/display/behaviour.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/button.h"
+#include "platform/display/text_field.h"
+#include "platform/render/overlay.h"
+#include "platform/render/qimage_surface.h"
+#include "platform/render/render_recorder.h"
+#include "platform/render/renderer.h"
+#include "support/stage_harness.h"
+
+namespace tt {
+namespace {
+
+using test::StageHarness;
+
+// Writes "what name x,y wxh" per drawn piece, rounded to whole device pixels; the name is the
+// instance name of the object or of its nearest named ancestor.
+struct Recording : RenderRecorder {
+    void drawn(const DisplayObject& o, std::string_view what, const QRectF& r) override {
+        const DisplayObject* named = &o;
+        while (named && named->name().empty()) named = named->parent();
+        std::ostringstream s;
+        s << what << ' ' << (named ? named->name() : "?") << ' ' << std::lround(r.x()) << ',' << std::lround(r.y()) << ' '
+          << std::lround(r.width()) << 'x' << std::lround(r.height());
+        lines.push_back(s.str());
+    }
+    std::vector<std::string> take() { return std::exchange(lines, {}); }
+    std::vector<std::string> lines;
+};
+
+struct Scene {
+    explicit Scene(const std::string& yaml) : harness(StageHarness::fromText(yaml, registry)) {
+        renderer.setRecorder(&recording);
+    }
+    std::vector<std::string> frame(double scale = 1) {
+        renderer.renderImage(harness->stage, scale);
+        return recording.take();
+    }
+    DisplayObject& find(const std::string& path) { return *harness->find(path); }
+
+    BehaviourRegistry registry;
+    std::unique_ptr<StageHarness> harness;
+    Recording recording;
+    Renderer renderer;
+};
+
+using Lines = std::vector<std::string>;
+
+// Drawing order is the children's order; invisible objects and their children, objects with no
+// alpha, and a mask on its own are not drawn; a button draws the children of its current state.
+TEST(RenderStructure, WhatIsDrawnAndInWhatOrder) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: back, shape: {rect: [0, 0, 800, 480], fill: "#EEEEEE"}}
+      - {name: hidden, symbol: Box, visible: false}
+      - {name: clear, symbol: Box, alpha: 0}
+      - {name: masked, symbol: Box, x: 100}
+      - {name: window, shape: {rect: [100, 0, 50, 50], fill: "#000000"}, mask: masked}
+      - {name: key, symbol: Key, x: 300, y: 300}
+      - {name: label, text: {string: "Hi", box: [10, 400, 100, 40]}}
+  - name: Box
+    layers:
+      - {shape: {rect: [0, 0, 100, 100], fill: "#FF0000"}}
+  - name: Key
+    kind: button
+    up: [{shape: {rect: [0, 0, 60, 60], fill: "#FFFFFF"}}]
+    down: [{shape: {rect: [0, 0, 60, 60], fill: "#000000"}}, {shape: {ellipse: [10, 10, 40, 40], fill: "#FF0000"}}]
+    hit: [{shape: {rect: [-20, -20, 100, 100], fill: "#000000"}}]
+)");
+    EXPECT_EQ(s.frame(), (Lines{"shape back 0,0 800x480", "layer masked 99,-1 102x102", "shape masked 100,0 100x100",
+                                "shape window 100,0 50x50", "mask masked 99,-1 102x102", "shape key 300,300 60x60",
+                                "text label 10,400 100x40"}));
+    auto& key = static_cast<Button&>(s.find("key"));
+    key.setState(Button::State::Down);
+    const Lines down = s.frame(2);
+    EXPECT_EQ(down[5], "shape key 600,600 120x120");
+    EXPECT_EQ(down[6], "shape key 620,620 80x80");
+}
+
+// A cached clip is drawn once and then reused, also when it only moves; a change inside it, or in
+// a surface it shows, draws it again.
+TEST(RenderStructure, CachedClipsAreReusedUntilTheyChange) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: card, symbol: Card, cache: true, x: 100, y: 100}
+  - name: Card
+    layers:
+      - {name: face, shape: {rect: [0, 0, 200, 100], fill: "#3366FF"}}
+      - {name: dot, shape: {ellipse: [80, 30, 40, 40], fill: "#FFFFFF"}}
+)");
+    EXPECT_EQ(s.frame(), (Lines{"layer card 99,99 202x102", "shape face 100,100 200x100", "shape dot 180,130 40x40"}));
+    EXPECT_EQ(s.frame(), (Lines{"cached card 99,99 202x102"}));
+    DisplayObject& card = s.find("card");
+    card.setX(150);
+    EXPECT_EQ(s.frame(), (Lines{"cached card 149,99 202x102"}));
+    s.find("card/dot").setAlpha(0.5);
+    EXPECT_EQ(s.frame()[0], "layer card 149,99 202x102");
+    EXPECT_EQ(s.frame(), (Lines{"cached card 149,99 202x102"}));
+    // A new scale is a new drawing at that resolution.
+    EXPECT_EQ(s.frame(2)[0], "layer card 299,199 402x202");
+
+    auto surface = std::make_shared<QImageSurface>(50, 50, 0xFF00FF00);
+    auto bitmap = std::make_shared<Bitmap>(surface);
+    static_cast<Clip&>(card).addChild(bitmap);
+    EXPECT_EQ(s.frame(2)[0], "layer card 299,199 402x202");
+    EXPECT_EQ(s.frame(2), (Lines{"cached card 299,199 402x202"}));
+    surface->fill(0xFF0000FF);
+    EXPECT_EQ(s.frame(2)[0], "layer card 299,199 402x202");
+}
+
+// The scratch-off arrangement: the cover and the surface that masks it are both cached; a stroke
+// changes the surface only, so the cover is reused and only the mask is drawn again.
+TEST(RenderStructure, ScratchStrokeRedrawsOnlyTheMask) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: picture, shape: {rect: [0, 0, 800, 480], fill: "#00AA00"}}
+      - {name: cover, symbol: Cover, cache: true}
+  - name: Cover
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: "#888888"}}
+)");
+    auto erasable = std::make_shared<QImageSurface>(800, 800, 0xFFFFFFFF);
+    auto bitmap = std::make_shared<Bitmap>(erasable);
+    bitmap->setName("erasable");
+    s.harness->root().addChild(bitmap);
+    bitmap->setCacheAsBitmap(true);
+    s.find("cover").setMask(bitmap);
+    s.frame();
+    QImageSurface drawn(800, 800, 0);
+    VectorPath path;
+    path.thickness = 50;
+    path.segments = {{{100, 100}, {300, 100}}};
+    drawn.drawPath(path);
+    erasable->fill(0xFFFFFFFF);
+    erasable->drawSurface(drawn, BlendMode::Erase);
+    EXPECT_EQ(s.frame(), (Lines{"shape picture 0,0 800x480", "cached cover -1,-1 802x482", "layer erasable -1,-1 802x802",
+                                "bitmap erasable 0,0 800x800", "mask cover -1,-1 802x482"}));
+    const QImage img = s.renderer.renderImage(s.harness->stage, 1);
+    EXPECT_EQ(img.pixel(200, 100) | 0xFF000000u, qRgb(0, 0xAA, 0));
+    EXPECT_EQ(img.pixel(200, 200) | 0xFF000000u, qRgb(0x88, 0x88, 0x88));
+}
+
+// Colour-transformed objects keep their layer between frames until the transform or the
+// content changes.
+TEST(RenderStructure, ColourTransformLayersAreKept) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: region, shape: {rect: [10, 10, 100, 100], fill: "#FFFFFF"}}
+)");
+    DisplayObject& region = s.find("region");
+    region.setColorTransform(ColorTransform::tint(0xFF0000));
+    EXPECT_EQ(s.frame(), (Lines{"layer region 9,9 102x102", "shape region 10,10 100x100"}));
+    EXPECT_EQ(s.frame(), (Lines{"cached region 9,9 102x102"}));
+    region.setColorTransform(ColorTransform::tint(0x00FF00));
+    EXPECT_EQ(s.frame()[0], "layer region 9,9 102x102");
+    const QImage img = s.renderer.renderImage(s.harness->stage, 1);
+    EXPECT_EQ(img.pixel(50, 50) | 0xFF000000u, qRgb(0, 0xFF, 0));
+}
+
+// Overlays are painted last, in stage units at the device's scale.
+TEST(RenderStructure, OverlaysArePaintedOverTheTree) {
+    struct Strip : Overlay {
+        void paint(QPainter& p) const override { p.fillRect(QRectF(200, 430, 400, 50), QColor(0, 0, 255)); }
+        bool pointerPress(Point) override { return false; }
+        bool coversStage() const override { return false; }
+        std::uint64_t revision() const override { return rev; }
+        std::uint64_t rev = 1;
+    } strip;
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: "#FF0000"}}
+)");
+    s.renderer.addOverlay(&strip);
+    s.renderer.addOverlay(&strip);
+    ASSERT_EQ(s.renderer.overlays().size(), 1u);
+    const QImage img = s.renderer.renderImage(s.harness->stage, 2);
+    EXPECT_EQ(img.pixel(800, 900) | 0xFF000000u, qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(800, 800) | 0xFF000000u, qRgb(255, 0, 0));
+    const auto before = s.renderer.overlaysRevision();
+    strip.rev = 2;
+    EXPECT_NE(s.renderer.overlaysRevision(), before);
+    s.renderer.removeOverlay(&strip);
+    EXPECT_TRUE(s.renderer.overlays().empty());
+}
+
+// Layers of objects that are gone are dropped after the next frame.
+TEST(RenderStructure, LayersOfRemovedObjectsAreDropped) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: a, symbol: Box, cache: true}
+      - {name: b, symbol: Box, cache: true, x: 200}
+  - name: Box
+    layers:
+      - {shape: {rect: [0, 0, 100, 100], fill: "#FF0000"}}
+)");
+    s.frame();
+    EXPECT_EQ(s.renderer.layersKept(), 2u);
+    s.find("b").setVisible(false);
+    s.frame();
+    EXPECT_EQ(s.renderer.layersKept(), 1u);
+}
+
+}  // namespace
+}  // namespace tt
