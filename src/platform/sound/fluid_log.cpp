@@ -24,7 +24,8 @@ std::vector<std::string>& kept() {
 void collect(int level, const char* message, void*) {
     std::lock_guard guard(lock());
     if (kept().size() < kMaxKept)
-        kept().push_back(std::string(level <= FLUID_ERR ? "synth error: " : "synth warning: ") + (message ? message : ""));
+        kept().push_back(std::string(level <= FLUID_ERR ? "synth error: " : "synth warning: ") +
+                         (message ? message : ""));
 }
 
 }  // namespace
