@@ -213,7 +213,7 @@ READ_PAGES = [
     ("flute", ("الفلوت", "Flute", "La flûte")),
     ("tambourine", ("الدف", "Tambourine", "Le tambourin")),
     ("saxophone", ("الساكسفون", "Saxophone", "Le saxophone")),
-    ("singing", ("نغني معًا", "Singing together", "On chante ensemble")),
+    ("singing", ("نغني معًا", "Let's sing!", "On chante !")),
 ]
 
 # Scratch pages: picture, background colours, decorations.
@@ -359,7 +359,7 @@ def caption_symbols():
     s = SECTIONS[7]
     for p, (_, label) in enumerate(READ_PAGES, start=3):
         out.append(caption_symbol(
-            f"LangCaption_Read_P{p}", label, [540, 348, 230, 46], 30, "#FFFFFF",
+            f"LangCaption_Read_P{p}", label, [540, 348, 230, 46], 28, "#FFFFFF",
             under=[rrect(530, 342, 250, 56, 24, linear(0, 342, 0, 398, (0, s["colour"]), (1, s["dark"])),
                          stroke=(3, "#FFFFFF"))]))
 
