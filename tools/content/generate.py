@@ -17,7 +17,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from emit import (LANGS, caption_symbol, ellipse, flow, icon, linear, place, polygon, radial,  # noqa: E402
+from emit import (LANGS, caption_symbol, ellipse, icon, linear, place, polygon, radial,  # noqa: E402
                   rect, rrect, text, write_file)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,7 +25,6 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "content"))
 
 INVISIBLE = "#01FFFFFF"  # drawn, so it takes taps, but not seen
 PRESSED = "#2E000000"
-INK = "#3B2C66"
 
 # ---- pictures ----------------------------------------------------------------------------------
 # Every picture fills a 200 x 200 box. A string names a hand-drawn symbol; a list composes icons.
@@ -363,6 +362,11 @@ def caption_symbols():
             under=[rrect(530, 342, 250, 56, 24, linear(0, 342, 0, 398, (0, s["colour"]), (1, s["dark"])),
                          stroke=(3, "#FFFFFF"))]))
 
+    out.append("Scene 8: menu card labels")
+    for p in range(3, 11):
+        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", SONGS[p - 3][3], [2, 0, CARD_W - 4, 74], 24,
+                                  SECTIONS[8]["dark"]))
+
     out.append("Scene 8: song names under the players, page headings")
     for i, (_, _, _, short, _) in enumerate(SONGS, start=1):
         out.append(caption_symbol(f"LangCaption_Song{i}", short, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
@@ -515,14 +519,6 @@ def card_symbols():
             *[icon(n, box) for n, box in decos],
             picture(pic, 140, 40, 220),
         ]})
-    return out
-
-
-def card_captions_s8():
-    out = ["Scene 8: menu card labels"]
-    for p in range(3, 11):
-        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", SONGS[p - 3][3], [2, 0, CARD_W - 4, 74], 24,
-                                  SECTIONS[8]["dark"]))
     return out
 
 
@@ -819,7 +815,7 @@ def main():
     write_file(os.path.join(OUT, "captions.yaml"),
                ["Words in three languages. A clip whose name starts with LangCaption_ holds Arabic on frame 1,",
                 "English on frame 2 and French on frame 3."],
-               caption_symbols() + card_captions_s8())
+               caption_symbols())
     write_file(os.path.join(OUT, "cards.yaml"),
                ["Menu cards, page buttons, section backdrops and the pictures of the pages."],
                card_symbols())

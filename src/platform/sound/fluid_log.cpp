@@ -42,7 +42,9 @@ void FluidLog::install() {
 }
 
 std::vector<std::string> FluidLog::take() {
-    std::lock_guard guard(lock());
+    // Never waits: if another thread is adding a message just now, it is taken next time.
+    std::unique_lock guard(lock(), std::try_to_lock);
+    if (!guard.owns_lock()) return {};
     return std::exchange(kept(), {});
 }
 
