@@ -119,7 +119,30 @@ def icon(name, box, **place):
     return {"svg": {"icon": name, "box": list(box)}, **place}
 
 
+# A text is drawn from the top of its box. A line of Andika has its capitals about in the middle of
+# a box a little taller than the type, but Noto Sans Arabic makes a much taller line (2.1 em against
+# 1.6 em) whose letters sit low in it: their ink lies between about 0.38 em and 1.84 em below the
+# top of the line, so in the same box an Arabic word sits low and its tails run out of the bottom,
+# where they are cut off when the box is redrawn alone. An Arabic line therefore starts higher, with
+# the middle of that ink on the middle of the box; the box keeps its bottom edge, so that it holds
+# all the ink.
+ARABIC_INK_MIDDLE = 1.11  # em below the top of the line
+ARABIC_INK_HALF = 0.74    # em above and below that middle that the ink can reach
+
+
+def arabic_line_box(box, size):
+    """The box for one line of Arabic that looks centred in `box` (x, y, width, height)."""
+    x, y, w, h = box
+    if h < 2 * ARABIC_INK_HALF * size:
+        raise ValueError(f"a box {h} high is too low for one line of Arabic at size {size}")
+    top = round(y + h / 2 - ARABIC_INK_MIDDLE * size, 1)
+    return [x, top, w, round(y + h - top, 1)]
+
+
 def text(string, box, lang, size, color, bold=True, align="centre", **place):
+    """One line (or, in Latin script, a line or two) of text in `box`, centred in it as a caption."""
+    if lang == "ar":
+        box = arabic_line_box(box, size)
     t = {"string": string, "box": list(box), "font": FONT_ARABIC if lang == "ar" else FONT_LATIN,
          "size": size, "color": color, "bold": bold, "align": align}
     if lang == "ar":

@@ -230,7 +230,7 @@ SCRATCH_PAGES = [
 # Songs, in the order the pages take them, and the players of each page (class, end frame).
 SONGS = [
     ("song_twinkle", "twinkle", "#FFC93C",
-     ("النجمة الصغيرة", "Twinkle Star", "Petite étoile"),
+     ("نجمة صغيرة", "Twinkle Star", "Petite étoile"),
      ("تلألئي يا نجمة صغيرة", "Twinkle, Twinkle, Little Star", "Brille, brille, petite étoile")),
     ("song_frere_jacques", "frere", "#FF8A5B",
      ("الأخ جاك", "Brother John", "Frère Jacques"),
