@@ -34,8 +34,7 @@ const Section sections[] = {
      {{"actios4_92"}, {"actios444_104", "actios4_92"}, {"actios444_104"}},
      {341, 342, 343, 344, 345, 346, 347}},
     {"Scene 7", 444, 444, 453, {{"actios5_93"}, {"actios55_99"}, {"actios555_105"}}},
-    // The song menu has buttons for pages 3 to 10 only.
-    {"Scene 8", 549, 550, 559, {{"actios6_94"}, {"actios66_100"}, {"actios666_106"}}, {558, 559}},
+    {"Scene 8", 549, 550, 559, {{"actios6_94"}, {"actios66_100"}, {"actios666_106"}}},
 };
 
 // Buttons that move within a section.

@@ -4,7 +4,7 @@
   assets/content/root.yaml      the root timeline: its eight scenes and every placement on them
   assets/content/captions.yaml  the three-language captions and language clips
   assets/content/cards.yaml     main menu cards, section menu cards, page buttons, page pictures
-  assets/content/songs.yaml     the song players of the songs section
+  assets/content/songs.yaml     the song players, the choir and the dancers of the songs section
 
 Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments, scratch covers)
 lives in the other files of assets/content and is only referred to by name here.
@@ -78,6 +78,10 @@ PICTURES = {
     "bridge": [("bridge-at-night", [0, 0, 200, 200])],
     "spider": [("spider", [0, 0, 200, 200])],
     "ode": [("musical-score", [0, 0, 200, 200])],
+    # the songs section's stage and dance floor
+    "singalong": [("studio-microphone", [0, 16, 124, 124]), ("child", [84, 80, 116, 116]),
+                  ("musical-notes", [126, 0, 66, 66])],
+    "danceparty": [("woman-dancing", [0, 34, 166, 166]), ("mirror-ball", [122, 0, 78, 78])],
 }
 
 
@@ -271,6 +275,14 @@ SONG_GROUPS = [
 
 SONG_HEADS = ("mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh")
 
+# The songs section's last two pages hold no players: a stage where a choir sings along, and a dance
+# floor. Picture, page title (for the title bar), card label (short).
+SONG_STAGE_PAGES = {
+    11: ("singalong", ("غنِّ معنا!", "Sing along!", "Chante avec nous !"), ("غنِّ معنا", "Sing along", "Chantons !")),
+    12: ("danceparty", ("حفلة الرقص!", "Dance party!", "Tout le monde danse !"),
+         ("حفلة رقص", "Dance party", "On danse !")),
+}
+
 SCENE_FRAMES = [("Scene 1", 8), ("Scene 2", 9), ("Scene 3", 106), ("Scene 4", 106), ("Scene 5", 106),
                 ("Scene 6", 106), ("Scene 7", 106), ("Scene 8", 14)]
 
@@ -283,16 +295,11 @@ MENU_CARD_W, MENU_CARD_H = 236, 160
 PLAYER_R = 56                    # radius of a song player
 
 
-def menu_card_slots(count):
+def menu_card_slots(count, second_row=256):
     """Top-left corners of the section menu cards: two rows, above the advert strip."""
     if count == 10:
         xs = [20 + i * (CARD_W + 7) for i in range(5)]
-        return [(xs[i % 5], 88 if i < 5 else 256) for i in range(10)]
-    if count == 8:
-        gap = 24
-        x0 = 400 - (4 * CARD_W + 3 * gap) / 2
-        xs = [x0 + i * (CARD_W + gap) for i in range(4)]
-        return [(xs[i % 4], 88 if i < 4 else 256) for i in range(8)]
+        return [(xs[i % 5], 88 if i < 5 else second_row) for i in range(10)]
     raise ValueError(count)
 
 
@@ -363,8 +370,9 @@ def caption_symbols():
                          stroke=(3, "#FFFFFF"))]))
 
     out.append("Scene 8: menu card labels")
-    for p in range(3, 11):
-        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", SONGS[p - 3][3], [2, 0, CARD_W - 4, 74], 24,
+    for p in range(3, 13):
+        label = SONGS[p - 3][3] if p < 11 else SONG_STAGE_PAGES[p][2]
+        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", label, [2, 0, CARD_W - 4, 74], 24,
                                   SECTIONS[8]["dark"]))
 
     out.append("Scene 8: song names under the players, page headings")
@@ -372,6 +380,10 @@ def caption_symbols():
         out.append(caption_symbol(f"LangCaption_Song{i}", short, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
     for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
         out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
+                               SECTIONS[8]["dark"], size=28))
+    out.append("Scene 8: titles of the stage and the dance floor")
+    for p, (_, title, _) in SONG_STAGE_PAGES.items():
+        out.append(bar_caption(f"LangCaption_Page_S8_P{p}", title, "#FFFFFF", SECTIONS[8]["colour"],
                                SECTIONS[8]["dark"], size=28))
     return out
 
@@ -506,9 +518,9 @@ def card_symbols():
         for p, (pic, _, _) in enumerate(pages, start=3):
             out.append(page_card_symbol(f"Art_Card_S{section}_P{p}", section, pic, f"LangCaption_Card_S{section}_P{p}"))
     out.append("Scene 8: menu cards")
-    for p in range(3, 11):
-        song = SONGS[p - 3]
-        out.append(page_card_symbol(f"Art_Card_S8_P{p}", 8, song[1], f"LangCaption_Card_S8_P{p}"))
+    for p in range(3, 13):
+        pic = SONGS[p - 3][1] if p < 11 else SONG_STAGE_PAGES[p][0]
+        out.append(page_card_symbol(f"Art_Card_S8_P{p}", 8, pic, f"LangCaption_Card_S8_P{p}"))
     out.append("Scene 7: the text selector, which has nothing to draw")
     out.append({"name": "Symbol9_1952", "frames": 4})
     out.append("Scene 6: the scratch-off pictures, 500 x 320")
@@ -623,7 +635,225 @@ def song_symbols():
         for i, (cls, end) in enumerate(group):
             song_index = (g + i) % len(SONGS)
             out.append(player_symbol(cls, end, SONGS[song_index], r, f"LangCaption_Song{song_index + 1}"))
+    out += stage_symbols()
     return out
+
+
+# ---- the stage and the dance floor of the songs section ----------------------------------------------
+
+def at(keys, frame):
+    """The values of `keys` (sorted by frame, each with every property) at `frame`, tweened."""
+    if frame <= keys[0]["frame"]:
+        return {k: v for k, v in keys[0].items() if k != "frame"}
+    for a, b in zip(keys, keys[1:]):
+        if a["frame"] <= frame <= b["frame"]:
+            t = (frame - a["frame"]) / (b["frame"] - a["frame"])
+            return {k: round(lerp(a[k], b[k], t), 3) for k in a if k != "frame"}
+    return {k: v for k, v in keys[-1].items() if k != "frame"}
+
+
+def looped(layer, keys, loop):
+    """`layer` shown from the first to the last of its `keys` (frames counted on from 1, possibly past
+    `loop`) in a clip of `loop` frames that repeats: a run that passes the end goes on from frame 1."""
+    first, last = keys[0]["frame"], keys[-1]["frame"]
+    if last <= loop:
+        return [{"frames": [first, last], **layer, "keys": keys}]
+    head = [k for k in keys if k["frame"] < loop] + [{"frame": loop, **at(keys, loop)}]
+    tail = [{"frame": loop + 1, **at(keys, loop + 1)}] + [k for k in keys if k["frame"] > loop + 1]
+    return [{"frames": [first, loop], **layer, "keys": head},
+            {"frames": [1, last - loop], **layer,
+             "keys": [{**k, "frame": k["frame"] - loop} for k in tail]}]
+
+
+def floating_notes(loop, count, life, rise, drift, phase=0, size=30, x=0, y=0):
+    """Notes that float up from (x, y) and fade, `count` every `loop` frames."""
+    out = []
+    for i in range(count):
+        start = 1 + (phase + i * loop // count) % loop
+        dx = drift if i % 2 == 0 else -drift
+        name = "musical-notes" if i % 3 == 1 else "musical-note"
+        keys = [{"frame": start, "x": x, "y": y, "alpha": 0, "scaleX": 0.6, "scaleY": 0.6},
+                {"frame": start + 6, "x": round(x + dx * 0.2, 1), "y": round(y - rise * 0.15, 1), "alpha": 1,
+                 "scaleX": 1, "scaleY": 1},
+                {"frame": start + life - 1, "x": x + dx, "y": y - rise, "alpha": 0, "scaleX": 1.1, "scaleY": 1.1}]
+        out += looped(icon(name, [-size / 2, -size / 2, size, size]), keys, loop)
+    return out
+
+
+def twinkle(name, box, loop, phase):
+    """An icon that glows up and fades once every `loop` frames."""
+    mid = loop // 2
+    keys = [{"frame": 1 + phase, "alpha": 0.15}, {"frame": 1 + phase + mid, "alpha": 1},
+            {"frame": phase + loop, "alpha": 0.15}]
+    return looped(icon(name, box), keys, loop)
+
+
+def sway_keys(loop, lift, turn, flip=False):
+    """Up and down with a little turn, once every `loop` frames; `flip` starts at the other end."""
+    a, b = ({"y": 0, "rotation": -turn}, {"y": -lift, "rotation": turn})
+    if flip:
+        a, b = b, a
+    return [{"frame": 1, **a}, {"frame": loop // 2 + 1, **b}, {"frame": loop, **a}]
+
+
+# A choir of four children in robes who sing a note each when tapped, around a microphone that
+# twinkles; (x of the feet, face, robe colour, note).
+CHOIR = [(118, "child", "#FF7043", "flute_c5"), (236, "girl-medium", "#42A5F5", "flute_e5"),
+         (564, "boy-medium-dark", "#66BB6A", "flute_g5"), (682, "girl-light", "#AB47BC", "flute_c6")]
+CHOIR_FEET = 404
+# Dancers who each play a beat when tapped: (x, y of the feet, picture, height, mirrored, sound).
+DANCERS = [(138, 402, "woman-dancing", 164, False, "tambourine_shake"),
+           (268, 392, "man-dancing-medium", 120, True, "drum_tom_high"),
+           (400, 400, "person-with-bunny-ears", 136, False, "drum_bass"),
+           (532, 392, "woman-dancing-medium-dark", 120, True, "drum_snare"),
+           (662, 402, "man-dancing", 164, False, "drum_tom_low")]
+BALL_AT = (400, 160)
+
+
+def darker(colour, by=48):
+    """#RRGGBB with each channel `by` lower."""
+    return "#" + "".join(f"{max(0, int(colour[i:i + 2], 16) - by):02X}" for i in (1, 3, 5))
+
+
+def floor_x(y, t):
+    """x of the point at `t` (0 left, 1 right) across the dance floor at height y: the floor is a
+    trapezoid, 580 wide at its back (y 352) and 700 at its front (y 412)."""
+    half = lerp(290, 350, (y - 352) / 60)
+    return round(400 - half + 2 * half * t, 1)
+
+
+def stage_symbols():
+    out = ["the stage of the choir (page 11)"]
+    for k, (_, face, robe, note) in enumerate(CHOIR, start=1):
+        body = [{"shape": {"path": "M -32 0 Q -40 44 -50 84 L 50 84 Q 40 44 32 0 Z",
+                           "fill": linear(0, 0, 0, 84, (0, robe), (1, darker(robe)))}},
+                ellipse(-24, -8, 48, 20, "#FFFFFF"),
+                icon(face, [-50, -94, 100, 100])]
+        out.append({"name": f"Art_ChoirSingerButton{k}", "kind": "button", "sound": note,
+                    "up": body,
+                    "down": [{**layer, "y": 4} for layer in body],
+                    "hit": [rect(-54, -96, 108, 184, INVISIBLE)]})
+        out.append({"name": f"Art_ChoirSinger{k}", "frames": 48, "layers": [
+            *floating_notes(48, 2, 40, 70, 30, phase=k * 11, size=28, x=-30 if k <= 2 else 30, y=-92),
+            place(f"Art_ChoirSingerButton{k}", keys=sway_keys(48, 8, 5, flip=k % 2 == 0))]})
+    mic = [ellipse(-62, -178, 124, 124, "#59FFFFFF"), icon("studio-microphone", [-80, -168, 160, 160])]
+    out.append({"name": "Art_StageMicButton", "kind": "button", "sound": "stara2",
+                "up": mic, "down": [{**layer, "y": 4} for layer in mic],
+                "hit": [rect(-70, -180, 140, 180, INVISIBLE)]})
+    out.append({"name": "Art_StageMic", "frames": 48, "layers": [
+        ellipse(-90, -188, 180, 180, "#33FFFFFF", keys=[
+            {"frame": 1, "scaleX": 1, "scaleY": 1, "x": 0, "y": 0},
+            {"frame": 24, "scaleX": 1.12, "scaleY": 1.12, "x": 0, "y": 11},
+            {"frame": 48, "scaleX": 1, "scaleY": 1, "x": 0, "y": 0}]),
+        place("Art_MicNotes", x=0, y=-150),
+        place("Art_StageMicButton")]})
+    out.append({"name": "Art_MicNotes", "frames": 60, "layers": floating_notes(60, 3, 54, 150, 70, size=34)})
+    out.append({"name": "Art_StageLights", "frames": 72, "layers": [
+        *twinkle("sparkles", [70, 140, 40, 40], 72, 0), *twinkle("star", [690, 150, 30, 30], 72, 24),
+        *twinkle("sparkles", [640, 220, 34, 34], 72, 48), *twinkle("star", [110, 230, 28, 28], 72, 36)]})
+
+    out.append("the dance floor (page 12)")
+    tiles = ("#FF5FA2", "#FFD23F", "#3DDC97", "#4FC3F7", "#B388FF")
+    floor = [polygon([[108, 350], [692, 350], [752, 414], [48, 414]], "#2A1660")]
+    for step in range(3):  # the colours move one tile on every 12 frames
+        for row in range(2):
+            y0, y1 = 352 + row * 30, 382 + row * 30
+            for col in range(10):
+                t0, t1 = col / 10, (col + 1) / 10
+                colour = tiles[(col + row * 2 + step) % len(tiles)]
+                floor.append({"frames": [1 + step * 12, 12 + step * 12], **polygon(
+                    [[floor_x(y0, t0), y0], [floor_x(y0, t1), y0], [floor_x(y1, t1), y1], [floor_x(y1, t0), y1]],
+                    colour)})
+    out.append({"name": "Art_DanceFloor", "frames": 36, "layers": floor})
+    dots = []
+    colours = ("#88FF5FA2", "#88FFD23F", "#883DDC97", "#884FC3F7", "#88FFFFFF", "#88B388FF")
+    for i in range(8):
+        y = 104 + (i * 37) % 200
+        x0, x1 = 60 + (i * 83) % 300, 440 + (i * 53) % 280
+        a, b = (x0, x1) if i % 2 == 0 else (x1, x0)
+        dots.append({**ellipse(-18, -11, 36, 22, colours[i % len(colours)]),
+                     "keys": [{"frame": 1, "x": a, "y": y}, {"frame": 48, "x": b, "y": y + 20},
+                              {"frame": 96, "x": a, "y": y}]})
+    out.append({"name": "Art_DiscoDots", "frames": 96, "layers": dots})
+    out.append({"name": "Art_DiscoBeams", "frames": 60, "layers": [
+        polygon([[0, 0], [-34, 232], [34, 232]], "#40FFF59D",
+                keys=[{"frame": 1, "rotation": -24}, {"frame": 31, "rotation": 24}, {"frame": 60, "rotation": -24}]),
+        polygon([[0, 0], [-30, 226], [30, 226]], "#40FF80C0",
+                keys=[{"frame": 1, "rotation": 24}, {"frame": 31, "rotation": -24}, {"frame": 60, "rotation": 24}]),
+        polygon([[0, 0], [-26, 220], [26, 220]], "#3380D8FF",
+                keys=[{"frame": 1, "rotation": 0}, {"frame": 16, "rotation": 16}, {"frame": 46, "rotation": -16},
+                      {"frame": 60, "rotation": 0}])]})
+    ball = [icon("mirror-ball", [-52, -52, 104, 104])]
+    out.append({"name": "Art_MirrorBallButton", "kind": "button", "sound": "stara1",
+                "up": ball, "down": [{**layer, "y": 3} for layer in ball],
+                "hit": [rect(-56, -56, 112, 112, INVISIBLE)]})
+    out.append({"name": "Art_MirrorBall", "frames": 48, "layers": [
+        ellipse(-70, -70, 140, 140, "#30FFFFFF"),
+        *twinkle("sparkles", [-80, -64, 34, 34], 48, 0), *twinkle("sparkles", [46, -44, 30, 30], 48, 16),
+        *twinkle("sparkles", [30, 34, 26, 26], 48, 32),
+        place("Art_MirrorBallButton")]})
+    for k, (_, _, pic, height, mirrored, sound) in enumerate(DANCERS, start=1):
+        w = height
+        figure = [icon(pic, [-w / 2, -height, w, height], **({"scaleX": -1} if mirrored else {}))]
+        out.append({"name": f"Art_DancerButton{k}", "kind": "button", "sound": sound,
+                    "up": figure, "down": [{**layer, "y": 4} for layer in figure],
+                    "hit": [rect(-w / 2 + 8, -height, w - 16, height, INVISIBLE)]})
+        period = 24 if k % 2 else 32
+        out.append({"name": f"Art_Dancer{k}", "frames": period, "layers": [
+            ellipse(-w * 0.36, -10, w * 0.72, 20, "#40000000"),
+            place(f"Art_DancerButton{k}", keys=[
+                {"frame": 1, "y": 0, "rotation": -6 if k % 2 else 6},
+                {"frame": period // 4 + 1, "y": -16, "rotation": 0},
+                {"frame": period // 2 + 1, "y": 0, "rotation": 6 if k % 2 else -6},
+                {"frame": 3 * period // 4 + 1, "y": -16, "rotation": 0},
+                {"frame": period, "y": 0, "rotation": -6 if k % 2 else 6}])]})
+    out.append({"name": "Art_PartyCorners", "frames": 48, "layers": [
+        icon("party-popper", [48, 96, 70, 70], keys=[{"frame": 1, "rotation": 0}, {"frame": 24, "rotation": -8},
+                                                     {"frame": 48, "rotation": 0}]),
+        icon("balloon", [690, 100, 56, 56], keys=[{"frame": 1, "y": 0}, {"frame": 24, "y": -10},
+                                                   {"frame": 48, "y": 0}])]})
+    return out
+
+
+def sing_along_layers():
+    """Page 11: a theatre stage with a red curtain, four children singing around a microphone."""
+    curtain = linear(0, 0, 120, 0, (0, "#B71C3C"), (0.5, "#E8455F"), (1, "#B71C3C"))
+    return [
+        rrect(30, 90, 740, 334, 30, "#30000000"),
+        rrect(30, 84, 740, 334, 30, linear(0, 84, 0, 418, (0, "#FFE9A8"), (1, "#FFB562"))),
+        polygon([[150, 120], [176, 120], [470, 404], [292, 404]], "#40FFFFFF"),
+        polygon([[624, 120], [650, 120], [508, 404], [330, 404]], "#40FFFFFF"),
+        {"shape": {"path": "M 30 376 L 770 376 L 770 388 Q 770 418 740 418 L 60 418 Q 30 418 30 388 Z",
+                   "fill": linear(0, 376, 0, 418, (0, "#C77A3A"), (1, "#9C5A26"))}},
+        ellipse(232, 364, 336, 48, "#66FFF6D0"),
+        {"shape": {"path": "M 30 110 L 138 110 Q 98 250 122 376 L 30 376 Z", "fill": curtain}},
+        {"shape": {"path": "M 770 110 L 662 110 Q 702 250 678 376 L 770 376 Z", "fill": curtain}},
+        {"shape": {"path": "M 60 84 L 740 84 Q 770 84 770 114 L 770 122 L 30 122 L 30 114 Q 30 84 60 84 Z",
+                   "fill": "#C62845"}},
+        *[ellipse(34 + i * 73, 104, 73, 36, "#C62845") for i in range(10)],
+        place("Art_StageLights"),
+        # the frame over the curtains, under what takes taps (its inside is drawn, so it takes them too)
+        rrect(30, 84, 740, 334, 30, "#00FFFFFF", stroke=(5, "#FFFFFF")),
+        place("Art_StageMic", "stageMic", x=400, y=CHOIR_FEET),
+        *[place(f"Art_ChoirSinger{k}", f"singer{k}", x=x, y=CHOIR_FEET - 84)
+          for k, (x, _, _, _) in enumerate(CHOIR, start=1)],
+    ]
+
+
+def dance_party_layers():
+    """Page 12: a dance floor of coloured tiles under a mirror ball, five dancers."""
+    return [
+        rrect(30, 90, 740, 334, 30, "#30000000"),
+        rrect(30, 84, 740, 334, 30, linear(0, 84, 0, 418, (0, "#2B1A70"), (1, "#6A3FD0"))),
+        place("Art_DiscoDots"),
+        place("Art_DanceFloor"),
+        place("Art_PartyCorners"),
+        rect(BALL_AT[0] - 1, 84, 2, BALL_AT[1] - 84 - 48, "#E0E0F0"),
+        place("Art_DiscoBeams", x=BALL_AT[0], y=BALL_AT[1]),
+        rrect(30, 84, 740, 334, 30, "#00FFFFFF", stroke=(5, "#FFFFFF")),
+        *[place(f"Art_Dancer{k}", f"dancer{k}", x=x, y=y) for k, (x, y, _, _, _, _) in enumerate(DANCERS, start=1)],
+        place("Art_MirrorBall", "mirrorBall", x=BALL_AT[0], y=BALL_AT[1]),
+    ]
 
 
 # ---- the root timeline --------------------------------------------------------------------------
@@ -714,7 +944,8 @@ def section_scene(scene):
         layers.append(on(3, 1, last, place("LangCaption_StageSign", "nott")))
     # the section menu
     if scene == 8:
-        slots = menu_card_slots(8)
+        # the second row a little higher, so that its cards, badges and all, end above the advert strip
+        slots = menu_card_slots(10, second_row=252)
         for i, (x, y) in enumerate(slots):
             p = i + 3
             layers.append(on(8, 2, 2, place(f"Art_Card_S8_P{p}", x=x, y=y)))
@@ -736,9 +967,8 @@ def section_scene(scene):
             r, centres = player_layout(len(group))
             for i, ((cls, _), (cx, cy)) in enumerate(zip(group, centres), start=1):
                 layers.append(on(8, p, p, place(cls, f"m{i}", x=cx, y=cy)))
-        for p in (11, 12):
-            layers.append(on(8, p, p, ellipse(244, 88, 312, 312, "#FFFFFF", stroke=(6, SECTIONS[8]["colour"]))))
-            layers.append(on(8, p, p, picture("songs", 290, 134, 220)))
+        layers += [on(8, 11, 11, layer) for layer in sing_along_layers()]
+        layers += [on(8, 12, 12, layer) for layer in dance_party_layers()]
     else:
         for i, (pic, _, _) in enumerate(PAGES[scene]):
             layers += page_picture(scene, i + 3, pic)
@@ -750,6 +980,8 @@ def section_scene(scene):
                 {"frame": 1, "visible": False, "tween": False},
                 {"frame": p, "visible": True, "tween": False},
                 {"frame": p + 1, "visible": False, "tween": False}])))
+        for p in SONG_STAGE_PAGES:
+            layers.append(on(8, p, p, place(f"LangCaption_Page_S8_P{p}")))
     else:
         for p in range(3, 13):
             layers.append(on(scene, p, p, place(f"LangCaption_Page_S{scene}_P{p}")))
@@ -821,7 +1053,8 @@ def main():
                card_symbols())
     write_file(os.path.join(OUT, "songs.yaml"),
                ["The song players of the songs section: a round button with the song's picture; while the",
-                "song plays the picture hops and notes float up."],
+                "song plays the picture hops and notes float up. Then the choir and the dancers of its last",
+                "two pages, who each sound a note or a beat when tapped."],
                song_symbols())
 
 
