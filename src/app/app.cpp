@@ -112,6 +112,10 @@ const AppOptions& App::options() const {
     return m_impl->options;
 }
 
+BehaviourRegistry& App::registry() const {
+    return m_impl->registry;
+}
+
 Stage& App::stage() const {
     return *m_impl->stage;
 }

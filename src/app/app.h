@@ -7,6 +7,7 @@
 
 namespace tt {
 
+class BehaviourRegistry;
 class EventLog;
 class Overlay;
 class HostPort;
@@ -34,6 +35,8 @@ public:
     void tick();
 
     const AppOptions& options() const;
+    // The behaviours bound to symbols; a test may add its own before load().
+    BehaviourRegistry& registry() const;
     Stage& stage() const;
     PlatformServices& services() const;
     EventLog& events() const;

@@ -1,6 +1,7 @@
 #include "app/behaviours.h"
 
 #include "content/lang_caption.h"
+#include "content/resting_clip.h"
 #include "content/song_player.h"
 #include "shell/exit_panel.h"
 #include "shell/shell_behaviours.h"
@@ -11,6 +12,7 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerShellBehaviours(registry);
     registerExitPanelBehaviour(registry);
     registerSongPlayers(registry);
+    registerRestingClips(registry);
 }
 
 void registerContentBehaviours(BehaviourRegistry& registry, const SymbolLibrary& library) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/lang_caption.h"
+#include "content/resting_clip.h"
 #include "content/song_player.h"
 #include "support/stage_harness.h"
 
@@ -93,6 +94,36 @@ TEST(LangCaption, ShowsTheFrameOfTheChosenLanguageWhenCreated) {
         EXPECT_EQ(cap->currentFrame(), c.frame) << "FrameLang " << c.lang;
         EXPECT_FALSE(cap->isPlaying());
     }
+}
+
+}  // namespace
+}  // namespace tt
+
+namespace tt {
+namespace {
+
+TEST(RestingClip, RestsOnFrameOneUntilPlayedAndComesBackThere) {
+    BehaviourRegistry registry;
+    registerRestingClips(registry);
+    auto h = test::StageHarness::fromText(R"(
+root: Page
+symbols:
+  - name: Page
+    layers: [{name: aaaaa, symbol: Art_StarBurst}]
+  - name: Art_StarBurst
+    frames: 4
+)", registry);
+    Clip* burst = h->clip("aaaaa");
+    ASSERT_NE(burst, nullptr);
+    h->tick(3);
+    EXPECT_EQ(burst->currentFrame(), 1);
+    EXPECT_FALSE(burst->isPlaying());
+    burst->gotoAndPlay(2);
+    h->tick(2);
+    EXPECT_EQ(burst->currentFrame(), 4);
+    h->tick();
+    EXPECT_EQ(burst->currentFrame(), 1);
+    EXPECT_FALSE(burst->isPlaying());
 }
 
 }  // namespace

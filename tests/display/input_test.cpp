@@ -146,13 +146,19 @@ TEST(PointerEvents, LeaveAndEnterReachTheStage) {
 TEST(PointerEvents, ListenerRemovingTheTargetIsSafe) {
     BehaviourRegistry registry;
     StageHarness h("input_basic.yaml", registry);
-    int rootPresses = 0;
-    h.find("box")->on(EventType::Press, "drop", [&](PointerEvent&) { h.root().removeChild(h.find("box")); });
+    int rootPresses = 0, innerPresses = 0;
+    // inner's own listener takes its parent off the display: the box's listener no longer runs
+    h.find("box/inner")->on(EventType::Press, "drop", [&](PointerEvent&) {
+        ++innerPresses;
+        h.root().removeChild(h.find("box"));
+    });
+    h.find("box")->on(EventType::Press, "gone", [&](PointerEvent&) { ADD_FAILURE() << "box is off the display"; });
     h.root().on(EventType::Press, "count", [&](PointerEvent&) { ++rootPresses; });
-    EXPECT_EQ(h.stage.pointerPress({150, 150}), nullptr);  // the target is gone
+    EXPECT_EQ(h.stage.pointerPress({115, 115}), nullptr);  // the target is gone
+    EXPECT_EQ(innerPresses, 1);
     EXPECT_EQ(rootPresses, 1);
     EXPECT_EQ(h.find("box"), nullptr);
-    h.stage.pointerRelease({150, 150});
+    h.stage.pointerRelease({115, 115});
 }
 
 TEST(Drag, FollowsThePointerKeepingThePressOffset) {

@@ -12,9 +12,10 @@ namespace {
 // The app's own bank: every name the content uses exists, and each sound is heard without clipping.
 
 std::vector<std::string> requiredNames() {
-    std::vector<std::string> names = {"stara1", "good1", "wronig1", "stara2", "good2", "wronig2", "starr", "goodd", "aaad",
-                                      "drum_bass", "drum_snare", "drum_tom_high", "drum_tom_low", "drum_cymbal",
-                                      "tambourine_hit"};
+    std::vector<std::string> names = {"stara1",       "good1",       "wronig1",       "stara2",
+                                      "good2",        "wronig2",     "starr",         "goodd",
+                                      "aaad",         "drum_bass",   "drum_snare",    "drum_tom_high",
+                                      "drum_tom_low", "drum_cymbal", "tambourine_hit"};
     auto family = [&](const std::string& prefix, const char* keys) {
         std::string k;
         for (const char* c = keys;; ++c) {
@@ -30,12 +31,13 @@ std::vector<std::string> requiredNames() {
     family("piano", "c4 d4 e4 f4 g4 a4 b4 c5 d5 e5 f5 g5 a5 b5 c6 d6 e6");
     family("xylophone", "c5 d5 e5 f5 g5 a5 b5 c6");
     for (const char* i : {"bells", "flute", "marimba"}) family(i, "c5 d5 e5 g5 a5 c6");
-    for (const char* i : {"guitar", "eguitar", "violin", "trumpet", "organ"}) family(i, "c4 d4 e4 f4 g4 a4 b4 c5");
-    for (const char* d : {"piano", "guitar", "eguitar", "violin", "trumpet", "xylophone", "organ", "drum", "drum2",
-                          "tambourine", "bells", "flute", "marimba"})
+    for (const char* i : {"guitar", "eguitar", "violin", "trumpet", "organ"})
+        family(i, "c4 d4 e4 f4 g4 a4 b4 c5");
+    for (const char* d : {"piano", "guitar", "eguitar", "violin", "trumpet", "xylophone", "organ", "drum",
+                          "drum2", "tambourine", "bells", "flute", "marimba"})
         names.push_back(std::string("demo_") + d);
-    for (const char* s : {"twinkle", "frere_jacques", "old_macdonald", "row_your_boat", "mary_lamb", "london_bridge",
-                          "itsy_bitsy", "ode_to_joy"}) {
+    for (const char* s : {"twinkle", "frere_jacques", "old_macdonald", "row_your_boat", "mary_lamb",
+                          "london_bridge", "itsy_bitsy", "ode_to_joy"}) {
         names.push_back(std::string("song_") + s);
         for (const char* v : {"piano", "xylophone", "flute", "violin", "guitar"})
             names.push_back(std::string("song_") + s + "_" + v);

@@ -2,6 +2,10 @@
 #include <sndfile.h>
 
 #include <QAudioDevice>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QThread>
 #include <filesystem>
 
 #include "platform/sound/headless_audio_output.h"
@@ -66,13 +70,44 @@ TEST(HeadlessAudioOutput, UnwritableFileIsAnError) {
 TEST(QtAudioOutput, MissingDeviceRunsSilentWithOneLogLine) {
     std::vector<std::string> log;
     auto engine = test::makeEngine(kBank, &log);
-    QtAudioOutput output(*engine, [&](const std::string& line) { log.push_back(line); }, 10, QAudioDevice());
+    QtAudioOutput output(
+        *engine, [&](const std::string& line) { log.push_back(line); }, 10, QAudioDevice());
     EXPECT_FALSE(output.playing());
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("no audio output device"), std::string::npos) << log[0];
     for (int i = 0; i < 1000; ++i) engine->play("ding");
     EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(test::peak(test::render(*engine, 4800)), 0.0f);
+}
+
+// Where the machine has an audio device, the output keeps it fed in real time from its own thread.
+TEST(QtAudioOutput, FeedsARealDevice) {
+    if (QMediaDevices::defaultAudioOutput().isNull()) GTEST_SKIP() << "no audio device on this machine";
+    std::vector<std::string> log;
+    auto engine = test::makeEngine(kBank, &log);
+    QtAudioOutput output(*engine, [&](const std::string& line) { log.push_back(line); });
+    ASSERT_TRUE(output.playing()) << (log.empty() ? "" : log[0]);
+    EXPECT_GT(output.bufferMilliseconds(), 0.0);
+    EXPECT_LE(output.bufferMilliseconds(), 2.0 * QtAudioOutput::kBufferMs);
+    engine->play("ding");
+    // A device may take a moment to start; then it asks for about a second of sound per second.
+    QElapsedTimer clock;
+    clock.start();
+    std::uint64_t startFrames = 0;
+    qint64 startMs = 0;
+    while (clock.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+        if (startFrames == 0 && engine->framesRendered() > 4800) {
+            startFrames = engine->framesRendered();
+            startMs = clock.elapsed();
+        }
+        if (startFrames && clock.elapsed() - startMs >= 1000) break;
+    }
+    ASSERT_GT(startFrames, 0u) << "the device never asked for sound";
+    const double seconds = (clock.elapsed() - startMs) / 1000.0;
+    const double rendered = (engine->framesRendered() - startFrames) / 48000.0;
+    EXPECT_NEAR(rendered / seconds, 1.0, 0.2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/sound/note_parser.h"
+
+#include <gtest/gtest.h>
 
 namespace tt {
 namespace {
@@ -21,7 +21,10 @@ TEST(NoteParser, ReadsSteps) {
         {"c4:2 d4:1/2 e4:3/2:110", false, {{60, 0, 2, 90}, {62, 2, 0.5, 90}, {64, 2.5, 1.5, 110}}, 4},
         {"c4+e4+g4:4", false, {{60, 0, 4, 90}, {64, 0, 4, 90}, {67, 0, 4, 90}}, 4},
         {"r:2 | c4 r @8 d4", false, {{60, 2, 1, 90}, {62, 8, 1, 90}}, 9},
-        {"bass snare+hat tom_high", true, {{36, 0, 1, 90}, {38, 1, 1, 90}, {42, 1, 1, 90}, {50, 2, 1, 90}}, 3},
+        {"bass snare+hat tom_high",
+         true,
+         {{36, 0, 1, 90}, {38, 1, 1, 90}, {42, 1, 1, 90}, {50, 2, 1, 90}},
+         3},
         {"  \n c4 \t\n ", false, {{60, 0, 1, 90}}, 1},
     };
     for (const auto& c : cases) {
@@ -68,10 +71,10 @@ TEST(NoteParser, NamesTheFaultyStep) {
         const char* token;
         std::size_t offset;
     } cases[] = {
-        {"c4 h4 d4", false, "h4", 3},    {"c4 snare", false, "snare", 3}, {"c10", false, "c10", 0},
-        {"c4:0", false, "c4:0", 0},      {"c4:x", false, "c4:x", 0},      {"c4:1:200", false, "c4:1:200", 0},
-        {"c4:1/0", false, "c4:1/0", 0},  {"@-1", false, "@-1", 0},        {"g9+a9", false, "g9+a9", 0},
-        {"c4+", false, "c4+", 0},        {"128", false, "128", 0},        {"bass zap", true, "zap", 5},
+        {"c4 h4 d4", false, "h4", 3},   {"c4 snare", false, "snare", 3}, {"c10", false, "c10", 0},
+        {"c4:0", false, "c4:0", 0},     {"c4:x", false, "c4:x", 0},      {"c4:1:200", false, "c4:1:200", 0},
+        {"c4:1/0", false, "c4:1/0", 0}, {"@-1", false, "@-1", 0},        {"g9+a9", false, "g9+a9", 0},
+        {"c4+", false, "c4+", 0},       {"128", false, "128", 0},        {"bass zap", true, "zap", 5},
     };
     for (const auto& c : cases) {
         NoteParser::Options o;

@@ -1,10 +1,11 @@
+#include "platform/sound/sound_bank.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "platform/sound/sound_bank.h"
 #include "platform/sound/sound_error.h"
 
 namespace tt {
@@ -33,7 +34,8 @@ TEST(SoundBank, ReadsFamiliesScoresAndVariants) {
     auto bank = SoundBank::parse(kBank, "/data/sounds/bank.yaml");
     EXPECT_EQ(bank.soundFont(), "/data/sounds/font.sf3");
     EXPECT_FLOAT_EQ(bank.gain(), 0.7f);
-    for (const char* name : {"piano_c4", "piano_d4", "piano_e6", "drum_bass", "drum_snare", "tune", "tune_xylophone", "ding"})
+    for (const char* name :
+         {"piano_c4", "piano_d4", "piano_e6", "drum_bass", "drum_snare", "tune", "tune_xylophone", "ding"})
         EXPECT_TRUE(bank.has(name)) << name;
     EXPECT_FALSE(bank.has("piano_f4"));
 
@@ -75,9 +77,11 @@ TEST(SoundBank, FaultsNameFileAndLine) {
         const char* says;
     } cases[] = {
         {"sounds:\n  a: {instrument: pianoo, notes: c4}\n", 2, "unknown instrument 'pianoo'"},
-        {"sounds:\n  a:\n    instrument: piano\n    notes: |\n      c4 d4\n      e4 x7 f4\n", 6, "'x7' in notes"},
+        {"sounds:\n  a:\n    instrument: piano\n    notes: |\n      c4 d4\n      e4 x7 f4\n", 6,
+         "'x7' in notes"},
         {"sounds:\n  a: {instrument: piano, notes: c4, volum: 3}\n", 2, "unknown key 'volum'"},
-        {"sounds:\n  a: {instrument: piano, notes: c4}\n  a: {instrument: piano, notes: d4}\n", 3, "defined twice"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n  a: {instrument: piano, notes: d4}\n", 3,
+         "defined twice"},
         {"sounds:\n  a: {like: b}\n", 2, "'b' is not a sound"},
         {"sounds:\n  a: {instrument: piano}\n", 2, "needs notes"},
         {"sounds:\n  a: {instrument: piano, notes: c4, velocity: 300}\n", 2, "velocity must be in"},
@@ -86,10 +90,13 @@ TEST(SoundBank, FaultsNameFileAndLine) {
         {"sounds:\n  a: [1, 2\n", 3, ""},
         {"families:\n  - {prefix: p, instrument: piano, keys: \"c4 zz\"}\n", 2, "bad key 'zz'"},
         {"sounds:\n  s: {sample: missing.wav}\n", 2, "missing.wav"},
-        {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {lead: flute}}\n", 3, "no part 'lead'"},
-        {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {'': drums}}\n", 3, "drums"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {lead: flute}}\n", 3,
+         "no part 'lead'"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {'': drums}}\n", 3,
+         "drums"},
         {"- 1\n", 1, "mapping"},
-        {"sounds:\n  a:\n    instrument: piano\n    notes:\n      - c4 d4\n      - e4 q4\n", 6, "'q4' in notes"},
+        {"sounds:\n  a:\n    instrument: piano\n    notes:\n      - c4 d4\n      - e4 q4\n", 6,
+         "'q4' in notes"},
         {"sounds:\n  a: {instrument: piano, notes: []}\n", 2, "empty list"},
         {"sounds:\n  a: {instrument: piano, notes: \"c4:120 c4:120\", tempo: 10}\n", 2, "two minutes"},
     };
@@ -105,9 +112,7 @@ TEST(SoundBank, FaultsNameFileAndLine) {
     }
 }
 
-TEST(SoundBank, MissingFileIsAnError) {
-    EXPECT_THROW(SoundBank::load("/nonexistent/bank.yaml"), SoundError);
-}
+TEST(SoundBank, MissingFileIsAnError) { EXPECT_THROW(SoundBank::load("/nonexistent/bank.yaml"), SoundError); }
 
 TEST(SoundBank, ReadsSampleFilesAndRejectsBrokenOnes) {
     auto dir = std::filesystem::temp_directory_path() / "tt_sound_bank_test";
@@ -120,7 +125,8 @@ TEST(SoundBank, ReadsSampleFilesAndRejectsBrokenOnes) {
         SNDFILE* f = sf_open((dir / "beep.wav").c_str(), SFM_WRITE, &info);
         ASSERT_NE(f, nullptr);
         std::vector<float> tone(2205);
-        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2 * M_PI * 1000 * i / 22050.0);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5f * std::sin(2 * M_PI * 1000 * i / 22050.0);
         sf_writef_float(f, tone.data(), static_cast<sf_count_t>(tone.size()));
         sf_close(f);
     }
@@ -129,7 +135,8 @@ TEST(SoundBank, ReadsSampleFilesAndRejectsBrokenOnes) {
         std::fputs("RIFF\x10\0\0\0WAVEjunk", f);
         std::fclose(f);
     }
-    auto bank = SoundBank::parse("sounds:\n  beep: {sample: beep.wav, gain: 0.5}\n", (dir / "bank.yaml").string());
+    auto bank =
+        SoundBank::parse("sounds:\n  beep: {sample: beep.wav, gain: 0.5}\n", (dir / "bank.yaml").string());
     const auto& beep = bank.sounds()[*bank.find("beep")];
     ASSERT_TRUE(beep.sample);
     EXPECT_EQ(beep.sample->rate(), 22050);

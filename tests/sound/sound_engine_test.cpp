@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-
-#include <sndfile.h>
 
 #include "platform/sound/headless_audio_output.h"
 #include "platform/sound/mixer.h"
@@ -99,13 +98,14 @@ TEST(SoundEngine, StopAllFadesEverythingOut) {
     for (std::size_t f = 0; f < fade.size() / 2; ++f)
         if (fade[2 * f] != 0 || fade[2 * f + 1] != 0) lastSound = f;
     EXPECT_GT(peak(fade, 0, 64), 0.05f);  // it was loud when the stop came
-    EXPECT_GT(lastSound, 64u);           // and it fades rather than stopping dead
+    EXPECT_GT(lastSound, 64u);            // and it fades rather than stopping dead
     EXPECT_LE(lastSound, static_cast<std::size_t>(Mixer::kFadeFrames + Synthesizer::kBlock));
     EXPECT_LT(1000.0 * lastSound / kRate, 7.0);
     EXPECT_EQ(engine->activeVoices(), 0);
     EXPECT_EQ(engine->playingInstances(), 0);
     float fadeStep = std::fabs(fade[0] - before[before.size() - 2]);
-    for (std::size_t i = 0; i + 2 < fade.size(); i += 2) fadeStep = std::max(fadeStep, std::fabs(fade[i + 2] - fade[i]));
+    for (std::size_t i = 0; i + 2 < fade.size(); i += 2)
+        fadeStep = std::max(fadeStep, std::fabs(fade[i + 2] - fade[i]));
     EXPECT_LE(fadeStep, 1.5f * largestStep);
 
     engine->stopAll();
@@ -159,7 +159,8 @@ TEST(SoundEngine, WithoutSynthesisChecksNamesOnly) {
     std::vector<std::string> log;
     SoundEngine::Options o;
     o.synthesize = false;
-    SoundEngine engine(SoundBank::parse(kBank, "test.yaml"), o, [&](const std::string& l) { log.push_back(l); });
+    SoundEngine engine(SoundBank::parse(kBank, "test.yaml"), o,
+                       [&](const std::string& l) { log.push_back(l); });
     HeadlessAudioOutput out(engine);
     EXPECT_TRUE(engine.has("flute_a4"));
     for (int i = 0; i < 1000; ++i) engine.play("flute_a4");
@@ -194,14 +195,17 @@ TEST(SoundEngine, PlaysSamples) {
         SNDFILE* f = sf_open((dir / "tone.wav").c_str(), SFM_WRITE, &info);
         ASSERT_NE(f, nullptr);
         std::vector<float> tone(22050);
-        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.25f * static_cast<float>(std::sin(2 * M_PI * 1000 * i / 22050.0));
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.25f * static_cast<float>(std::sin(2 * M_PI * 1000 * i / 22050.0));
         sf_writef_float(f, tone.data(), static_cast<sf_count_t>(tone.size()));
         sf_close(f);
     }
     SoundEngine::Options o;
     o.soundFont = test::soundFontPath();
     o.prepareInBackground = false;
-    SoundEngine engine(SoundBank::parse("sounds:\n  tone: {sample: tone.wav, gain: 0.8}\n", (dir / "bank.yaml").string()), o, {});
+    SoundEngine engine(
+        SoundBank::parse("sounds:\n  tone: {sample: tone.wav, gain: 0.8}\n", (dir / "bank.yaml").string()), o,
+        {});
     engine.play("tone");
     auto once = render(engine, kRate / 4);
     EXPECT_NEAR(peak(once), 0.2f, 0.01f);

@@ -1,8 +1,8 @@
+#include "platform/sound/spsc_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
-
-#include "platform/sound/spsc_queue.h"
 
 namespace tt {
 namespace {

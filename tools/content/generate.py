@@ -17,7 +17,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from emit import (LANGS, caption_symbol, ellipse, flow, icon, linear, place, polygon, radial,  # noqa: E402
+from emit import (LANGS, caption_symbol, ellipse, icon, linear, place, polygon, radial,  # noqa: E402
                   rect, rrect, text, write_file)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,7 +25,6 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "content"))
 
 INVISIBLE = "#01FFFFFF"  # drawn, so it takes taps, but not seen
 PRESSED = "#2E000000"
-INK = "#3B2C66"
 
 # ---- pictures ----------------------------------------------------------------------------------
 # Every picture fills a 200 x 200 box. A string names a hand-drawn symbol; a list composes icons.
@@ -135,7 +134,7 @@ PAGES = {
         ("piano", ("البيانو", "The piano", "Le piano"), ("البيانو", "Piano", "Piano")),
         ("guitar", ("الغيتار", "The guitar", "La guitare"), ("الغيتار", "Guitar", "Guitare")),
         ("eguitar", ("الغيتار الكهربائي", "The electric guitar", "La guitare électrique"),
-         ("غيتار كهربائي", "Electric guitar", "Guitare électrique")),
+         ("كهربائي", "Electric", "Électrique")),
         ("violin", ("الكمان", "The violin", "Le violon"), ("الكمان", "Violin", "Violon")),
         ("trumpet", ("البوق", "The trumpet", "La trompette"), ("البوق", "Trumpet", "Trompette")),
         ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
@@ -166,10 +165,19 @@ PAGES = {
         ("find_bells", ("ابحث عن الأجراس", "Find the bells", "Trouve les clochettes"), ("الأجراس", "Bells", "Clochettes")),
         ("find_stars", ("ابحث عن النجوم", "Find the stars", "Trouve les étoiles"), ("النجوم", "Stars", "Étoiles")),
         ("find_drums", ("ابحث عن الطبول", "Find the drums", "Trouve les tambours"), ("الطبول", "Drums", "Tambours")),
-        ("puzzle_big", ("الأحجية الكبيرة", "The big puzzle", "Le grand puzzle"), ("أحجية كبيرة", "Big puzzle", "Grand puzzle")),
+        ("puzzle_big", ("الأحجية الكبيرة", "The big puzzle", "Le grand puzzle"), ("أحجية كبيرة", "Big puzzle", "Puzzle géant")),
         ("colouring", ("لوّن الصورة", "Colour the picture", "Colorie le dessin"), ("التلوين", "Colouring", "Coloriage")),
     ],
 }
+
+# What a press on the page's picture plays (Scenes 3 and 4), and where the picture sits.
+PAGE_SOUNDS = {
+    3: ["demo_piano", "demo_guitar", "demo_eguitar", "demo_violin", "demo_trumpet", "demo_xylophone",
+        "demo_tambourine", "demo_organ", "demo_drum", "demo_drum2"],
+    4: ["demo_piano", "demo_xylophone", "demo_bells", "demo_flute", "demo_marimba", "demo_piano", "demo_drum",
+        "demo_tambourine", "demo_drum2", None],
+}
+PAGE_PICTURE = {3: (280, 92, 240), 4: (290, 134, 220), 5: (290, 134, 220)}
 
 # Main menu entry classes: [section][language frame - 1]. Scene 6 has no English class of its
 # own: the Arabic one serves, and its label follows the language.
@@ -204,7 +212,7 @@ READ_PAGES = [
     ("flute", ("الفلوت", "Flute", "La flûte")),
     ("tambourine", ("الدف", "Tambourine", "Le tambourin")),
     ("saxophone", ("الساكسفون", "Saxophone", "Le saxophone")),
-    ("singing", ("نغني معًا", "Singing together", "On chante ensemble")),
+    ("singing", ("نغني معًا", "Let's sing!", "On chante !")),
 ]
 
 # Scratch pages: picture, background colours, decorations.
@@ -226,7 +234,7 @@ SONGS = [
      ("تلألئي يا نجمة صغيرة", "Twinkle, Twinkle, Little Star", "Brille, brille, petite étoile")),
     ("song_frere_jacques", "frere", "#FF8A5B",
      ("الأخ جاك", "Brother John", "Frère Jacques"),
-     ("هل أنت نائم يا أخي جاك؟", "Are You Sleeping, Brother John?", "Frère Jacques, dormez-vous ?")),
+     ("هل أنت نائم يا أخي جاك؟", "Are You Sleeping?", "Frère Jacques, dormez-vous ?")),
     ("song_old_macdonald", "macdonald", "#7BD389",
      ("المزرعة", "Old MacDonald", "La ferme"),
      ("في المزرعة", "Old MacDonald Had a Farm", "Dans la ferme de Mathurin")),
@@ -238,7 +246,7 @@ SONGS = [
      ("ماري والحمل الصغير", "Mary Had a Little Lamb", "Marie avait un agneau")),
     ("song_london_bridge", "bridge", "#9575CD",
      ("جسر لندن", "London Bridge", "Le pont de Londres"),
-     ("جسر لندن", "London Bridge Is Falling Down", "Le pont de Londres")),
+     ("جسر لندن", "London Bridge", "Le pont de Londres")),
     ("song_itsy_bitsy", "spider", "#90A4AE",
      ("العنكبوت", "Itsy Bitsy Spider", "L'araignée"),
      ("العنكبوت الصغير", "The Itsy Bitsy Spider", "L'araignée Gipsy")),
@@ -272,6 +280,7 @@ HOME_AT = (44, 42)               # centre of the home tile
 RETURN_AT = (118, 42)            # centre of the back-to-menu tile
 CARD_W, CARD_H = 146, 160        # section menu card
 MENU_CARD_W, MENU_CARD_H = 236, 160
+PLAYER_R = 56                    # radius of a song player
 
 
 def menu_card_slots(count):
@@ -315,7 +324,7 @@ def caption_symbols():
     out = ["main menu"]
     out.append(caption_symbol(
         "LangCaption_MenuGreeting", ("هيا نصنع الموسيقى!", "Let's make music!", "Faisons de la musique !"),
-        [176, 14, 448, 54], 36, "#6A3FD0",
+        [212, 16, 376, 52], 30, "#6A3FD0",
         under=[rrect(150, 12, 500, 64, 32, "#26000000"),
                rrect(150, 8, 500, 64, 32, "#FFFFFF", stroke=(5, "#FFC93C")),
                icon("musical-note", [162, 16, 46, 46]), icon("musical-notes", [592, 16, 46, 46])]))
@@ -336,7 +345,7 @@ def caption_symbols():
         for p, (_, title, label) in enumerate(pages, start=3):
             out.append(bar_caption(f"LangCaption_Page_S{section}_P{p}", title, "#FFFFFF", s["colour"], s["dark"]))
         for p, (_, title, label) in enumerate(pages, start=3):
-            out.append(caption_symbol(f"LangCaption_Card_S{section}_P{p}", label, [2, 0, CARD_W - 4, 60], 24,
+            out.append(caption_symbol(f"LangCaption_Card_S{section}_P{p}", label, [2, 0, CARD_W - 4, 74], 24,
                                       s["dark"], ar_size=24))
 
     out.append("Scene 3: the sign over the stage")
@@ -349,13 +358,18 @@ def caption_symbols():
     s = SECTIONS[7]
     for p, (_, label) in enumerate(READ_PAGES, start=3):
         out.append(caption_symbol(
-            f"LangCaption_Read_P{p}", label, [540, 348, 230, 46], 30, "#FFFFFF",
+            f"LangCaption_Read_P{p}", label, [540, 348, 230, 46], 28, "#FFFFFF",
             under=[rrect(530, 342, 250, 56, 24, linear(0, 342, 0, 398, (0, s["colour"]), (1, s["dark"])),
                          stroke=(3, "#FFFFFF"))]))
 
+    out.append("Scene 8: menu card labels")
+    for p in range(3, 11):
+        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", SONGS[p - 3][3], [2, 0, CARD_W - 4, 74], 24,
+                                  SECTIONS[8]["dark"]))
+
     out.append("Scene 8: song names under the players, page headings")
     for i, (_, _, _, short, _) in enumerate(SONGS, start=1):
-        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-110, 0, 220, 64], 24, SECTIONS[8]["dark"]))
+        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
     for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
         out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
                                SECTIONS[8]["dark"], size=28))
@@ -402,9 +416,9 @@ def page_card_symbol(name, section, pic, caption):
     return {"name": name, "layers": [
         rrect(0, 6, CARD_W, CARD_H, 22, "#30000000"),
         rrect(0, 0, CARD_W, CARD_H, 22, "#FFFFFF", stroke=(4, s["colour"])),
-        rrect(8, 8, CARD_W - 16, 92, 16, s["light"]),
-        picture(pic, 29, 10, 88),
-        place(caption, y=100),
+        rrect(8, 8, CARD_W - 16, 76, 16, s["light"]),
+        picture(pic, 37, 10, 72),
+        place(caption, y=84),
     ]}
 
 
@@ -486,6 +500,7 @@ def card_symbols():
     out += main_menu_symbols()
     out += page_button_symbols()
     out += section_backdrops()
+    out += sound_picture_symbols()
     for section, pages in PAGES.items():
         out.append(f"Scene {section}: menu cards")
         for p, (pic, _, _) in enumerate(pages, start=3):
@@ -504,14 +519,6 @@ def card_symbols():
             *[icon(n, box) for n, box in decos],
             picture(pic, 140, 40, 220),
         ]})
-    return out
-
-
-def card_captions_s8():
-    out = ["Scene 8: menu card labels"]
-    for p in range(3, 11):
-        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", SONGS[p - 3][3], [2, 0, CARD_W - 4, 60], 24,
-                                  SECTIONS[8]["dark"]))
     return out
 
 
@@ -595,17 +602,17 @@ def rising_notes(end, r):
 def player_layout(count):
     """Centres and radius of the players of one page."""
     if count == 4:
-        return 70, [(115 + i * 190, 220) for i in range(4)]
+        return PLAYER_R, [(260, 150), (540, 150), (260, 330), (540, 330)]
     if count == 5:
-        return 52, [(170, 150), (400, 150), (630, 150), (285, 330), (515, 330)]
+        return PLAYER_R, [(170, 150), (400, 150), (630, 150), (285, 330), (515, 330)]
     if count == 6:
-        return 52, [(170, 150), (400, 150), (630, 150), (170, 330), (400, 330), (630, 330)]
+        return PLAYER_R, [(170, 150), (400, 150), (630, 150), (170, 330), (400, 330), (630, 330)]
     raise ValueError(count)
 
 
 def song_symbols():
     out = ["round hit areas of the players"]
-    for r in (52, 70):
+    for r in (PLAYER_R,):
         out.append({"name": f"Art_PlayerHit{r}", "kind": "button",
                     "up": [ellipse(-r, -r, 2 * r, 2 * r, INVISIBLE)],
                     "down": [ellipse(-r, -r, 2 * r, 2 * r, PRESSED)],
@@ -663,15 +670,38 @@ def scene2():
             on(2, 2, 2, place("Symbol3copy27_117", "ExitClipe"))]
 
 
+def sound_picture_symbols():
+    """The pictures of the instrument pages are buttons: a press plays the instrument."""
+    out = ["instrument pictures that sound when pressed"]
+    for scene, sounds in PAGE_SOUNDS.items():
+        for i, sound in enumerate(sounds):
+            if not sound:
+                continue
+            pic, size = PAGES[scene][i][0], PAGE_PICTURE[scene][2]
+            badge = size - 46
+            out.append({"name": f"Art_SoundPicture_S{scene}_P{i + 3}", "kind": "button", "sound": sound,
+                        "up": [picture(pic, 0, 0, size),
+                               ellipse(badge - 4, badge - 4, 52, 52, "#E6FFFFFF", stroke=(3, SECTIONS[scene]["colour"])),
+                               icon("speaker-high-volume", [badge + 4, badge + 4, 36, 36])],
+                        "down": [picture(pic, size * 0.04, size * 0.06, size * 0.92),
+                                 ellipse(badge - 4, badge, 52, 52, "#FFFFFFFF", stroke=(3, SECTIONS[scene]["colour"])),
+                                 icon("speaker-high-volume", [badge + 4, badge + 8, 36, 36])],
+                        "hit": [rect(0, 0, size, size, INVISIBLE)]})
+    return out
+
+
 def page_picture(scene, p, pic):
+    x, y, size = PAGE_PICTURE[scene]
+    sound = PAGE_SOUNDS.get(scene, [None] * 10)[p - 3]
+    shown = place(f"Art_SoundPicture_S{scene}_P{p}", x=x, y=y) if sound else picture(pic, x, y, size)
     if scene == 3:  # standing on the stage, in a pool of light
         return [on(3, p, p, ellipse(250, 300, 300, 70, "#40FFF3C0")),
-                on(3, p, p, picture(pic, 280, 92, 240))]
+                on(3, p, p, shown)]
     s = SECTIONS[scene]
     return [on(scene, p, p, ellipse(244, 94, 312, 312, "#30000000")),
             on(scene, p, p, ellipse(244, 88, 312, 312, radial(360, 180, 220, (0, "#FFFFFF"), (1, s["light"])),
                                     stroke=(6, s["colour"]))),
-            on(scene, p, p, picture(pic, 290, 134, 220))]
+            on(scene, p, p, shown)]
 
 
 def section_scene(scene):
@@ -785,7 +815,7 @@ def main():
     write_file(os.path.join(OUT, "captions.yaml"),
                ["Words in three languages. A clip whose name starts with LangCaption_ holds Arabic on frame 1,",
                 "English on frame 2 and French on frame 3."],
-               caption_symbols() + card_captions_s8())
+               caption_symbols())
     write_file(os.path.join(OUT, "cards.yaml"),
                ["Menu cards, page buttons, section backdrops and the pictures of the pages."],
                card_symbols())

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "behaviour.h"
 #include "symbol.h"
@@ -837,24 +839,42 @@ struct ContentLoader::Impl {
         return false;
     }
 
-    void parse(const std::string& source, const std::string& fileName) {
+    // The YAML text of one file, read: a document, or the message that says why there is none.
+    // Touches no state of the loader, so that files can be read side by side.
+    struct Read {
+        YAML::Node doc;
+        int errorLine = 0;
+        std::string error;
+    };
+    static Read read(const std::string& source) {
+        Read r;
+        if (source.size() > kMaxFileBytes) {
+            r.errorLine = 1;
+            r.error = "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        } else if (flowTooDeep(source)) {
+            r.errorLine = 1;
+            r.error = "lists or maps nested deeper than " + std::to_string(kMaxFlowDepth);
+        } else {
+            try {
+                r.doc = YAML::Load(source);
+            } catch (const YAML::Exception& e) {
+                r.errorLine = e.mark.line >= 0 ? e.mark.line + 1 : 1;
+                r.error = "malformed YAML: " + e.msg;
+            }
+        }
+        return r;
+    }
+
+    void parse(const std::string& source, const std::string& fileName) { interpret(read(source), fileName); }
+
+    void interpret(const Read& r, const std::string& fileName) {
         file = fileName;
         stopped = false;
-        if (source.size() > kMaxFileBytes) {
-            errorAt(file, 1, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        if (!r.error.empty()) {
+            errorAt(file, r.errorLine, r.error);
             return;
         }
-        if (flowTooDeep(source)) {
-            errorAt(file, 1, "lists or maps nested deeper than " + std::to_string(kMaxFlowDepth));
-            return;
-        }
-        YAML::Node doc;
-        try {
-            doc = YAML::Load(source);
-        } catch (const YAML::Exception& e) {
-            errorAt(file, e.mark.line >= 0 ? e.mark.line + 1 : 1, "malformed YAML: " + e.msg);
-            return;
-        }
+        const YAML::Node& doc = r.doc;
         try {
             if (doc.IsNull()) return;  // an empty file
             Keys k = keys(doc, {"root", "symbols"}, "a content file");
@@ -977,14 +997,32 @@ void ContentLoader::addDirectory(const std::string& dir) {
         return;
     }
     std::sort(files.begin(), files.end());
+    struct Pending {
+        std::string shown;
+        std::string text;
+        std::future<Impl::Read> read;
+    };
+    std::vector<Pending> pending;
     for (const auto& f : files) {
         std::string shown = f.string();
         if (!m_impl->options.assetDir.empty()) {
             auto rel = f.lexically_relative(m_impl->options.assetDir);
             if (!rel.empty() && *rel.begin() != "..") shown = rel.string();
         }
-        addFile(f.string(), shown);
+        std::ifstream in(f, std::ios::binary);
+        if (!in) {
+            m_impl->errorAt(shown, 0, "cannot open the file");
+            continue;
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        pending.push_back({shown, ss.str(), {}});
     }
+    // Reading the YAML is most of the cost: every file is read on its own thread, then the files
+    // are interpreted one after another in name order.
+    for (auto& p : pending)
+        p.read = std::async(std::launch::async, [&text = p.text] { return Impl::read(text); });
+    for (auto& p : pending) m_impl->interpret(p.read.get(), p.shown);
 }
 
 void ContentLoader::addFile(const std::string& path, const std::string& displayName) {

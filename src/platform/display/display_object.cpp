@@ -281,8 +281,12 @@ void DisplayObject::dispatch(PointerEvent& e) {
     // Handlers may add or remove listeners, or drop this object: run a copy.
     auto handlers = it->second;
     auto keep = weak_from_this().lock();
+    Stage* onStage = m_stage;
     e.currentTarget = this;
-    for (auto& [key, handler] : handlers) handler(e);
+    for (auto& [key, handler] : handlers) {
+        if (onStage && m_stage != onStage) break;  // an earlier handler took this object off the display
+        handler(e);
+    }
 }
 
 bool DisplayObject::hitTestLocal(Point local) const {

@@ -191,6 +191,11 @@ private:
         double dt = angleOf((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
         if (!sweep && dt > 0) dt -= 2 * std::numbers::pi;
         if (sweep && dt < 0) dt += 2 * std::numbers::pi;
+        if (!std::isfinite(dt) || !std::isfinite(t1) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) ||
+            !std::isfinite(ry)) {
+            m_path.lineTo(to);  // numbers too large for an arc
+            return;
+        }
         int segments = static_cast<int>(std::ceil(std::fabs(dt) / (std::numbers::pi / 2)));
         segments = std::max(1, std::min(segments, 8));
         double step = dt / segments;

@@ -167,11 +167,12 @@ DisplayObject* Stage::hitTest(Point p) const {
 namespace {
 
 // Runs e on the target and its ancestors, then on the whole-stage listeners (when given). The
-// path is fixed before any handler runs.
-void deliver(PointerEvent& e, DisplayObject* target, const Listeners* stageListeners) {
+// path is fixed before any handler runs; an object that a handler took off the display is skipped.
+void deliver(const Stage* stage, PointerEvent& e, DisplayObject* target, const Listeners* stageListeners) {
     std::vector<std::shared_ptr<DisplayObject>> path;
     for (DisplayObject* o = target; o; o = o->parent()) path.push_back(o->shared_from_this());
     for (auto& o : path) {
+        if (o->stage() != stage) continue;
         o->dispatch(e);
         if (e.propagationStopped) return;
     }
@@ -200,7 +201,7 @@ DisplayObject* Stage::pointerPress(Point p) {
     e.type = EventType::Press;
     e.stage = p;
     e.target = target;
-    deliver(e, target, &m_impl->listeners[EventType::Press]);
+    deliver(this, e, target, &m_impl->listeners[EventType::Press]);
     return keep && keep->stage() == this ? keep.get() : nullptr;
 }
 
@@ -227,7 +228,7 @@ DisplayObject* Stage::pointerMove(Point p) {
     e.type = EventType::Move;
     e.stage = p;
     e.target = target;
-    deliver(e, target, &m_impl->listeners[EventType::Move]);
+    deliver(this, e, target, &m_impl->listeners[EventType::Move]);
     return keep && keep->stage() == this ? keep.get() : nullptr;
 }
 
@@ -250,13 +251,13 @@ DisplayObject* Stage::pointerRelease(Point p) {
     e.type = EventType::Release;
     e.stage = p;
     e.target = target;
-    deliver(e, target, &m_impl->listeners[EventType::Release]);
+    deliver(this, e, target, &m_impl->listeners[EventType::Release]);
     if (keep && pressed == keep && keep->stage() == this) {
         PointerEvent click;
         click.type = EventType::Click;
         click.stage = p;
         click.target = keep.get();
-        deliver(click, keep.get(), nullptr);
+        deliver(this, click, keep.get(), nullptr);
     }
     return keep && keep->stage() == this ? keep.get() : nullptr;
 }
@@ -268,7 +269,7 @@ void Stage::pointerLeave() {
     PointerEvent e;
     e.type = EventType::Leave;
     e.stage = m_pointer;
-    deliver(e, nullptr, &m_impl->listeners[EventType::Leave]);
+    deliver(this, e, nullptr, &m_impl->listeners[EventType::Leave]);
 }
 
 void Stage::pointerEnter(Point p) {
@@ -277,7 +278,7 @@ void Stage::pointerEnter(Point p) {
     PointerEvent e;
     e.type = EventType::Enter;
     e.stage = p;
-    deliver(e, nullptr, &m_impl->listeners[EventType::Enter]);
+    deliver(this, e, nullptr, &m_impl->listeners[EventType::Enter]);
 }
 
 bool Stage::keyDown(KeyEvent e) {

@@ -24,7 +24,8 @@ std::vector<std::string>& kept() {
 void collect(int level, const char* message, void*) {
     std::lock_guard guard(lock());
     if (kept().size() < kMaxKept)
-        kept().push_back(std::string(level <= FLUID_ERR ? "synth error: " : "synth warning: ") + (message ? message : ""));
+        kept().push_back(std::string(level <= FLUID_ERR ? "synth error: " : "synth warning: ") +
+                         (message ? message : ""));
 }
 
 }  // namespace
@@ -41,7 +42,9 @@ void FluidLog::install() {
 }
 
 std::vector<std::string> FluidLog::take() {
-    std::lock_guard guard(lock());
+    // Never waits: if another thread is adding a message just now, it is taken next time.
+    std::unique_lock guard(lock(), std::try_to_lock);
+    if (!guard.owns_lock()) return {};
     return std::exchange(kept(), {});
 }
 

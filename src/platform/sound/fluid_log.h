@@ -10,7 +10,7 @@ namespace tt {
 class FluidLog {
 public:
     static void install();
-    static std::vector<std::string> take();
+    static std::vector<std::string> take();  // what has been collected since; never waits
 };
 
 }  // namespace tt

@@ -29,7 +29,8 @@ void HeadlessAudioOutput::advance(int frames) {
 void HeadlessAudioOutput::advanceTicks(int ticks, int fps) {
     if (ticks <= 0 || fps <= 0) return;
     m_ticks += static_cast<std::uint64_t>(ticks);
-    const std::uint64_t target = m_ticks * static_cast<std::uint64_t>(m_engine.sampleRate()) / static_cast<std::uint64_t>(fps);
+    const std::uint64_t target =
+        m_ticks * static_cast<std::uint64_t>(m_engine.sampleRate()) / static_cast<std::uint64_t>(fps);
     if (target > m_frames) advance(static_cast<int>(target - m_frames));
 }
 

@@ -22,7 +22,9 @@ public:
     // Advances to the end of timeline frame `ticks` at `fps` frames per second, whole samples, no drift.
     void advanceTicks(int ticks, int fps = 24);
     std::uint64_t frames() const { return m_frames; }
-    const std::vector<float>& lastBlock() const { return m_buffer; }  // what the last advance rendered, up to one block
+    const std::vector<float>& lastBlock() const {
+        return m_buffer;
+    }  // what the last advance rendered, up to one block
 
     static constexpr int kBlockFrames = 1024;
 

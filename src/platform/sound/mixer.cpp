@@ -22,7 +22,8 @@ inline float softClip(float x) {
 
 }  // namespace
 
-Mixer::Mixer(Synthesizer& synth, std::vector<SoundSchedule> sounds) : m_synth(synth), m_sounds(std::move(sounds)) {
+Mixer::Mixer(Synthesizer& synth, std::vector<SoundSchedule> sounds)
+    : m_synth(synth), m_sounds(std::move(sounds)) {
     int channels = 0;
     for (const auto& p : m_synth.pools()) channels = std::max(channels, p.first + p.count);
     m_channels.resize(static_cast<std::size_t>(channels));
@@ -36,7 +37,8 @@ void Mixer::apply(const SoundCommand& command) {
 }
 
 int Mixer::instances() const {
-    return static_cast<int>(std::count_if(m_instances.begin(), m_instances.end(), [](const Instance& i) { return i.sound >= 0; }));
+    return static_cast<int>(std::count_if(m_instances.begin(), m_instances.end(),
+                                          [](const Instance& i) { return i.sound >= 0; }));
 }
 
 int Mixer::allocate(int poolIndex) {
@@ -47,7 +49,8 @@ int Mixer::allocate(int poolIndex) {
         const Channel& ch = m_channels[static_cast<std::size_t>(c)];
         // Prefer a silent channel, then one whose last notes are dying away, then a shared one.
         int rank = ch.fadeStep >= 0 ? 3 : ch.users > 0 ? 2 : ch.dirty ? 1 : 0;
-        if (rank < bestRank || (rank == bestRank && ch.lastUse < m_channels[static_cast<std::size_t>(best)].lastUse)) {
+        if (rank < bestRank ||
+            (rank == bestRank && ch.lastUse < m_channels[static_cast<std::size_t>(best)].lastUse)) {
             best = c;
             bestRank = rank;
         }
@@ -95,7 +98,8 @@ void Mixer::end(Instance& instance, bool releaseNotes) {
     const SoundSchedule& s = m_sounds[static_cast<std::size_t>(instance.sound)];
     if (releaseNotes)
         for (std::size_t e = instance.next; e < s.events.size(); ++e)
-            if (s.events[e].velocity == 0) m_synth.noteOff(instance.channel[s.events[e].part], s.events[e].key);
+            if (s.events[e].velocity == 0)
+                m_synth.noteOff(instance.channel[s.events[e].part], s.events[e].key);
     for (std::size_t p = 0; p < s.parts.size() && p < kMaxParts; ++p) {
         Channel& ch = m_channels[static_cast<std::size_t>(instance.channel[p])];
         ch.users = std::max(0, ch.users - 1);

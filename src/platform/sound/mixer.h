@@ -25,7 +25,7 @@ public:
     void apply(const SoundCommand& command);
     void render(float* stereo, int frames);  // overwrites frames of interleaved stereo
 
-    int instances() const;                   // playing now
+    int instances() const;                           // playing now
     std::uint64_t clock() const { return m_clock; }  // frames rendered so far
 
 private:
@@ -38,8 +38,8 @@ private:
     };
     struct Channel {
         int users = 0;
-        bool dirty = false;    // may still sound
-        int fadeStep = -1;     // blocks into a stop fade; -1: not fading
+        bool dirty = false;  // may still sound
+        int fadeStep = -1;   // blocks into a stop fade; -1: not fading
         std::uint64_t lastUse = 0;
     };
 

@@ -21,12 +21,12 @@ namespace tt {
 class NoteParser {
 public:
     struct Options {
-        double length = 1;      // beats
+        double length = 1;  // beats
         int velocity = 90;
-        double gate = 0.9;      // fraction of the step that sounds
+        double gate = 0.9;  // fraction of the step that sounds
         bool drums = false;
-        int transpose = 0;      // semitones, not applied to drums
-        double start = 0;       // beats added to every note
+        int transpose = 0;  // semitones, not applied to drums
+        double start = 0;   // beats added to every note
     };
     struct Error {
         std::size_t offset = 0;  // in the text

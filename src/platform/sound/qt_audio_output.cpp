@@ -4,11 +4,12 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include "platform/sound/audio_pull_device.h"
+#include "platform/sound/audio_pump.h"
 
 namespace tt {
 
-QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, int bufferMs, std::optional<QAudioDevice> device)
+QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, int bufferMs,
+                             std::optional<QAudioDevice> device)
     : m_engine(engine), m_log(std::move(log)) {
     QAudioDevice dev = device ? *device : QMediaDevices::defaultAudioOutput();
     if (dev.isNull()) {
@@ -19,8 +20,8 @@ QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, int buff
     m_thread.start(QThread::TimeCriticalPriority);
     m_audioSide = std::make_unique<QObject>();
     m_audioSide->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(m_audioSide.get(), [&] { startOnAudioThread(dev, bufferMs); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_audioSide.get(), [&] { startOnAudioThread(dev, bufferMs); }, Qt::BlockingQueuedConnection);
     if (!m_sink) {
         m_thread.quit();
         m_thread.wait();
@@ -29,7 +30,8 @@ QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, int buff
 
 QtAudioOutput::~QtAudioOutput() {
     if (m_thread.isRunning()) {
-        QMetaObject::invokeMethod(m_audioSide.get(), [this] { stopOnAudioThread(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_audioSide.get(), [this] { stopOnAudioThread(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -55,26 +57,29 @@ void QtAudioOutput::startOnAudioThread(const QAudioDevice& device, int bufferMs)
     const bool isFloat = format.sampleFormat() == QAudioFormat::Float;
     auto* sink = new QAudioSink(device, format, m_audioSide.get());
     sink->setBufferSize(format.bytesForDuration(qint64(bufferMs) * 1000));
-    m_device = new AudioPullDevice(m_engine, isFloat);
-    m_device->setParent(m_audioSide.get());
-    m_device->open(QIODevice::ReadOnly);
-    sink->start(m_device);
-    if (sink->error() != QAudio::NoError) {
+    // Written to rather than read from: a sink that pulls takes whole periods longer than this buffer.
+    QIODevice* stream = sink->start();
+    if (!stream || sink->error() != QAudio::NoError) {
         delete sink;
         fail("audio device '" + device.description().toStdString() + "' cannot start");
         return;
     }
+    m_pump = new AudioPump(m_engine, *sink, *stream, isFloat);
+    m_pump->setParent(m_audioSide.get());
+    m_pump->start(kPumpMs);
     m_sink = sink;
     m_bufferMs = format.durationForBytes(static_cast<qint32>(sink->bufferSize())) / 1000.0;
     QObject::connect(sink, &QAudioSink::stateChanged, m_audioSide.get(), [this, sink](QAudio::State state) {
         if (state == QAudio::StoppedState && sink->error() != QAudio::NoError)
-            QMetaObject::invokeMethod(&m_appSide, [this] { fail("audio device stopped with an error"); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_appSide, [this] { fail("audio device stopped with an error"); }, Qt::QueuedConnection);
     });
     m_engine.setOutputAvailable(true);
 }
 
 void QtAudioOutput::stopOnAudioThread() {
+    delete m_pump;
+    m_pump = nullptr;
     if (m_sink) m_sink->stop();
     delete m_sink;
     m_sink = nullptr;

@@ -21,7 +21,8 @@ SampleFile SampleFile::load(const std::string& path) {
     if (!file) throw SoundError(path + ": cannot read sample: " + sf_strerror(nullptr));
     if (info.channels < 1 || info.channels > 8 || info.samplerate < 8000 || info.samplerate > 192000)
         throw SoundError(path + ": unsupported sample layout");
-    if (info.frames <= 0 || info.frames > kMaxFrames) throw SoundError(path + ": sample is empty or too long");
+    if (info.frames <= 0 || info.frames > kMaxFrames)
+        throw SoundError(path + ": sample is empty or too long");
 
     std::vector<float> raw(static_cast<std::size_t>(info.frames * info.channels));
     sf_count_t got = sf_readf_float(file.get(), raw.data(), info.frames);

@@ -10,20 +10,20 @@ namespace tt {
 // A short piece for the synthesizer. Times are in beats at the score's tempo.
 struct Score {
     struct Note {
-        int key = 60;        // MIDI key, 60 = c4
-        double start = 0;    // beats from the start of the score
-        double length = 1;   // sounding length, beats
-        int velocity = 90;   // 1..127
+        int key = 60;       // MIDI key, 60 = c4
+        double start = 0;   // beats from the start of the score
+        double length = 1;  // sounding length, beats
+        int velocity = 90;  // 1..127
     };
     struct Part {
         std::string name;
         Instrument instrument;
-        int volume = 100;    // MIDI channel volume 0..127
-        int pan = 64;        // 0 left .. 64 centre .. 127 right
+        int volume = 100;  // MIDI channel volume 0..127
+        int pan = 64;      // 0 left .. 64 centre .. 127 right
         std::vector<Note> notes;
     };
 
-    double tempo = 120;      // beats per minute
+    double tempo = 120;  // beats per minute
     std::vector<Part> parts;
 
     double seconds() const;  // until the last note ends

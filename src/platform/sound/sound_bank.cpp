@@ -42,7 +42,8 @@ private:
         fail(node.Mark().line + 1, message);
     }
 
-    void checkKeys(const YAML::Node& map, std::initializer_list<const char*> allowed, const std::string& what) const;
+    void checkKeys(const YAML::Node& map, std::initializer_list<const char*> allowed,
+                   const std::string& what) const;
     std::string text(const YAML::Node& node, const std::string& what) const;
     double number(const YAML::Node& node, const std::string& what, double min, double max) const;
     int whole(const YAML::Node& node, const std::string& what, int min, int max) const;
@@ -78,7 +79,8 @@ std::string SoundBankReader::text(const YAML::Node& node, const std::string& wha
     return node.Scalar();
 }
 
-double SoundBankReader::number(const YAML::Node& node, const std::string& what, double min, double max) const {
+double SoundBankReader::number(const YAML::Node& node, const std::string& what, double min,
+                               double max) const {
     auto s = text(node, what);
     double v = 0;
     try {
@@ -126,7 +128,8 @@ std::string SoundBankReader::relative(const std::string& file) const {
 
 void SoundBankReader::checkScore(const Score& score, const YAML::Node& at) const {
     if (score.parts.empty()) fail(at, "a score needs at least one part");
-    if (score.parts.size() > kMaxParts) fail(at, "a score has at most " + std::to_string(kMaxParts) + " parts");
+    if (score.parts.size() > kMaxParts)
+        fail(at, "a score has at most " + std::to_string(kMaxParts) + " parts");
     for (const auto& p : score.parts)
         if (p.notes.empty()) fail(at, "part '" + p.name + "' has no notes");
     if (score.seconds() > kMaxSeconds) fail(at, "a score lasts at most two minutes");
@@ -180,8 +183,9 @@ Score::Part SoundBankReader::readPart(const YAML::Node& node, const std::string&
                 const auto from = static_cast<std::size_t>(segment.Mark().pos);
                 auto at = m_text.find(e.token, from);
                 if (at != std::string::npos)
-                    line += static_cast<int>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(from),
-                                                        m_text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+                    line +=
+                        static_cast<int>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(from),
+                                                    m_text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
             }
             fail(line, "'" + e.token + "' in notes: " + e.message);
         }
@@ -215,7 +219,8 @@ void SoundBankReader::readFamily(const YAML::Node& row) {
         sound.score.tempo = 60;  // one beat per second: lengths are in seconds
         Score::Part p = part;
         NoteParser parser(o);
-        if (!parser.parse(key, p.notes) || p.notes.size() != 1) fail(keysNode, "bad key '" + key + "' in family '" + prefix + "'");
+        if (!parser.parse(key, p.notes) || p.notes.size() != 1)
+            fail(keysNode, "bad key '" + key + "' in family '" + prefix + "'");
         sound.score.parts.push_back(std::move(p));
         add(std::move(sound), keysNode);
     }
@@ -251,14 +256,16 @@ void SoundBankReader::readSound(const std::string& name, const YAML::Node& node)
         auto parts = node["parts"];
         if (!parts.IsSequence()) fail(parts, "parts must be a list");
         for (const auto& p : parts) {
-            checkKeys(p, {"name", "instrument", "notes", "length", "velocity", "gate", "volume", "pan", "transpose",
-                          "start", "repeat"},
+            checkKeys(p,
+                      {"name", "instrument", "notes", "length", "velocity", "gate", "volume", "pan",
+                       "transpose", "start", "repeat"},
                       "a part of " + where);
             sound.score.parts.push_back(readPart(p, "a part of " + where));
         }
     } else {
-        checkKeys(node, {"tempo", "instrument", "notes", "length", "velocity", "gate", "volume", "pan", "transpose",
-                         "repeat"},
+        checkKeys(node,
+                  {"tempo", "instrument", "notes", "length", "velocity", "gate", "volume", "pan", "transpose",
+                   "repeat"},
                   where);
         sound.score.parts.push_back(readPart(node, where));
     }
@@ -271,7 +278,10 @@ void SoundBankReader::resolveVariants() {
         const auto& node = v.node;
         auto baseName = text(node["like"], "like");
         auto base = m_bank.find(baseName);
-        if (!base) fail(node["like"], "'" + baseName + "' is not a sound defined above or below (variants of variants are not allowed)");
+        if (!base)
+            fail(node["like"],
+                 "'" + baseName +
+                     "' is not a sound defined above or below (variants of variants are not allowed)");
         const auto& b = m_bank.m_sounds[*base];
         if (b.sample) fail(node["like"], "'" + baseName + "' is a sample, not a score");
         SoundBank::Sound sound;
@@ -286,7 +296,8 @@ void SoundBankReader::resolveVariants() {
         };
         if (auto n = node["instrument"]) {
             auto i = instrument(n);
-            if (i.drums()) fail(n, "a variant's instrument replaces pitched parts; name drum parts in instruments");
+            if (i.drums())
+                fail(n, "a variant's instrument replaces pitched parts; name drum parts in instruments");
             for (auto& p : sound.score.parts)
                 if (!p.instrument.drums()) p.instrument = i;
         }
@@ -295,7 +306,8 @@ void SoundBankReader::resolveVariants() {
             for (const auto& kv : ins) {
                 auto& part = partNamed(kv.first);
                 auto i = instrument(kv.second);
-                if (i.drums() != part.instrument.drums()) fail(kv.second, "a part cannot change between drums and pitched");
+                if (i.drums() != part.instrument.drums())
+                    fail(kv.second, "a part cannot change between drums and pitched");
                 part.instrument = i;
             }
         }

@@ -19,10 +19,10 @@ class SoundBank {
 public:
     struct Sound {
         std::string name;
-        Score score;                              // when sample is null
+        Score score;  // when sample is null
         std::shared_ptr<const SampleFile> sample;
-        float gain = 1;                           // of a sample
-        int line = 0;                             // where the sound is defined
+        float gain = 1;  // of a sample
+        int line = 0;    // where the sound is defined
     };
 
     // Throws SoundError whose message names the file, the line and the fault.
@@ -34,8 +34,8 @@ public:
     std::optional<std::size_t> find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name).has_value(); }
     const std::string& soundFont() const { return m_soundFont; }  // empty when the bank names none
-    float gain() const { return m_gain; }                          // of the synthesizer
-    std::vector<Instrument> instruments() const;                   // distinct, in first-use order
+    float gain() const { return m_gain; }                         // of the synthesizer
+    std::vector<Instrument> instruments() const;                  // distinct, in first-use order
 
 private:
     friend class SoundBankReader;

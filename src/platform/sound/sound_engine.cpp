@@ -13,7 +13,8 @@ namespace tt {
 
 SoundEngine::SoundEngine(SoundBank bank, Options options, Log log)
     : m_bank(std::move(bank)), m_rate(options.sampleRate), m_log(std::move(log)) {
-    if (m_rate < 8000 || m_rate > 192000) throw SoundError("sound: unsupported sample rate " + std::to_string(m_rate));
+    if (m_rate < 8000 || m_rate > 192000)
+        throw SoundError("sound: unsupported sample rate " + std::to_string(m_rate));
     if (!options.synthesize) {
         m_outputAvailable.store(false, std::memory_order_relaxed);
         return;
@@ -30,7 +31,8 @@ SoundEngine::SoundEngine(SoundBank bank, Options options, Log log)
     auto prepare = [this] {
         auto t0 = std::chrono::steady_clock::now();
         m_synth->prepare();
-        m_prepareMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        m_prepareMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         m_ready.store(true, std::memory_order_release);
     };
     if (options.prepareInBackground)
@@ -64,8 +66,9 @@ void SoundEngine::post(const SoundCommand& command, const std::string& name) {
         return;
     }
     if (!m_dropping && m_log)
-        m_log(name.empty() ? "sound: command queue full, dropped a stop of all sounds"
-                           : "sound: command queue full, dropped '" + name + "' (and any more until it drains)");
+        m_log(name.empty()
+                  ? "sound: command queue full, dropped a stop of all sounds"
+                  : "sound: command queue full, dropped '" + name + "' (and any more until it drains)");
     m_dropping = true;
 }
 
@@ -81,6 +84,7 @@ void SoundEngine::play(const std::string& name) {
 void SoundEngine::stopAll() { post({SoundCommand::Kind::StopAll, 0}, {}); }
 
 void SoundEngine::render(float* stereo, int frames) {
+    m_framesRendered.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
     if (!ready() || !m_mixer) {
         std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
         return;

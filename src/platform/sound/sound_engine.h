@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ public:
 
     struct Options {
         int sampleRate = 48000;
-        std::string soundFont;          // empty: the one the bank names
+        std::string soundFont;            // empty: the one the bank names
         bool prepareInBackground = true;  // decode the instruments on a thread of their own
         bool synthesize = true;  // false: names are still checked and logged, but nothing is rendered
     };
@@ -43,13 +44,17 @@ public:
     void render(float* stereo, int frames);
     int sampleRate() const { return m_rate; }
     bool ready() const { return m_ready.load(std::memory_order_acquire); }
-    void waitUntilReady();  // app thread
+    void waitUntilReady();                                      // app thread
     double prepareMilliseconds() const { return m_prepareMs; }  // once ready
 
     // An output that cannot play says so: commands are then dropped instead of queued.
     void setOutputAvailable(bool available) {
         m_outputAvailable.store(available && m_mixer, std::memory_order_relaxed);
     }
+
+    std::uint64_t framesRendered() const {
+        return m_framesRendered.load(std::memory_order_relaxed);
+    }  // any thread
 
     // Audio thread, or any thread while no output renders.
     int activeVoices() const;
@@ -70,6 +75,7 @@ private:
     SpscQueue<SoundCommand, kQueueCapacity> m_queue;
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_outputAvailable{true};
+    std::atomic<std::uint64_t> m_framesRendered{0};
     std::thread m_preparer;
     double m_prepareMs = 0;
     bool m_dropping = false;

@@ -12,7 +12,7 @@ namespace tt {
 
 namespace {
 
-constexpr int kChannels = 256;        // the most the synthesizer allows
+constexpr int kChannels = 256;  // the most the synthesizer allows
 constexpr int kMaxPerInstrument = 16;
 
 }  // namespace
@@ -56,7 +56,9 @@ Synthesizer::Synthesizer(const std::string& soundFont, int sampleRate, float gai
         }
     }
 
-    const int per = instruments.empty() ? 0 : std::min<int>(kMaxPerInstrument, kChannels / static_cast<int>(instruments.size()));
+    const int per = instruments.empty()
+                        ? 0
+                        : std::min<int>(kMaxPerInstrument, kChannels / static_cast<int>(instruments.size()));
     int next = 0;
     for (const auto& i : instruments) {
         m_pools.push_back({i, next, per});
@@ -73,7 +75,8 @@ void Synthesizer::prepare() {
     for (const auto& pool : m_pools) {
         fluid_synth_pin_preset(m_synth, m_font, pool.instrument.bank, pool.instrument.program);
         for (int c = pool.first; c < pool.first + pool.count; ++c) {
-            fluid_synth_set_channel_type(m_synth, c, pool.instrument.drums() ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+            fluid_synth_set_channel_type(m_synth, c,
+                                         pool.instrument.drums() ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
             fluid_synth_program_select(m_synth, c, m_font, pool.instrument.bank, pool.instrument.program);
         }
     }
@@ -85,11 +88,15 @@ int Synthesizer::poolOf(const Instrument& instrument) const {
     return -1;
 }
 
-void Synthesizer::noteOn(int channel, int key, int velocity) { fluid_synth_noteon(m_synth, channel, key, velocity); }
+void Synthesizer::noteOn(int channel, int key, int velocity) {
+    fluid_synth_noteon(m_synth, channel, key, velocity);
+}
 
 void Synthesizer::noteOff(int channel, int key) { fluid_synth_noteoff(m_synth, channel, key); }
 
-void Synthesizer::controller(int channel, int number, int value) { fluid_synth_cc(m_synth, channel, number, value); }
+void Synthesizer::controller(int channel, int number, int value) {
+    fluid_synth_cc(m_synth, channel, number, value);
+}
 
 void Synthesizer::cut(int channel) { fluid_synth_all_sounds_off(m_synth, channel); }
 

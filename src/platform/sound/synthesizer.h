@@ -22,7 +22,8 @@ public:
 
     // Reads the SoundFont's list of presets, not its samples. Throws SoundError when the file
     // cannot be read or lacks an instrument.
-    Synthesizer(const std::string& soundFont, int sampleRate, float gain, const std::vector<Instrument>& instruments);
+    Synthesizer(const std::string& soundFont, int sampleRate, float gain,
+                const std::vector<Instrument>& instruments);
     ~Synthesizer();
     Synthesizer(const Synthesizer&) = delete;
     Synthesizer& operator=(const Synthesizer&) = delete;
@@ -38,8 +39,8 @@ public:
     void noteOn(int channel, int key, int velocity);
     void noteOff(int channel, int key);
     void controller(int channel, int number, int value);
-    void cut(int channel);       // every voice of the channel ends at once
-    void release(int channel);   // every note of the channel is released
+    void cut(int channel);                   // every voice of the channel ends at once
+    void release(int channel);               // every note of the channel is released
     void render(float* stereo, int frames);  // overwrites frames of interleaved stereo
     int activeVoices() const;
 

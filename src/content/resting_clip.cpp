@@ -1,0 +1,23 @@
+#include "content/resting_clip.h"
+
+#include <memory>
+
+#include "platform/display/clip.h"
+
+namespace tt {
+
+namespace {
+// Content clips of the artwork that only show when another clip starts them.
+constexpr const char* kRestingClasses[] = {"Art_StarBurst"};
+}  // namespace
+
+RestingClip::RestingClip(Clip& self) : Behaviour(self) {
+    self.addFrameScript(1, [this] { this->self().stop(); });
+}
+
+void registerRestingClips(BehaviourRegistry& registry) {
+    for (const char* name : kRestingClasses)
+        registry.add({name, [](Clip& clip) { return std::make_unique<RestingClip>(clip); }, {}});
+}
+
+}  // namespace tt

@@ -1,0 +1,59 @@
+// The command line: every flag, its defaults, and a clear message for each bad one.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace tt {
+namespace {
+
+TEST(CommandLine, FlagsSetOptionsAndDefaultsComeFromTheBuild) {
+    std::string error;
+    auto d = parseCommandLine({}, error);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->drive);
+    EXPECT_TRUE(d->simulatedAds);
+    EXPECT_EQ(d->adLoadTicks, -1);
+    EXPECT_FALSE(d->settings.bannerAdUnitId.empty());
+    EXPECT_FALSE(d->settings.promoServer.empty());
+
+    auto o = parseCommandLine({"--drive", "--ads=none", "--ad-load-ticks=12", "--promo-server=http://127.0.0.1:8080/",
+                               "--developer-id", "Maker+Co", "--audio-out=out.wav", "--fullscreen", "--offscreen",
+                               "--banner-ad-unit=b1", "--interstitial-ad-unit=i1"},
+                              error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->drive);
+    EXPECT_FALSE(o->simulatedAds);
+    EXPECT_EQ(o->adLoadTicks, 12);
+    EXPECT_EQ(o->settings.promoServer, "http://127.0.0.1:8080");  // no trailing slash
+    EXPECT_EQ(o->settings.developerId, "Maker+Co");
+    EXPECT_EQ(o->audioOut, "out.wav");
+    EXPECT_TRUE(o->fullscreen);
+    EXPECT_TRUE(o->offscreen);
+    EXPECT_EQ(o->settings.bannerAdUnitId, "b1");
+    EXPECT_EQ(o->settings.interstitialAdUnitId, "i1");
+}
+
+TEST(CommandLine, BadFlagsSayWhatIsWrong) {
+    struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown flag '--frobnicate'"},
+        {{"drive"}, "unknown flag 'drive'"},
+        {{"--ads=sometimes"}, "--ads must be simulated or none"},
+        {{"--ad-load-ticks=-3"}, "--ad-load-ticks needs a whole number"},
+        {{"--ad-load-ticks=ten"}, "--ad-load-ticks needs a whole number"},
+        {{"--promo-server=ftp://x"}, "--promo-server needs an http or https address"},
+        {{"--developer-id"}, "needs a value"},
+        {{"--drive=yes"}, "takes no value"},
+        {{"--audio-out="}, "--audio-out needs a file name"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace tt

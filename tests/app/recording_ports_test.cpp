@@ -1,0 +1,82 @@
+// The recording ports of a driven run report what the app asked of the device, and pass every
+// call on.
+#include <gtest/gtest.h>
+
+#include "app/event_log.h"
+#include "app/recording_ads.h"
+#include "app/recording_downloader.h"
+#include "support/no_downloader.h"
+#include "support/unsupported_ads.h"
+
+namespace tt {
+namespace {
+
+std::string dumpEvents(EventLog& log) {
+    return log.take().dump();
+}
+
+TEST(RecordingAds, ReportsTheFiveOperationsAndPassesFailuresOn) {
+    EventLog log;
+    test::UnsupportedAds inner;
+    RecordingAds ads(log, inner);
+    EXPECT_FALSE(ads.isSupported());
+    EXPECT_THROW(ads.initialise(), AdError);
+    EXPECT_THROW(ads.showBanner(1), AdError);
+    EXPECT_THROW(ads.hideBanner(1), AdError);
+    EXPECT_THROW(ads.loadInterstitial(2), AdError);
+    EXPECT_THROW(ads.showInterstitial(2), AdError);
+    EXPECT_THROW(ads.createBanner("x"), AdError);
+    EXPECT_EQ(dumpEvents(log), R"([{"t":"ad","op":"setup"},{"t":"ad","op":"bannerShow"},{"t":"ad","op":"bannerHide"},)"
+                               R"({"t":"ad","op":"interstitialLoad"},{"t":"ad","op":"interstitialShow"}])");
+    EXPECT_EQ(inner.calls.size(), 7u);
+}
+
+// A downloader whose requests the test completes by hand.
+class ManualDownloader : public Downloader {
+public:
+    std::unique_ptr<Download> getText(const std::string&, DownloadHandlers h) override {
+        handlers.push_back(std::move(h));
+        return nullptr;
+    }
+    std::unique_ptr<Download> getImage(const std::string&, DownloadHandlers h) override {
+        handlers.push_back(std::move(h));
+        return nullptr;
+    }
+    int inFlight() const override { return static_cast<int>(handlers.size()); }
+    std::vector<DownloadHandlers> handlers;
+};
+
+TEST(RecordingDownloader, ReportsStartAndEndOfEachDownload) {
+    EventLog log;
+    ManualDownloader inner;
+    RecordingDownloader net(log, inner);
+    std::string text;
+    std::string error;
+    net.getText("http://a/4.txt", {{}, [&](const std::string& t) { text = t; }, {}, {}});
+    net.getImage("http://a/4.jpg", {{}, {}, {}, [&](const std::string& e) { error = e; }});
+    net.getText("http://a/5.txt", {});  // no handlers at all
+    ASSERT_EQ(inner.handlers.size(), 3u);
+    inner.handlers[0].text("link");
+    inner.handlers[1].error("timed out");
+    inner.handlers[2].text("ignored");
+    EXPECT_EQ(text, "link");
+    EXPECT_EQ(error, "timed out");
+    EXPECT_EQ(net.inFlight(), 3);
+    EXPECT_EQ(dumpEvents(log),
+              R"([{"t":"download","url":"http://a/4.txt","status":"start"},)"
+              R"({"t":"download","url":"http://a/4.jpg","status":"start"},)"
+              R"({"t":"download","url":"http://a/5.txt","status":"start"},)"
+              R"({"t":"download","url":"http://a/4.txt","status":"done"},)"
+              R"({"t":"download","url":"http://a/4.jpg","status":"error"},)"
+              R"({"t":"download","url":"http://a/5.txt","status":"done"}])");
+}
+
+TEST(Json, WritesOneLineWithEscapes) {
+    Json j = Json::object({{"s", "a\"b\\c\nd\x01"}, {"n", 2.5}, {"i", 3}, {"b", false}, {"z", Json()}});
+    j.set("list", Json(Json::Array{1, "x"}));
+    j.set("i", 4);  // replaces, keeps the place
+    EXPECT_EQ(j.dump(), R"({"s":"a\"b\\c\nd\u0001","n":2.5,"i":4,"b":false,"z":null,"list":[1,"x"]})");
+}
+
+}  // namespace
+}  // namespace tt
