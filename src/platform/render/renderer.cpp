@@ -344,7 +344,14 @@ struct Renderer::Impl {
         const QRectF local = toQ(o.localBounds());
         if (local.isEmpty()) return;
         const int margin = o.filters().empty() ? 1 : filterMargin(o.filters(), scale);
-        const QRect bounds = T.mapRect(local).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+        // Far beyond any screen (or not numbers at all, behind the viewer): keep within whole pixels.
+        QRectF mapped = T.mapRect(local);
+        if (!std::isfinite(mapped.x()) || !std::isfinite(mapped.y()) || !std::isfinite(mapped.width()) ||
+            !std::isfinite(mapped.height())) {
+            return;
+        }
+        mapped &= QRectF(-1e7, -1e7, 2e7, 2e7);
+        const QRect bounds = mapped.toAlignedRect().adjusted(-margin, -margin, margin, margin);
         // A layer may reach a screen's size beyond the target, so that a kept layer survives moves.
         const QRect limit = t.area.adjusted(-t.area.width(), -t.area.height(), t.area.width(), t.area.height());
         QRect rect = bounds & limit;
