@@ -105,6 +105,27 @@ TEST_F(WindowFixture, OpensAndAnswersAClick) {
     EXPECT_EQ(middle, QColor(0, 0, 255));
 }
 
+// A finger is the pointer too: a touch on the pad clicks it, once; a second finger elsewhere is
+// not the pointer and changes nothing.
+TEST_F(WindowFixture, TouchIsThePointer) {
+    StageWindow& w = session->window();
+    session->show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+    ASSERT_TRUE(waitFor([&] { return w.paints() > 0 && !w.needsPaint(); }, 5000));
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    const double ratio = w.devicePixelRatio();
+    const QPoint pad = (w.letterbox().stageToDevice().map(QPointF(400, 240)) / ratio).toPoint();
+    const QPoint elsewhere = (w.letterbox().stageToDevice().map(QPointF(50, 50)) / ratio).toPoint();
+    QTest::touchEvent(&w, screen).press(0, pad);
+    QTest::touchEvent(&w, screen).stationary(0).press(1, elsewhere);
+    QTest::touchEvent(&w, screen).stationary(0).release(1, elsewhere);
+    QTest::touchEvent(&w, screen).release(0, pad);
+    ASSERT_TRUE(waitFor([&] { return clicks >= 1; }, 2000)) << clicks;
+    pause(100);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(clickedAt.x, 400, 1.5);
+}
+
 // Escape is Back; with no handler to cancel it, the window asks to quit.
 TEST_F(WindowFixture, UnhandledBackQuits) {
     StageWindow& w = session->window();
