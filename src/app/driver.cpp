@@ -294,6 +294,12 @@ void Driver::addCoreCommands() {
         if (a[0] == "back") e.key = Key::Back;
         else if (a[0] == "menu") e.key = Key::Menu;
         else e.text = a[0];
+        // A full-screen advert takes Back and closes, as the device does; the app does not see it.
+        Overlay* overlay = m_app.overlay();
+        if (e.key == Key::Back && overlay && overlay->backKey()) {
+            answer.set("handled", true);
+            return;
+        }
         answer.set("handled", m_app.stage().keyDown(e));
     });
     addCommand("state", [this](const Args& a, Json& answer) {

@@ -172,3 +172,25 @@ TEST(ColourPixels, TintAndGeneralTransforms) {
 
 }  // namespace
 }  // namespace tt
+
+namespace tt {
+namespace {
+
+// The quick blur of wide windows matches the exact box blur closely, edges and middle alike.
+TEST(AlphaMap, QuickBlurMatchesTheBoxBlur) {
+    for (double width : {12.0, 20.0, 40.0, 61.0}) {
+        AlphaMap exact(300, 200);
+        for (int y = 60; y < 140; ++y)
+            for (int x = 50; x < 250; ++x) exact(x, y) = 1;
+        AlphaMap quick = exact;
+        exact.boxBlur(width, width, 3);
+        quick.blur(width, width, 3);
+        float worst = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) worst = std::max(worst, std::abs(exact(x, y) - quick(x, y)));
+        EXPECT_LT(worst, 0.05f) << width;
+    }
+}
+
+}  // namespace
+}  // namespace tt

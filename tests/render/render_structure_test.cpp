@@ -228,3 +228,40 @@ symbols:
 
 }  // namespace
 }  // namespace tt
+
+namespace tt {
+namespace {
+
+// Transforms far off any screen, a pose behind the viewer and zero scales draw safely (nothing
+// or something) and never crash or hang.
+TEST(RenderStructure, OddTransformsDrawSafely) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: huge, symbol: Box, cache: true}
+      - {name: flat, symbol: Box, scaleX: 0}
+      - name: behind
+        symbol: Box
+        pose: [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 400, 240, -2000, 1]
+        filters: [{dropShadow: {color: "#000000", alpha: 1, angle: 45, blurX: 5, blurY: 5, distance: 5, strength: 1, quality: 1}}]
+      - name: edge
+        symbol: Box
+        pose: [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 400, 240, -768, 1]
+      - {name: far, symbol: Box, x: 1e9, y: -1e9, colorTransform: {rm: 0, gm: 0, bm: 0, am: 1, ro: 9, go: 9, bo: 9, ao: 0}}
+  - name: Box
+    layers:
+      - {shape: {rect: [-50, -50, 100, 100], fill: "#FF0000"}}
+      - {text: {string: "x", box: [0, 0, 50, 20]}}
+)");
+    s.find("huge").setScaleX(1e12);
+    s.find("huge").setScaleY(1e12);
+    for (double scale : {1.0, 2.4}) {
+        const QImage img = s.renderer.renderImage(s.harness->stage, scale);
+        EXPECT_FALSE(img.isNull());
+    }
+}
+
+}  // namespace
+}  // namespace tt

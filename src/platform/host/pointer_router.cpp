@@ -17,6 +17,13 @@ bool PointerRouter::covered() const {
     return false;
 }
 
+bool PointerRouter::backKey() {
+    for (auto it = m_overlays.rbegin(); it != m_overlays.rend(); ++it) {
+        if ((*it)->backKey()) return true;
+    }
+    return false;
+}
+
 void PointerRouter::press(Point p) {
     if (!onStage(p)) return;
     for (auto it = m_overlays.rbegin(); it != m_overlays.rend(); ++it) {

@@ -21,6 +21,8 @@ public:
     void move(Point p);
     void release(Point p);
     void leaveWindow();
+    // True when an overlay takes the Back key (it then must not reach the app).
+    bool backKey();
 
     static bool onStage(Point p);
 

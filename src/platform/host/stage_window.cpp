@@ -100,6 +100,7 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
     }
     KeyEvent key = keyEventFor(e->key(), e->text());
     const bool back = key.key == Key::Back;
+    if (back && m_pointer.backKey()) return;
     const bool handled = m_stage.keyDown(std::move(key));
     if (back && !handled && onQuit) onQuit();
 }

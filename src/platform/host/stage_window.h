@@ -17,7 +17,7 @@ class Stage;
 // The app's one window: the stage scaled to fit with its aspect ratio kept and the margins
 // filled, drawn at the device's real pixels. Mouse and the primary touch point are the stage's
 // pointer; keys go to the stage (F11 toggles full screen), and a Back key that no handler cancels
-// asks to quit. It draws only when asked (requestUpdate) or exposed.
+// asks to quit. It draws only when asked (update) or exposed.
 class StageWindow : public QRasterWindow {
 public:
     StageWindow(Stage& stage, Renderer& renderer);

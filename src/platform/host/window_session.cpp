@@ -16,7 +16,7 @@ WindowSession::WindowSession(Stage& stage, Renderer& renderer, Hooks hooks)
     : m_window(std::make_unique<StageWindow>(stage, renderer)) {
     StageWindow* w = m_window.get();
     m_loop = std::make_unique<DisplayLoop>(DisplayLoop::Hooks{
-        hooks.tick, hooks.wantsTicks, [w] { return w->needsPaint(); }, [w] { w->requestUpdate(); }});
+        hooks.tick, hooks.wantsTicks, [w] { return w->needsPaint(); }, [w] { w->update(); }});
     DisplayLoop* loop = m_loop.get();
     w->onPainted = [loop] { loop->painted(); };
     w->onQuit = hooks.quit;

@@ -21,6 +21,9 @@ public:
 
     // `passes` box blurs of the given widths in pixels; outside the map counts as 0.
     void boxBlur(double widthX, double widthY, int passes);
+    // The same result within a few hundredths, faster for wide blurs: the map is blurred at a
+    // quarter or half of its size and brought back with bilinear steps.
+    void blur(double widthX, double widthY, int passes);
     // The map moved by (dx, dy) pixels, rounded to whole pixels; what comes in from outside reads
     // as `outside`.
     AlphaMap shifted(double dx, double dy, float outside = 0) const;

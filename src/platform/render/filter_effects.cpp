@@ -17,12 +17,21 @@ QPointF offsetOf(double angleDeg, double distance, double scale) {
     return {std::cos(a) * distance * scale, std::sin(a) * distance * scale};
 }
 
-// A premultiplied pixel of `color` (with its own alpha) at coverage c.
-QRgb colourAt(Argb color, float c) {
-    const double a = qAlpha(color) / 255.0 * c;
-    return qRgba(static_cast<int>(std::lround(qRed(color) * a)), static_cast<int>(std::lround(qGreen(color) * a)),
-                 static_cast<int>(std::lround(qBlue(color) * a)), static_cast<int>(std::lround(255 * a)));
-}
+// A colour with its own alpha, ready to be laid at any coverage as a premultiplied pixel.
+struct Paint {
+    explicit Paint(Argb color) {
+        const float a = static_cast<float>(qAlpha(color)) / 255.0f;
+        r = static_cast<float>(qRed(color)) * a;
+        g = static_cast<float>(qGreen(color)) * a;
+        b = static_cast<float>(qBlue(color)) * a;
+        alpha = 255.0f * a;
+    }
+    QRgb at(float c) const {
+        return qRgba(static_cast<int>(r * c + 0.5f), static_cast<int>(g * c + 0.5f), static_cast<int>(b * c + 0.5f),
+                     static_cast<int>(alpha * c + 0.5f));
+    }
+    float r, g, b, alpha;
+};
 
 // s over d, premultiplied.
 QRgb over(QRgb s, QRgb d) {
@@ -42,9 +51,10 @@ QRgb atop(QRgb s, QRgb d) {
 QImage dropShadow(const QImage& layer, const DropShadowFilter& f, double scale) {
     const AlphaMap a = AlphaMap::fromImage(layer);
     const QPointF off = offsetOf(f.angle, f.distance, scale);
+    const Paint paint(f.color);
     // Outer: the object's own shape, moved and blurred. Inner: the space around it, moved in.
     AlphaMap s = f.inner ? a.inverted().shifted(off.x(), off.y(), 1) : a.shifted(off.x(), off.y());
-    s.boxBlur(f.blurX * scale, f.blurY * scale, f.quality);
+    s.blur(f.blurX * scale, f.blurY * scale, f.quality);
 
     QImage out(layer.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < layer.height(); ++y) {
@@ -54,12 +64,11 @@ QImage dropShadow(const QImage& layer, const DropShadowFilter& f, double scale) 
             const float objA = a(x, y);
             const float cover = clamp01(s(x, y) * f.strength);
             if (f.inner) {
-                const QRgb shadow = colourAt(f.color, cover);
-                dst[x] = (f.knockout || f.hideObject) ? colourAt(f.color, cover * objA) : atop(shadow, src[x]);
+                dst[x] = (f.knockout || f.hideObject) ? paint.at(cover * objA) : atop(paint.at(cover), src[x]);
             } else if (f.knockout) {
-                dst[x] = colourAt(f.color, cover * (1 - objA));
+                dst[x] = paint.at(cover * (1 - objA));
             } else {
-                const QRgb shadow = colourAt(f.color, cover);
+                const QRgb shadow = paint.at(cover);
                 dst[x] = f.hideObject ? shadow : over(src[x], shadow);
             }
         }
@@ -70,26 +79,33 @@ QImage dropShadow(const QImage& layer, const DropShadowFilter& f, double scale) 
 QImage bevel(const QImage& layer, const BevelFilter& f, double scale) {
     const AlphaMap a = AlphaMap::fromImage(layer);
     AlphaMap blurred = a;
-    blurred.boxBlur(f.blurX * scale, f.blurY * scale, f.quality);
+    blurred.blur(f.blurX * scale, f.blurY * scale, f.quality);
     // The light comes from the side opposite the angle: edges facing it are lit, the others shaded.
     const QPointF off = offsetOf(f.angle, f.distance, scale);
-    const AlphaMap ahead = blurred.shifted(-off.x(), -off.y());
-    const AlphaMap behind = blurred.shifted(off.x(), off.y());
+    const int sx = static_cast<int>(std::lround(std::clamp(off.x(), -1e6, 1e6)));
+    const int sy = static_cast<int>(std::lround(std::clamp(off.y(), -1e6, 1e6)));
+    const Paint light(f.highlight);
+    const Paint dark(f.shadow);
 
     QImage out(layer.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < layer.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
-            const double d = (ahead(x, y) - behind(x, y)) * f.strength;
+            // The blurred outline a step towards the light minus a step away from it.
+            const double d = (blurred.at(x + sx, y + sy) - blurred.at(x - sx, y - sy)) * f.strength;
             const float objA = a(x, y);
             if (f.inner && !f.knockout) {
                 // The bevel lies on the object and keeps its outline.
-                dst[x] = atop(colourAt(f.highlight, clamp01(d)), atop(colourAt(f.shadow, clamp01(-d)), src[x]));
+                if (d == 0) {
+                    dst[x] = src[x];
+                    continue;
+                }
+                dst[x] = atop(light.at(clamp01(d)), atop(dark.at(clamp01(-d)), src[x]));
                 continue;
             }
             const float where = f.inner ? objA : 1 - objA;
-            const QRgb edge = over(colourAt(f.highlight, clamp01(d) * where), colourAt(f.shadow, clamp01(-d) * where));
+            const QRgb edge = over(light.at(clamp01(d) * where), dark.at(clamp01(-d) * where));
             dst[x] = (f.inner || f.knockout) ? edge : over(src[x], edge);
         }
     }

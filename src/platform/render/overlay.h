@@ -18,6 +18,9 @@ public:
     virtual bool pointerPress(Point p) = 0;
     // True while the overlay covers the whole stage (no input reaches the app).
     virtual bool coversStage() const = 0;
+    // True when the device's Back key is taken by the overlay (a full-screen advert closes on
+    // Back, as on Android) and must not reach the app.
+    virtual bool backKey() { return false; }
     // Grows whenever what paint() draws changes.
     virtual std::uint64_t revision() const = 0;
 };

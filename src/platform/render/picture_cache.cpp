@@ -57,24 +57,25 @@ const QImage* PictureCache::image(const std::string& file) {
     return it->second.isNull() ? nullptr : &it->second;
 }
 
-const QImage* PictureCache::svgRaster(const std::string& file, const QRectF& deviceBox, QPoint& origin) {
+const QImage* PictureCache::raster(const std::string& key, const QRectF& deviceBox, const Draw& draw,
+                                   QPoint& origin) {
     if (!deviceBox.isValid() || deviceBox.width() > 8192 || deviceBox.height() > 8192) return nullptr;
-    QSvgRenderer* r = svg(file);
-    if (!r) return nullptr;
+    if (!std::isfinite(deviceBox.x()) || !std::isfinite(deviceBox.y()) || std::fabs(deviceBox.x()) > 1e6 ||
+        std::fabs(deviceBox.y()) > 1e6) {
+        return nullptr;
+    }
     // Quarter pixels: the image keeps the box's position within its first pixel.
     auto quarter = [](double v) { return static_cast<long>(std::lround(v * 4)); };
     origin = QPoint(static_cast<int>(std::floor(deviceBox.x())), static_cast<int>(std::floor(deviceBox.y())));
-    const QRectF inImage(quarter(deviceBox.x() - origin.x()) / 4.0, quarter(deviceBox.y() - origin.y()) / 4.0,
-                         quarter(deviceBox.width()) / 4.0, quarter(deviceBox.height()) / 4.0);
-    const std::string key = file + '|' + std::to_string(quarter(inImage.x())) + ',' +
-                            std::to_string(quarter(inImage.y())) + ',' + std::to_string(quarter(inImage.width())) +
-                            ',' + std::to_string(quarter(inImage.height()));
-    auto it = m_rasters.find(key);
+    const QRectF inImage = deviceBox.translated(-origin);
+    const std::string full = key + '|' + std::to_string(quarter(inImage.x())) + ',' + std::to_string(quarter(inImage.y())) +
+                             ',' + std::to_string(quarter(inImage.width())) + ',' + std::to_string(quarter(inImage.height()));
+    auto it = m_rasters.find(full);
     if (it != m_rasters.end()) {
         m_rasterUse.splice(m_rasterUse.begin(), m_rasterUse, it->second.use);
         return &it->second.image;
     }
-    QImage img(static_cast<int>(std::ceil(inImage.right())), static_cast<int>(std::ceil(inImage.bottom())),
+    QImage img(static_cast<int>(std::ceil(inImage.right())) + 1, static_cast<int>(std::ceil(inImage.bottom())) + 1,
                QImage::Format_ARGB32_Premultiplied);
     if (img.isNull()) return nullptr;
     img.fill(Qt::transparent);
@@ -82,8 +83,10 @@ const QImage* PictureCache::svgRaster(const std::string& file, const QRectF& dev
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        r->render(&p, inImage);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        draw(p, QTransform::fromTranslate(-origin.x(), -origin.y()));
     }
+    const std::string& keyRef = full;
     const std::size_t bytes = img.sizeInBytes();
     while (!m_rasterUse.empty() && m_rasterBytes + bytes > RasterBudget) {
         auto last = m_rasters.find(m_rasterUse.back());
@@ -91,9 +94,9 @@ const QImage* PictureCache::svgRaster(const std::string& file, const QRectF& dev
         m_rasters.erase(last);
         m_rasterUse.pop_back();
     }
-    m_rasterUse.push_front(key);
+    m_rasterUse.push_front(keyRef);
     m_rasterBytes += bytes;
-    auto& slot = m_rasters[key];
+    auto& slot = m_rasters[keyRef];
     slot.image = std::move(img);
     slot.use = m_rasterUse.begin();
     return &slot.image;

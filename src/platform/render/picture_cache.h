@@ -10,13 +10,15 @@
 
 #include <QImage>
 
+class QPainter;
 class QSvgRenderer;
 
 namespace tt {
 
-// Pictures by file, loaded once: SVG renderers, decoded images, and SVGs drawn at the exact
-// device size where they are shown (kept, least recently used first out, within a byte budget).
-// A file that cannot be read or parsed is reported once and then drawn as nothing.
+// Pictures by file, loaded once (SVG renderers, decoded images), and rasters: drawings made once
+// at the exact device size and position (to a quarter pixel) where they are shown, kept least
+// recently used first out within a byte budget. A file that cannot be read or parsed is reported
+// once and then drawn as nothing.
 class PictureCache {
 public:
     using Log = std::function<void(const std::string&)>;
@@ -28,12 +30,14 @@ public:
 
     QSvgRenderer* svg(const std::string& file);
     const QImage* image(const std::string& file);
-    // The SVG drawn into deviceBox (device pixels, any fraction). `origin` receives the whole
-    // pixel where the returned image goes. Null when the SVG is unusable or the box is empty.
-    const QImage* svgRaster(const std::string& file, const QRectF& deviceBox, QPoint& origin);
+    // A drawing that covers deviceBox (device pixels, any fraction), made by `draw` on first use:
+    // it paints in device coordinates through the transform it is given. `origin` receives the
+    // whole pixel where the returned image goes. Null when the box is empty or too large.
+    using Draw = std::function<void(QPainter& painter, const QTransform& deviceToImage)>;
+    const QImage* raster(const std::string& key, const QRectF& deviceBox, const Draw& draw, QPoint& origin);
 
     std::size_t rasterBytes() const { return m_rasterBytes; }
-    static constexpr std::size_t RasterBudget = 96u << 20;
+    static constexpr std::size_t RasterBudget = 128u << 20;
 
 private:
     std::string resolve(const std::string& file) const;

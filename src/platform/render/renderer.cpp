@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -125,6 +126,8 @@ struct Renderer::Impl {
     Perspective perspective;
     double scale = 1;
     std::uint64_t frame = 0;
+    bool bitmapCaching = true;
+    bool rasters = true;
 
     void record(const DisplayObject& o, std::string_view what, const QRectF& r) {
         if (recorder) recorder->drawn(o, what, r);
@@ -204,7 +207,8 @@ struct Renderer::Impl {
         if (alpha <= 0) return;
         const QTransform T = localToParent(o) * parentToDevice;
         if (!T.isInvertible()) return;
-        if (!o.filters().empty() || !o.colorTransform().isIdentity() || o.cacheAsBitmap() || o.mask()) {
+        if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.cacheAsBitmap() && bitmapCaching) ||
+            o.mask()) {
             drawLayered(t, o, T, alpha);
         } else {
             drawContent(t, o, T, alpha);
@@ -222,13 +226,41 @@ struct Renderer::Impl {
             case DisplayObject::Type::Graphic: drawGraphic(t, o, static_cast<const GraphicObject&>(o).graphic(), T, alpha); break;
             case DisplayObject::Type::Text: {
                 const auto& f = static_cast<const TextField&>(o);
-                QPainter& p = prepare(t, T, alpha);
-                text.draw(p, f.style(), f.content(), f.isHtml());
+                drawText(t, f.style(), f.content(), f.isHtml(), TextPainter::key(f.style(), f.content(), f.isHtml()), T,
+                         alpha);
                 record(o, "text", T.mapRect(toQ(f.style().box)));
                 break;
             }
             case DisplayObject::Type::Bitmap: drawBitmap(t, static_cast<const Bitmap&>(o), T, alpha); break;
         }
+    }
+
+    // Upright drawings (no rotation, shear or perspective) are made once at their device size and
+    // position and then copied; anything else is drawn from its vectors each time.
+    bool drawRaster(const Target& t, std::string key, const QTransform& T, const QRectF& localExtent, double alpha,
+                    const std::function<void(QPainter&)>& draw) {
+        if (T.type() > QTransform::TxScale || !rasters) return false;
+        const QRectF device = T.mapRect(localExtent).adjusted(-1, -1, 1, 1);
+        char scaleKey[64];
+        std::snprintf(scaleKey, sizeof scaleKey, "|%.6g,%.6g", T.m11(), T.m22());
+        key += scaleKey;
+        QPoint origin;
+        const QImage* img = pictures.raster(key, device, [&](QPainter& p, const QTransform& toImage) {
+            p.setTransform(T * toImage);
+            draw(p);
+        }, origin);
+        if (!img) return false;
+        QPainter& p = *t.painter;
+        p.setTransform(t.base);
+        p.setOpacity(alpha);
+        p.drawImage(origin, *img);
+        return true;
+    }
+
+    static std::string pointerKey(char kind, const void* p) {
+        char k[32];
+        std::snprintf(k, sizeof k, "%c%p", kind, p);
+        return k;
     }
 
     QPainter& prepare(const Target& t, const QTransform& T, double alpha) {
@@ -241,14 +273,18 @@ struct Renderer::Impl {
     void drawGraphic(const Target& t, const DisplayObject& o, const GraphicDef& g, const QTransform& T, double alpha) {
         if (const auto* s = std::get_if<ShapeDef>(&g)) {
             const QPainterPath& path = pathOf(*s);
-            QPainter& p = prepare(t, T, alpha);
-            p.setBrush(brushOf(s->fill));
-            if (s->stroke.width > 0) {
-                p.setPen(QPen(colour(s->stroke.color), s->stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            } else {
-                p.setPen(Qt::NoPen);
-            }
-            p.drawPath(path);
+            auto paint = [&](QPainter& p) {
+                p.setBrush(brushOf(s->fill));
+                if (s->stroke.width > 0) {
+                    p.setPen(QPen(colour(s->stroke.color), s->stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                } else {
+                    p.setPen(Qt::NoPen);
+                }
+                p.drawPath(path);
+            };
+            const double half = std::max(0.0, s->stroke.width / 2);
+            const QRectF extent = path.boundingRect().adjusted(-half, -half, half, half);
+            if (!drawRaster(t, pointerKey('s', s), T, extent, alpha, paint)) paint(prepare(t, T, alpha));
             record(o, "shape", T.mapRect(path.boundingRect()));
         } else if (const auto* svg = std::get_if<SvgDef>(&g)) {
             drawSvg(t, o, *svg, T, alpha);
@@ -259,10 +295,16 @@ struct Renderer::Impl {
             p.drawImage(toQ(img->box), *image);
             record(o, "image", T.mapRect(toQ(img->box)));
         } else if (const auto* txt = std::get_if<TextDef>(&g)) {
-            QPainter& p = prepare(t, T, alpha);
-            text.draw(p, *txt, txt->text, txt->html);
+            drawText(t, *txt, txt->text, txt->html, pointerKey('t', txt), T, alpha);
             record(o, "text", T.mapRect(toQ(txt->box)));
         }
+    }
+
+    void drawText(const Target& t, const TextDef& style, const std::string& content, bool html, const std::string& key,
+                  const QTransform& T, double alpha) {
+        if (content.empty()) return;
+        auto paint = [&](QPainter& p) { text.draw(p, style, content, html); };
+        if (!drawRaster(t, key, T, text.extent(style, content, html), alpha, paint)) paint(prepare(t, T, alpha));
     }
 
     void drawSvg(const Target& t, const DisplayObject& o, const SvgDef& svg, const QTransform& T, double alpha) {
@@ -274,19 +316,8 @@ struct Renderer::Impl {
         const QRectF fitted(box.center() - QPointF(view.width() / 2, view.height() / 2), view);
         const QRectF device = T.mapRect(fitted);
         record(o, "svg", device);
-        // Upright and unrotated: draw the picture once at this exact device size and reuse it.
-        if (T.type() <= QTransform::TxScale && T.m11() > 0 && T.m22() > 0) {
-            QPoint origin;
-            if (const QImage* img = pictures.svgRaster(svg.file, device, origin)) {
-                QPainter& p = *t.painter;
-                p.setTransform(t.base);
-                p.setOpacity(alpha);
-                p.drawImage(origin, *img);
-                return;
-            }
-        }
-        QPainter& p = prepare(t, T, alpha);
-        r->render(&p, fitted);
+        auto paint = [&](QPainter& p) { r->render(&p, fitted); };
+        if (!drawRaster(t, pointerKey('v', &svg), T, fitted, alpha, paint)) paint(prepare(t, T, alpha));
     }
 
     void drawBitmap(const Target& t, const Bitmap& b, const QTransform& T, double alpha) {
@@ -313,7 +344,14 @@ struct Renderer::Impl {
         const QRectF local = toQ(o.localBounds());
         if (local.isEmpty()) return;
         const int margin = o.filters().empty() ? 1 : filterMargin(o.filters(), scale);
-        const QRect bounds = T.mapRect(local).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+        // Far beyond any screen (or not numbers at all, behind the viewer): keep within whole pixels.
+        QRectF mapped = T.mapRect(local);
+        if (!std::isfinite(mapped.x()) || !std::isfinite(mapped.y()) || !std::isfinite(mapped.width()) ||
+            !std::isfinite(mapped.height())) {
+            return;
+        }
+        mapped &= QRectF(-1e7, -1e7, 2e7, 2e7);
+        const QRect bounds = mapped.toAlignedRect().adjusted(-margin, -margin, margin, margin);
         // A layer may reach a screen's size beyond the target, so that a kept layer survives moves.
         const QRect limit = t.area.adjusted(-t.area.width(), -t.area.height(), t.area.width(), t.area.height());
         QRect rect = bounds & limit;
@@ -465,5 +503,12 @@ std::uint64_t Renderer::overlaysRevision() const {
 }
 
 std::size_t Renderer::layersKept() const { return m_impl->layers.size(); }
+
+void Renderer::setPictureRasters(bool on) { m_impl->rasters = on; }
+
+void Renderer::setBitmapCaching(bool on) {
+    m_impl->bitmapCaching = on;
+    m_impl->layers.clear();
+}
 
 }  // namespace tt

@@ -19,7 +19,9 @@ class Stage;
 // Draws the stage's display tree, then the overlays, with QPainter at device resolution.
 // Objects with filters, a colour transform, a mask or bitmap caching go through an offscreen
 // layer of device pixels; layers are kept between frames and redrawn only when what they hold
-// changes (a revision in their subtree, or a surface's revision). Nothing is drawn between calls.
+// changes (a revision in their subtree, or a surface's revision). Upright shapes, pictures and
+// texts are drawn once at their device size and copied after that. Nothing is drawn between
+// calls. The symbol library whose graphics it draws must outlive the renderer.
 class Renderer {
 public:
     using Log = std::function<void(const std::string&)>;
@@ -43,6 +45,12 @@ public:
     std::uint64_t overlaysRevision() const;
 
     void setRecorder(RenderRecorder* recorder) { m_recorder = recorder; }
+    // Off: clips that ask for bitmap caching are drawn afresh every frame like any other (for
+    // measuring what caching saves).
+    void setBitmapCaching(bool on);
+    // Off: shapes, pictures and text are drawn from their vectors every frame instead of being
+    // copied from the drawing made at their device size (for measuring what that saves).
+    void setPictureRasters(bool on);
     std::uint64_t framesDrawn() const { return m_frames; }
     std::size_t layersKept() const;
 

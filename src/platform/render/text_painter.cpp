@@ -56,16 +56,38 @@ QFont TextPainter::fontFor(const TextDef& style) {
     return font;
 }
 
+std::string TextPainter::key(const TextDef& style, const std::string& content, bool html) {
+    std::string k;
+    k.reserve(content.size() + style.font.size() + 96);
+    k += style.font;
+    k += '|' + std::to_string(style.size) + '|' + std::to_string(style.box.x) + ',' + std::to_string(style.box.y) + ',' +
+         std::to_string(style.box.width) + ',' + std::to_string(style.box.height) + '|' + std::to_string(style.color) + '|';
+    k += static_cast<char>('0' + static_cast<int>(style.align));
+    k += style.bold ? 'b' : '-';
+    k += style.rightToLeft ? 'r' : 'l';
+    k += html ? 'h' : 'p';
+    k += content;
+    return k;
+}
+
+QRectF TextPainter::extent(const TextDef& style, const std::string& content, bool html) {
+    const QRectF box(style.box.x, style.box.y, std::max(0.0, style.box.width), std::max(0.0, style.box.height));
+    if (content.empty()) return box;
+    Layout& layout = layoutFor(style, content, html);
+    QRectF used;
+    if (layout.document) {
+        used = QRectF(QPointF(0, 0), layout.document->size());
+    } else if (layout.text) {
+        used = layout.text->boundingRect();
+        // Glyphs may reach a little past the line boxes (accents, italics).
+        const double pad = style.size * 0.25;
+        used.adjust(-pad, -pad, pad, pad);
+    }
+    return box.united(used.translated(box.topLeft()));
+}
+
 TextPainter::Layout& TextPainter::layoutFor(const TextDef& style, const std::string& content, bool html) {
-    std::string key;
-    key.reserve(content.size() + style.font.size() + 64);
-    key += style.font;
-    key += '|' + std::to_string(style.size) + '|' + std::to_string(style.box.width) + '|';
-    key += static_cast<char>('0' + static_cast<int>(style.align));
-    key += style.bold ? 'b' : '-';
-    key += style.rightToLeft ? 'r' : 'l';
-    key += html ? 'h' : 'p';
-    key += content;
+    const std::string key = TextPainter::key(style, content, html);
     auto& slot = m_layouts[key];
     if (!slot) {
         if (m_layouts.size() > MaxLayouts) {

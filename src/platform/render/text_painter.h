@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <QFont>
+#include <QRectF>
 
 #include "platform/display/graphic.h"
 
@@ -24,6 +25,10 @@ public:
     TextPainter& operator=(const TextPainter&) = delete;
 
     void draw(QPainter& painter, const TextDef& style, const std::string& content, bool html);
+    // Where the text draws, in local units: its box and whatever of the text falls outside it.
+    QRectF extent(const TextDef& style, const std::string& content, bool html);
+    // Names the look of a text (content, font, size, colour, box, alignment, direction).
+    static std::string key(const TextDef& style, const std::string& content, bool html);
     static QFont fontFor(const TextDef& style);
 
 private:

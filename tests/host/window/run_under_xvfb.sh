@@ -5,4 +5,4 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; t
     echo "SKIPPED: Xvfb is not installed (apt-get install xvfb xauth), so the window cannot be tested"
     exit 77
 fi
-exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+exec xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x800x24}" "$@"

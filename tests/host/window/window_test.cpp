@@ -3,6 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <functional>
 
 #include "platform/display/behaviour.h"
 #include "platform/host/display_loop.h"
@@ -15,6 +19,22 @@ namespace tt {
 namespace {
 
 using test::StageHarness;
+
+// Runs the real event loop (which sleeps when idle, as the app's does) for ms milliseconds, or
+// until `done` holds; QTest's own waits never let the loop sleep, so the display loop would not
+// see them.
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+void pause(int ms) { waitFor([] { return false; }, ms); }
 
 // A red pad that counts its clicks, on a light stage.
 const char* const PadScene = R"(
@@ -34,6 +54,8 @@ struct WindowFixture : ::testing::Test {
         harness->find("pad")->on(EventType::Click, "count", [this](PointerEvent& e) {
             ++clicks;
             clickedAt = e.stage;
+            // The click turns the pad blue: the window must show it without anything else happening.
+            harness->find("pad")->setColorTransform(ColorTransform::tint(0x0000FF));
         });
         session = std::make_unique<WindowSession>(
             harness->stage, renderer,
@@ -57,29 +79,51 @@ TEST_F(WindowFixture, OpensAndAnswersAClick) {
     session->show(false);
     w.resize(1000, 480);  // wider than the stage: 100-unit margins left and right
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-    QTRY_VERIFY_WITH_TIMEOUT(w.paints() > 0 && w.letterbox().offset.x() > 0, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.needsPaint(), 5000);
+    ASSERT_TRUE(waitFor([&] { return w.paints() > 0 && w.letterbox().offset.x() > 0; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !w.needsPaint(); }, 5000));
 
     const Letterbox box = w.letterbox();
     const double ratio = w.devicePixelRatio();
     const QPointF device = box.stageToDevice().map(QPointF(400, 240));
     QTest::mouseClick(&w, Qt::LeftButton, {}, (device / ratio).toPoint());
-    QTRY_COMPARE_WITH_TIMEOUT(clicks, 1, 5000);
+    ASSERT_TRUE(waitFor([&] { return clicks == 1; }, 5000)) << clicks;
     EXPECT_NEAR(clickedAt.x, 400, 1.5);
     EXPECT_NEAR(clickedAt.y, 240, 1.5);
 
     // A click in the margin reaches nothing.
     QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(20, 240));
-    QTest::qWait(100);
+    pause(100);
     EXPECT_EQ(clicks, 1);
 
-    // What is on screen: the margin colour at the edge, the pad in the middle.
+    // What is on screen: the margin colour at the edge, the pad in the middle, blue since the click.
+    ASSERT_TRUE(waitFor([&] { return !w.needsPaint(); }, 5000));
     const QImage shot = w.screen()->grabWindow(w.winId()).toImage();
     ASSERT_FALSE(shot.isNull());
     const QColor edge = shot.pixelColor(static_cast<int>(10 * ratio), static_cast<int>(240 * ratio));
     const QColor middle = shot.pixelColor(static_cast<int>(500 * ratio), static_cast<int>(240 * ratio));
     EXPECT_EQ(edge, w.margin);
-    EXPECT_EQ(middle, QColor(255, 0, 0));
+    EXPECT_EQ(middle, QColor(0, 0, 255));
+}
+
+// A finger is the pointer too: a touch on the pad clicks it, once; a second finger elsewhere is
+// not the pointer and changes nothing.
+TEST_F(WindowFixture, TouchIsThePointer) {
+    StageWindow& w = session->window();
+    session->show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+    ASSERT_TRUE(waitFor([&] { return w.paints() > 0 && !w.needsPaint(); }, 5000));
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    const double ratio = w.devicePixelRatio();
+    const QPoint pad = (w.letterbox().stageToDevice().map(QPointF(400, 240)) / ratio).toPoint();
+    const QPoint elsewhere = (w.letterbox().stageToDevice().map(QPointF(50, 50)) / ratio).toPoint();
+    QTest::touchEvent(&w, screen).press(0, pad);
+    QTest::touchEvent(&w, screen).stationary(0).press(1, elsewhere);
+    QTest::touchEvent(&w, screen).stationary(0).release(1, elsewhere);
+    QTest::touchEvent(&w, screen).release(0, pad);
+    ASSERT_TRUE(waitFor([&] { return clicks >= 1; }, 2000)) << clicks;
+    pause(100);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(clickedAt.x, 400, 1.5);
 }
 
 // Escape is Back; with no handler to cancel it, the window asks to quit.
@@ -90,7 +134,31 @@ TEST_F(WindowFixture, UnhandledBackQuits) {
     QTest::keyClick(&w, Qt::Key_A);
     EXPECT_EQ(quits, 0);
     QTest::keyClick(&w, Qt::Key_Escape);
-    QTRY_COMPARE_WITH_TIMEOUT(quits, 1, 2000);
+    ASSERT_TRUE(waitFor([&] { return quits == 1; }, 2000)) << quits;
+}
+
+// A clip that plays is drawn on every frame it shows, and the window goes still when it stops.
+TEST_F(WindowFixture, AnimationIsDrawnFrameByFrame) {
+    StageWindow& w = session->window();
+    session->show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+    ASSERT_TRUE(waitFor([&] { return w.paints() > 0 && !w.needsPaint(); }, 5000));
+    const auto before = w.paints();
+    // Ten changes, one per tick of the loop's own clock.
+    int moves = 0;
+    DisplayObject* pad = harness->find("pad");
+    QTimer mover;
+    QObject::connect(&mover, &QTimer::timeout, [&] {
+        if (moves < 10) pad->setX(300 + 10 * ++moves);
+    });
+    mover.start(50);
+    ASSERT_TRUE(waitFor([&] { return moves == 10; }, 5000)) << moves;
+    ASSERT_TRUE(waitFor([&] { return !w.needsPaint(); }, 5000));
+    EXPECT_GE(w.paints() - before, 10u);
+    const QImage shot = w.screen()->grabWindow(w.winId()).toImage();
+    const double ratio = w.devicePixelRatio();
+    const QPointF padCentre = w.letterbox().stageToDevice().map(QPointF(400 + 100, 240)) / ratio;
+    EXPECT_EQ(shot.pixelColor((padCentre * ratio).toPoint()), QColor(255, 0, 0));
 }
 
 // A still window draws nothing more: no ticks and no paints while it waits.
@@ -98,11 +166,11 @@ TEST_F(WindowFixture, StillWindowDrawsNothing) {
     StageWindow& w = session->window();
     session->show(false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-    QTRY_VERIFY_WITH_TIMEOUT(w.paints() > 0 && !w.needsPaint(), 5000);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return w.paints() > 0 && !w.needsPaint(); }, 5000));
+    pause(300);
     const auto paints = w.paints();
     const auto ticks = session->loop().ticks();
-    QTest::qWait(1000);
+    pause(1000);
     EXPECT_EQ(w.paints(), paints);
     EXPECT_EQ(session->loop().ticks(), ticks);
 }
