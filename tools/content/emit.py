@@ -122,10 +122,9 @@ def icon(name, box, **place):
 # A text is drawn from the top of its box. A line of Andika has its capitals about in the middle of
 # a box a little taller than the type, but Noto Sans Arabic makes a much taller line (2.1 em against
 # 1.6 em) whose letters sit low in it: their ink lies between about 0.38 em and 1.84 em below the
-# top of the line, so in the same box an Arabic word sits low and its tails run out of the bottom,
-# where they are cut off when the box is redrawn alone. An Arabic line therefore starts higher, with
-# the middle of that ink on the middle of the box; the box keeps its bottom edge, so that it holds
-# all the ink.
+# top of the line, so in the same box an Arabic word sits low and its tails run out of the bottom.
+# An Arabic line therefore starts higher, with the middle of that ink on the middle of the box; the
+# box keeps its bottom edge, so that it holds all the ink.
 ARABIC_INK_MIDDLE = 1.11  # em below the top of the line
 ARABIC_INK_HALF = 0.74    # em above and below that middle that the ink can reach
 
