@@ -372,7 +372,9 @@ def caption_symbols():
     out.append("Scene 8: menu card labels")
     for p in range(3, 13):
         label = SONGS[p - 3][3] if p < 11 else SONG_STAGE_PAGES[p][2]
-        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", label, [2, 0, CARD_W - 4, 74], 24,
+        # Song names often take two lines: a smaller size keeps both inside the card.
+        size = 24 if max(len(t) for t in label[1:]) <= 10 else 20
+        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", label, [2, 0, CARD_W - 4, 74], size,
                                   SECTIONS[8]["dark"]))
 
     out.append("Scene 8: song names under the players, page headings")
