@@ -205,13 +205,18 @@ DisplayObject* Stage::pointerPress(Point p) {
     return keep && keep->stage() == this ? keep.get() : nullptr;
 }
 
-DisplayObject* Stage::pointerMove(Point p) {
-    m_pointer = p;
-    m_pointerInside = true;
+// The dragged object, if any, follows the pointer, keeping the offset it had at the press.
+void Stage::followDrag(Point p) {
     if (auto d = m_impl->dragged.lock(); d && d->stage() == this) {
         Point inParent = d->parent() ? d->parent()->stageToLocal(p) : p;
         d->setPosition(inParent.x + m_impl->dragOffset.x, inParent.y + m_impl->dragOffset.y);
     }
+}
+
+DisplayObject* Stage::pointerMove(Point p) {
+    m_pointer = p;
+    m_pointerInside = true;
+    followDrag(p);
     DisplayObject* target = hitTest(p);
     auto keep = weakOf(target).lock();
     auto over = m_impl->overButton.lock();
@@ -235,10 +240,7 @@ DisplayObject* Stage::pointerMove(Point p) {
 DisplayObject* Stage::pointerRelease(Point p) {
     m_pointer = p;
     m_pointerInside = true;
-    if (auto d = m_impl->dragged.lock(); d && d->stage() == this) {
-        Point inParent = d->parent() ? d->parent()->stageToLocal(p) : p;
-        d->setPosition(inParent.x + m_impl->dragOffset.x, inParent.y + m_impl->dragOffset.y);
-    }
+    followDrag(p);
     DisplayObject* target = hitTest(p);
     auto keep = weakOf(target).lock();
     if (auto down = m_impl->downButton.lock()) {

@@ -91,6 +91,8 @@ public:
     void log(const std::string& line) const;
 
 private:
+    void followDrag(Point p);
+
     struct Impl;
     const SymbolLibrary& m_library;
     const BehaviourRegistry& m_registry;
