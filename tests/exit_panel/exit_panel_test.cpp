@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include "promo_server.h"
 #include "recording_downloader.h"
 #include "shell/exit_messages.h"
+#include "picture_bytes.h"
 #include "spin.h"
 #include "support/stage_harness.h"
 
@@ -22,15 +22,8 @@ namespace tt {
 namespace {
 
 using test::CannedResponse;
+using test::encodeImage;
 using test::spinUntil;
-
-QByteArray encode(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 CannedResponse text(QByteArray body) {
     CannedResponse r;
@@ -42,7 +35,7 @@ CannedResponse picture(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 40));
     CannedResponse r;
-    r.body = encode(image, "PNG");
+    r.body = encodeImage(image, "PNG");
     r.contentType = "image/png";
     return r;
 }
@@ -231,7 +224,7 @@ TEST_F(ExitPanelTest, ShowsProgressInWholeKilobytes) {
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, rng->generate());
     CannedResponse slow;
-    slow.body = encode(noise, "PNG");
+    slow.body = encodeImage(noise, "PNG");
     ASSERT_LT(slow.body.size(), 10500);
     slow.body.append(QByteArray(10500 - slow.body.size(), '\0'));
     slow.contentType = "image/png";

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <optional>
 
 #include "platform/display/surface.h"
 #include "promo_server.h"
+#include "picture_bytes.h"
 #include "spin.h"
 
 namespace tt {
@@ -16,15 +16,8 @@ namespace {
 
 using test::CannedResponse;
 using test::PromoServer;
+using test::encodeImage;
 using test::spinUntil;
-
-QByteArray encode(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QImage swatch(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32);
@@ -44,7 +37,7 @@ std::uint32_t crc32(const QByteArray& data) {
 
 // A valid small PNG whose header claims another size (a decompression bomb's first bytes).
 QByteArray pngClaiming(quint32 w, quint32 h) {
-    QByteArray png = encode(swatch(1, 1), "PNG");
+    QByteArray png = encodeImage(swatch(1, 1), "PNG");
     const qsizetype ihdr = png.indexOf("IHDR");
     for (int i = 0; i < 4; ++i) {
         png[ihdr + 4 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xFF);
@@ -114,8 +107,8 @@ TEST_F(NetDownloaderTest, TextArrivesAndIsCountedInFlightUntilDelivered) {
 
 // Pictures up to the size limit become surfaces of their own size and pixels.
 TEST_F(NetDownloaderTest, PicturesDecodeToSurfaces) {
-    server.route("/drive/4.jpg", picture(encode(swatch(40, 30), "JPG")));
-    server.route("/drive/5.jpg", picture(encode(swatch(3, 2), "PNG"), "image/png"));
+    server.route("/drive/4.jpg", picture(encodeImage(swatch(40, 30), "JPG")));
+    server.route("/drive/5.jpg", picture(encodeImage(swatch(3, 2), "PNG"), "image/png"));
     NetDownloader net;
 
     Outcome jpeg = fetch(net, true, url("/drive/4.jpg"));
@@ -130,7 +123,7 @@ TEST_F(NetDownloaderTest, PicturesDecodeToSurfaces) {
     EXPECT_EQ(png.image->pixel(0, 0), 0xFFFF0000u);
     EXPECT_EQ(png.image->pixel(2, 1), 0xFF0000FFu);
 
-    server.route("/drive/6.jpg", picture(encode(swatch(4096, 2), "PNG"), "image/png"));
+    server.route("/drive/6.jpg", picture(encodeImage(swatch(4096, 2), "PNG"), "image/png"));
     Outcome widest = fetch(net, true, url("/drive/6.jpg"));
     ASSERT_TRUE(widest.image) << widest.error.value_or("");
     EXPECT_EQ(widest.image->width(), 4096);
@@ -138,8 +131,8 @@ TEST_F(NetDownloaderTest, PicturesDecodeToSurfaces) {
 
 // Whatever the server sends, a download ends in exactly one error, and nothing crashes.
 TEST_F(NetDownloaderTest, HostileAnswersEndInOneError) {
-    const QByteArray jpeg = encode(swatch(200, 150), "JPG");
-    const QByteArray png = encode(swatch(200, 150), "PNG");
+    const QByteArray jpeg = encodeImage(swatch(200, 150), "JPG");
+    const QByteArray png = encodeImage(swatch(200, 150), "PNG");
     const QByteArray overSize(4 * 1024 * 1024 + 1, 'x');
 
     struct Case {
@@ -183,8 +176,8 @@ TEST_F(NetDownloaderTest, HostileAnswersEndInOneError) {
         {"not a picture", true, picture("<html>busy</html>", "text/html"), "not a picture"},
         {"PNG cut short", true, picture(png.left(png.size() - 40), "image/png"), "undecodable"},
         {"JPEG cut short", true, picture(jpeg.left(jpeg.size() * 2 / 3)), "cut short"},
-        {"wider than 4096", true, picture(encode(swatch(4097, 2), "PNG"), "image/png"), "too large"},
-        {"taller than 4096", true, picture(encode(swatch(2, 4097), "PNG"), "image/png"), "too large"},
+        {"wider than 4096", true, picture(encodeImage(swatch(4097, 2), "PNG"), "image/png"), "too large"},
+        {"taller than 4096", true, picture(encodeImage(swatch(2, 4097), "PNG"), "image/png"), "too large"},
         {"header claims 60000 x 60000", true, picture(pngClaiming(60000, 60000), "image/png"), "too large"},
         {"SVG", true, svg, "unsupported"},
         {"redirect to file:", false, toFile, ""},
@@ -265,7 +258,7 @@ TEST_F(NetDownloaderTest, TimesOut) {
 
 // A slowly sent picture reports its progress several times, growing, against the announced total.
 TEST_F(NetDownloaderTest, ReportsProgressOfASlowTransfer) {
-    CannedResponse slow = picture(encode(swatch(64, 64), "PNG"), "image/png");
+    CannedResponse slow = picture(encodeImage(swatch(64, 64), "PNG"), "image/png");
     const std::int64_t total = slow.body.size();
     slow.chunkBytes = static_cast<int>(total / 6 + 1);
     slow.chunkDelayMs = 80;
@@ -282,7 +275,7 @@ TEST_F(NetDownloaderTest, ReportsProgressOfASlowTransfer) {
 // After cancel, or once the handle is gone, nothing more is told, even for a download that was
 // about to end; a handle dropped from inside its own notification is safe.
 TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
-    CannedResponse slow = picture(encode(swatch(64, 64), "PNG"), "image/png");
+    CannedResponse slow = picture(encodeImage(swatch(64, 64), "PNG"), "image/png");
     slow.chunkBytes = 200;
     slow.chunkDelayMs = 30;
     server.route("/slow.png", slow);
