@@ -66,7 +66,7 @@ Busiest& busiest() {
         r.app->renderer().setRecorder(&counter);
         for (const auto& [scene, frames] : resting) {
             for (int f : frames) {
-                root.gotoAndStop(scene, f);
+                root.showFrame(scene, f);
                 settle(*r.app);
                 counter.pieces = 0;
                 r.app->renderer().renderImage(r.app->stage(), 1);
@@ -78,7 +78,7 @@ Busiest& busiest() {
             }
         }
         r.app->renderer().setRecorder(nullptr);
-        root.gotoAndStop(r.scene, r.frame);
+        root.showFrame(r.scene, r.frame);
         settle(*r.app);
         std::fprintf(stderr, "busiest screen: %s frame %d, %d pieces drawn\n", r.scene.c_str(), r.frame, r.pieces);
         return r;
@@ -96,8 +96,8 @@ void drawBusiest(benchmark::State& state) {
     std::vector<std::pair<tt::DisplayObject*, bool>> was;
     if (mode == AllCached) {
         for (const auto& c : stage.root()->children()) {
-            was.emplace_back(c.get(), c->cacheAsBitmap());
-            c->setCacheAsBitmap(true);
+            was.emplace_back(c.get(), c->cached());
+            c->setCached(true);
         }
     }
     tt::Renderer renderer(std::string(TT_BUILD_DIR) + "/assets");
@@ -114,7 +114,7 @@ void drawBusiest(benchmark::State& state) {
         p.end();
         benchmark::DoNotOptimize(target.constBits());
     }
-    for (auto [o, cached] : was) o->setCacheAsBitmap(cached);
+    for (auto [o, cached] : was) o->setCached(cached);
     state.counters["pieces"] = b.pieces;
     state.counters["layers"] = static_cast<double>(renderer.layersKept());
     state.SetLabel(b.scene + " frame " + std::to_string(b.frame));

@@ -181,8 +181,8 @@ Json Driver::describe(const DisplayObject& o) const {
     if (o.type() == DisplayObject::Type::Clip) {
         const auto& c = static_cast<const Clip&>(o);
         auto label = c.currentLabel();
-        j.set("frame", c.currentFrame());
-        j.set("frames", c.totalFrames());
+        j.set("frame", c.frame());
+        j.set("frames", c.frameCount());
         j.set("label", label ? Json(*label) : Json());
         j.set("playing", c.isPlaying());
     } else {
@@ -220,7 +220,7 @@ Json Driver::state() const {
     auto label = root ? root->currentLabel() : std::nullopt;
     j.set("scene", scene ? Json(scene->name) : Json());
     j.set("frame", root ? root->sceneLocalFrame() : 0);
-    j.set("absFrame", root ? root->currentFrame() : 0);
+    j.set("absFrame", root ? root->frame() : 0);
     j.set("label", label ? Json(*label) : Json());
     j.set("playing", root ? root->isPlaying() : false);
     j.set("fields", root ? fieldsJson(root->fields()) : Json::object());
@@ -246,7 +246,7 @@ void Driver::addCoreCommands() {
         int n = a.empty() ? 1 : parseInt(a[0], "N", 1, 1000000);
         deliverPending();
         for (int i = 0; i < n; ++i) m_app.tick();
-        answer.set("frame", m_app.stage().root() ? m_app.stage().root()->currentFrame() : 0);
+        answer.set("frame", m_app.stage().root() ? m_app.stage().root()->frame() : 0);
     });
     addCommand("tap", [this](const Args& a, Json& answer) {
         need(a, 1, 2, "tap X Y | tap SEL");

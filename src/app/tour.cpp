@@ -215,7 +215,7 @@ void Tour::startScreen(const Language& lang) {
         // Back to the start as its button does: replay Scene 1 from frame 1.
         if (!tapClass("Symbol121_107")) {
             how = "jump (no button @Symbol121_107 on " + where() + ")";
-            if (root) root->gotoAndPlay("Scene 1", 1);
+            if (root) root->playFrom("Scene 1", 1);
         }
         settle();
     } else {
@@ -232,8 +232,8 @@ void Tour::mainMenu(const Language& lang) {
         Root* root = m_app.stage().root();
         m_app.services().sound->stopAll();
         root->fields().setInt("FrameLang", lang.id);
-        if (button.play) root->gotoAndPlay(button.scene, button.frame);
-        else root->gotoAndStop(button.scene, button.frame);
+        if (button.play) root->playFrom(button.scene, button.frame);
+        else root->showFrame(button.scene, button.frame);
     }
     settle();
     shot(lang, "scene2_menu", 2, 2, how);
@@ -254,8 +254,8 @@ void Tour::section(const Language& lang, int scene) {
         how = std::string("jump (no button @") + b.className + " on the main menu)";
         m_app.services().sound->stopAll();
         Root* root = m_app.stage().root();
-        if (b.play) root->gotoAndPlay(b.scene, b.frame);
-        else root->gotoAndStop(b.scene, b.frame);
+        if (b.play) root->playFrom(b.scene, b.frame);
+        else root->showFrame(b.scene, b.frame);
     }
     settle();
     const std::string prefix = "scene" + std::to_string(scene);
@@ -301,7 +301,7 @@ void Tour::page(const Language& lang, int scene, int frame) {
         if (tapped) how = "jump (the tap left the root on " + where() + ")";
         // What the page buttons do: stop all sounds and show the frame of the current scene.
         m_app.services().sound->stopAll();
-        m_app.stage().root()->gotoAndStop("Scene " + std::to_string(scene), frame);
+        m_app.stage().root()->showFrame("Scene " + std::to_string(scene), frame);
         settle();
     }
     shot(lang, "scene" + std::to_string(scene) + "_page" + two(frame), scene, frame, how);
@@ -315,7 +315,7 @@ void Tour::backToMainMenu(const Language& lang) {
     if (restsOn(2, 2)) return;
     m_notes.push_back(std::string(lang.code) + ": Back left the root on " + where() + "; jumped to the main menu");
     const int local = lang.id == 1 ? 2 : lang.id + 1;
-    m_app.stage().root()->gotoAndStop("Scene 2", local);
+    m_app.stage().root()->showFrame("Scene 2", local);
     settle();
 }
 

@@ -13,12 +13,12 @@ constexpr std::string_view kPrefix = "LangCaption_";
 }
 
 LangCaption::LangCaption(Clip& self) : Behaviour(self) {
-    self.addFrameScript(1, [this] {
+    self.setFrameAction(1, [this] {
         Clip& clip = this->self();
         clip.stop();
         const int lang = root().fields().getInt("FrameLang");
-        if (lang >= 1 && lang <= 3 && lang <= clip.totalFrames()) {
-            clip.gotoAndStop(lang);
+        if (lang >= 1 && lang <= 3 && lang <= clip.frameCount()) {
+            clip.showFrame(lang);
         }
     });
 }

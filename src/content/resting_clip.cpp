@@ -12,7 +12,7 @@ constexpr const char* kRestingClasses[] = {"Art_StarBurst"};
 }  // namespace
 
 RestingClip::RestingClip(Clip& self) : Behaviour(self) {
-    self.addFrameScript(1, [this] { this->self().stop(); });
+    self.setFrameAction(1, [this] { this->self().stop(); });
 }
 
 void registerRestingClips(BehaviourRegistry& registry) {

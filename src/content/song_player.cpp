@@ -38,18 +38,18 @@ constexpr SongPlayerRow kRows[] = {
 }  // namespace
 
 SongPlayer::SongPlayer(Clip& self, int groupSize, int endFrame) : Behaviour(self), m_groupSize(groupSize) {
-    self.addFrameScript(1, [this] {
+    self.setFrameAction(1, [this] {
         Clip& clip = this->self();
         clip.stop();
         if (DisplayObject* a = clip.child("a")) {
             a->on(EventType::Click, "click", [this](PointerEvent&) {
                 stopAllSounds();
-                this->self().gotoAndPlay(2);
+                this->self().playFrom(2);
             });
         }
     });
-    self.addFrameScript(2, [this] { rewindRivals(); });
-    self.addFrameScript(endFrame, [this] { this->self().gotoAndStop(1); });
+    self.setFrameAction(2, [this] { rewindRivals(); });
+    self.setFrameAction(endFrame, [this] { this->self().showFrame(1); });
 }
 
 void SongPlayer::rewindRivals() {
@@ -57,7 +57,7 @@ void SongPlayer::rewindRivals() {
     for (int k = 1; k <= m_groupSize; ++k) {
         const std::string name = "m" + std::to_string(k);
         if (name == own) continue;
-        if (Clip* rival = root().childClip(name)) rival->gotoAndStop(1);
+        if (Clip* rival = root().childClip(name)) rival->showFrame(1);
     }
 }
 

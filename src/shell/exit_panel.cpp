@@ -44,7 +44,7 @@ const std::vector<std::string>& ExitPanel::requiredChildren() {
 }
 
 ExitPanel::ExitPanel(Clip& self) : Behaviour(self) {
-    self.addFrameScript(2, [this] { setUp(); });
+    self.setFrameAction(2, [this] { setUp(); });
 }
 
 // Dropping the handles cancels whatever is still loading.

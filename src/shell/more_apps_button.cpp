@@ -7,7 +7,7 @@
 namespace tt {
 
 MoreAppsButton::MoreAppsButton(Clip& self) : Behaviour(self) {
-    self.addFrameScript(1, [this] {
+    self.setFrameAction(1, [this] {
         if (DisplayObject* button = this->self().child(Target))
             button->on(EventType::Press, "fl_p1_Button", [this](PointerEvent&) {
                 if (auto* timeline = root().behaviourAs<RootTimeline>()) timeline->fl_p1_Button();

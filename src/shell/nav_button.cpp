@@ -15,24 +15,24 @@ void jump(Root& root, const NavButtonRow& row) {
     // stop again: the root stays where it rests, as the target frame's action would have left it.
     if (play && !root.isPlaying()) {
         const SceneDef* scene = row.scene ? root.scene(row.scene) : root.currentScene();
-        if (scene && root.absoluteFrame(scene->name, row.frame) == root.currentFrame()) play = false;
+        if (scene && root.absoluteFrame(scene->name, row.frame) == root.frame()) play = false;
     }
     if (row.scene) {
         if (play)
-            root.gotoAndPlay(row.scene, row.frame);
+            root.playFrom(row.scene, row.frame);
         else
-            root.gotoAndStop(row.scene, row.frame);
+            root.showFrame(row.scene, row.frame);
     } else if (play) {
-        root.gotoAndPlayInScene(row.frame);
+        root.playFromInScene(row.frame);
     } else {
-        root.gotoAndStopInScene(row.frame);
+        root.showFrameInScene(row.frame);
     }
 }
 
 }  // namespace
 
 NavButton::NavButton(Clip& self, const NavButtonRow& row) : Behaviour(self), m_row(row) {
-    self.addFrameScript(1, [this] {
+    self.setFrameAction(1, [this] {
         if (DisplayObject* a = this->self().child(HitTarget))
             a->on(EventType::Click, "navClick", [this](PointerEvent&) { onClick(); });
         if (m_row.own == NavButtonRow::Own::Stops) this->self().stop();

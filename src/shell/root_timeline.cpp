@@ -14,7 +14,7 @@ namespace tt {
 namespace {
 
 void showFrameAndStop(Root& root, const char* name, int frame) {
-    if (Clip* c = root.childClip(name)) c->gotoAndStop(frame);
+    if (Clip* c = root.childClip(name)) c->showFrame(frame);
 }
 
 }  // namespace
@@ -41,13 +41,13 @@ RootTimeline::~RootTimeline() = default;
 void RootTimeline::at(const char* scene, int localFrame, std::function<void()> action) {
     auto& r = static_cast<Root&>(self());
     const int frame = r.absoluteFrame(scene, localFrame);
-    if (frame > 0) r.addFrameScript(frame, std::move(action));
+    if (frame > 0) r.setFrameAction(frame, std::move(action));
 }
 
 void RootTimeline::switchVariants(const char* scene, const std::vector<const char*>& clips, int frame) {
     Root& r = root();
     for (const char* name : clips) showFrameAndStop(r, name, frame);
-    r.gotoAndPlay(scene, 1);
+    r.playFrom(scene, 1);
 }
 
 AdvertManager& RootTimeline::adverts() {
@@ -183,7 +183,7 @@ void RootTimeline::registerScene7() {
             showFrameAndStop(r, "xxx", s.variantFrame);
             showFrameAndStop(r, "actionn", s.selectorFrame);
             if (s.stopSounds) stopAllSounds();
-            r.gotoAndPlay("Scene 7", 1);
+            r.playFrom("Scene 7", 1);
         });
 }
 
@@ -199,7 +199,7 @@ void RootTimeline::registerScene8() {
             Root& r = root();
             r.stop();
             if (page <= 10)
-                if (Clip* player = r.childClip("m1")) player->gotoAndPlay(2);
+                if (Clip* player = r.childClip("m1")) player->playFrom(2);
         });
     for (int language : {2, 3})
         at("Scene 8", language + 11, [this, language] {
@@ -217,7 +217,7 @@ void RootTimeline::applyScene3Poses() {
             continue;  // absent, or this instance holds its pose already
         child->setPose(pose.matrix);
         child->setFilters(pose.filters);
-        child->setCacheAsBitmap(false);
+        child->setCached(false);
         child->setVisible(true);
     }
 }
@@ -236,7 +236,7 @@ void RootTimeline::onKeyDown1(KeyEvent& e) {
         } else {
             const int language = r.fields().getInt("FrameLang");
             if (language >= 1 && language <= 3) {
-                r.gotoAndStop("Scene 2", language == 1 ? 2 : language + 1);
+                r.showFrame("Scene 2", language == 1 ? 2 : language + 1);
                 stopAllSounds();
                 AdMob_setVisibility_T();
             }

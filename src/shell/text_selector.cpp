@@ -11,9 +11,9 @@ TextSelector::TextSelector(Clip& self) : Behaviour(self) {
         const char* hide[2];
     };
     static const Frame frames[] = {{2, {"en", "fr"}}, {3, {"ar", "fr"}}, {4, {"en", "ar"}}};
-    self.addFrameScript(1, [this] { this->self().stop(); });
+    self.setFrameAction(1, [this] { this->self().stop(); });
     for (const Frame& f : frames) {
-        self.addFrameScript(f.frame, [this, &f] {
+        self.setFrameAction(f.frame, [this, &f] {
             this->self().stop();
             Root& r = root();
             for (const char* name : f.hide)

@@ -6,14 +6,14 @@
 namespace tt {
 
 WaitPanel::WaitPanel(Clip& self) : Behaviour(self) {
-    self.addFrameScript(1, [this] {
+    self.setFrameAction(1, [this] {
         Fields& shared = root().fields();
         if (shared.getInt("waitPanelSFast") == 55)
             shared.setInt("waitPanelSFast", 11);
         else
-            this->self().gotoAndStop(WaitLabel);
+            this->self().showFrame(WaitLabel);
     });
-    self.addFrameScript(LastPlayedFrame, [this] { this->self().stop(); });
+    self.setFrameAction(LastPlayedFrame, [this] { this->self().stop(); });
 }
 
 }  // namespace tt

@@ -47,26 +47,26 @@ TEST(SongPlayer, TapSilencesRewindsTheRivalAndRestsOnFrameOneAtTheEnd) {
     Clip* m1 = f.h->clip("m1");
     Clip* m2 = f.h->clip("m2");
     ASSERT_TRUE(m1 && m2);
-    EXPECT_EQ(m1->currentFrame(), 1);
+    EXPECT_EQ(m1->frame(), 1);
     EXPECT_FALSE(m1->isPlaying());
 
-    m1->gotoAndPlay(2);  // as the song page does on arrival
+    m1->playFrom(2);  // as the song page does on arrival
     f.h->tick(10);
-    EXPECT_EQ(m1->currentFrame(), 12);
+    EXPECT_EQ(m1->frame(), 12);
 
     f.h->fakes.sound.events.clear();
     f.h->tap(250, 50);  // m2's play key
     EXPECT_EQ(f.h->fakes.sound.events, std::vector<std::string>{"stopAll"});
-    EXPECT_EQ(m1->currentFrame(), 1);
+    EXPECT_EQ(m1->frame(), 1);
     EXPECT_FALSE(m1->isPlaying());
-    EXPECT_EQ(m2->currentFrame(), 2);
+    EXPECT_EQ(m2->frame(), 2);
 
     f.h->tick(276);  // frame 2 + 276 = 278, one before the end frame
-    EXPECT_EQ(m2->currentFrame(), 278);
+    EXPECT_EQ(m2->frame(), 278);
     f.h->tick();
-    EXPECT_EQ(m2->currentFrame(), 1);
+    EXPECT_EQ(m2->frame(), 1);
     EXPECT_FALSE(m2->isPlaying());
-    EXPECT_EQ(m1->currentFrame(), 1);  // no other player starts
+    EXPECT_EQ(m1->frame(), 1);  // no other player starts
 }
 
 TEST(SongPlayer, TapOnTheRunningPlayerRestartsItFromFrameTwo) {
@@ -74,9 +74,9 @@ TEST(SongPlayer, TapOnTheRunningPlayerRestartsItFromFrameTwo) {
     Clip* m1 = f.h->clip("m1");
     f.h->tap(50, 50);
     f.h->tick(30);
-    EXPECT_EQ(m1->currentFrame(), 32);
+    EXPECT_EQ(m1->frame(), 32);
     f.h->tap(50, 50);
-    EXPECT_EQ(m1->currentFrame(), 2);
+    EXPECT_EQ(m1->frame(), 2);
     EXPECT_TRUE(m1->isPlaying());
 }
 
@@ -88,10 +88,10 @@ TEST(LangCaption, ShowsTheFrameOfTheChosenLanguageWhenCreated) {
     for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
         Fixture f;
         f.h->root().fields().setInt("FrameLang", c.lang);
-        f.h->root().gotoAndStop(2);
+        f.h->root().showFrame(2);
         Clip* cap = f.h->clip("cap");
         ASSERT_NE(cap, nullptr);
-        EXPECT_EQ(cap->currentFrame(), c.frame) << "FrameLang " << c.lang;
+        EXPECT_EQ(cap->frame(), c.frame) << "FrameLang " << c.lang;
         EXPECT_FALSE(cap->isPlaying());
     }
 }
@@ -116,13 +116,13 @@ symbols:
     Clip* burst = h->clip("aaaaa");
     ASSERT_NE(burst, nullptr);
     h->tick(3);
-    EXPECT_EQ(burst->currentFrame(), 1);
+    EXPECT_EQ(burst->frame(), 1);
     EXPECT_FALSE(burst->isPlaying());
-    burst->gotoAndPlay(2);
+    burst->playFrom(2);
     h->tick(2);
-    EXPECT_EQ(burst->currentFrame(), 4);
+    EXPECT_EQ(burst->frame(), 4);
     h->tick();
-    EXPECT_EQ(burst->currentFrame(), 1);
+    EXPECT_EQ(burst->frame(), 1);
     EXPECT_FALSE(burst->isPlaying());
 }
 

@@ -153,7 +153,7 @@ TEST(LoaderGood, RunsKeysLooksAndScenesAreRead) {
     EXPECT_EQ(std::get<DropShadowFilter>(menu.filters[1]).color, 0xFF000000u);
     ASSERT_TRUE(menu.pose.has_value());
     EXPECT_DOUBLE_EQ(menu.pose->m[12], 402.95);
-    EXPECT_TRUE(menu.cacheAsBitmap);
+    EXPECT_TRUE(menu.cached);
 
     const Placement& whole = root->placements[1];  // every frame of the root
     EXPECT_EQ(whole.firstFrame, 1);

@@ -18,8 +18,8 @@ std::string pathOf(const DisplayObject& o) {
 class Recorder : public Behaviour {
 public:
     Recorder(Clip& self, RecorderLog& log) : Behaviour(self) {
-        for (int f = 1; f <= self.totalFrames(); ++f) {
-            self.addFrameScript(f, [this, &log, f] {
+        for (int f = 1; f <= self.frameCount(); ++f) {
+            self.setFrameAction(f, [this, &log, f] {
                 std::string entry = pathOf(this->self()) + "@" + std::to_string(f);
                 log.entries.push_back(entry);
                 auto it = log.scripts.find(entry);

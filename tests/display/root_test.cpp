@@ -12,9 +12,9 @@ class RootLogger : public Behaviour {
 public:
     RootLogger(Clip& self, std::vector<std::string>& log) : Behaviour(self) {
         self.on(EventType::Added, "added", [&log](PointerEvent&) { log.push_back("added"); });
-        for (int f = 1; f <= self.totalFrames(); ++f)
-            self.addFrameScript(f, [&log, f] { log.push_back("frame " + std::to_string(f)); });
-        self.addFrameScript(1, [this, &log] {
+        for (int f = 1; f <= self.frameCount(); ++f)
+            self.setFrameAction(f, [&log, f] { log.push_back("frame " + std::to_string(f)); });
+        self.setFrameAction(1, [this, &log] {
             log.push_back("frame 1");
             this->self().stop();
         });
@@ -39,36 +39,36 @@ TEST_F(RootFixture, AddedComesBeforeTheFirstFrame) {
 
 TEST_F(RootFixture, SceneAddressing) {
     Root& r = h->root();
-    EXPECT_EQ(r.totalFrames(), 7);
+    EXPECT_EQ(r.frameCount(), 7);
     EXPECT_EQ(r.absoluteFrame("Scene 2", 1), 4);
     EXPECT_EQ(r.absoluteFrame("Scene 9", 1), 0);
-    r.gotoAndStop("Scene 2", 3);
-    EXPECT_EQ(r.currentFrame(), 6);
+    r.showFrame("Scene 2", 3);
+    EXPECT_EQ(r.frame(), 6);
     EXPECT_EQ(r.sceneLocalFrame(), 3);
     EXPECT_EQ(r.currentScene()->name, "Scene 2");
     EXPECT_NE(h->find("panel"), nullptr);
-    r.gotoAndStopInScene(1);  // the scene the playhead is in: Scene 2
-    EXPECT_EQ(r.currentFrame(), 4);
+    r.showFrameInScene(1);  // the scene the playhead is in: Scene 2
+    EXPECT_EQ(r.frame(), 4);
     EXPECT_EQ(h->find("panel"), nullptr);
-    r.gotoAndPlay("Scene 1", 2);
-    EXPECT_EQ(r.currentFrame(), 2);
+    r.playFrom("Scene 1", 2);
+    EXPECT_EQ(r.frame(), 2);
     EXPECT_TRUE(r.isPlaying());
-    r.gotoAndPlayInScene(3);
-    EXPECT_EQ(r.currentFrame(), 3);
-    r.gotoAndStop("menu");
-    EXPECT_EQ(r.currentFrame(), 5);
+    r.playFromInScene(3);
+    EXPECT_EQ(r.frame(), 3);
+    r.showFrame("menu");
+    EXPECT_EQ(r.frame(), 5);
     EXPECT_EQ(r.currentLabel(), std::optional<std::string>("menu"));
 }
 
 TEST_F(RootFixture, UnknownSceneIsIgnoredWithOneLogLine) {
     h->fakes.host.logs.clear();
-    h->root().gotoAndStop("Scene 9", 1);
-    EXPECT_EQ(h->root().currentFrame(), 1);
+    h->root().showFrame("Scene 9", 1);
+    EXPECT_EQ(h->root().frame(), 1);
     EXPECT_EQ(h->fakes.host.logs.size(), 1u);
 }
 
 TEST_F(RootFixture, PlayingAcrossAScenePassesIntoTheNext) {
-    h->root().gotoAndPlay(3);
+    h->root().playFrom(3);
     h->tick();
     EXPECT_EQ(h->root().currentScene()->name, "Scene 2");
     EXPECT_EQ(h->root().sceneLocalFrame(), 1);

@@ -36,7 +36,7 @@ TEST_P(TimelineRules, ActionsChildrenAndSounds) {
     c.steps(h);
     EXPECT_EQ(log.entries, c.expected);
     EXPECT_EQ(h.fakes.sound.events, c.sounds);
-    EXPECT_EQ(h.root().currentFrame(), c.frame);
+    EXPECT_EQ(h.root().frame(), c.frame);
     EXPECT_EQ(h.root().isPlaying(), c.playing);
 }
 
@@ -46,12 +46,12 @@ const Case kCases[] = {
     {"TickAdvancesParentsFirstAndNewChildrenWait", {}, [](StageHarness& h) { h.tick(); },
      // the root enters 2 (b is made: its child first, then b), then a and a.g advance; b does not
      {"b.g@1", "b@1", "root@2", "a@2", "a.g@2"}, {"beep"}, 2, true},
-    {"JumpToShownFrameRunsNothing", {}, [](StageHarness& h) { h.root().gotoAndStop(1); }, {}, {}, 1, false},
+    {"JumpToShownFrameRunsNothing", {}, [](StageHarness& h) { h.root().showFrame(1); }, {}, {}, 1, false},
     {"GotoAndPlayShownFrameOnlyPlays", {{"root@1", stopAt}},
-     [](StageHarness& h) { h.root().gotoAndPlay(1); }, {}, {}, 1, true},
-    {"ShowFrameAndStop", {}, [](StageHarness& h) { h.root().gotoAndStop(3); },
+     [](StageHarness& h) { h.root().playFrom(1); }, {}, {}, 1, true},
+    {"ShowFrameAndStop", {}, [](StageHarness& h) { h.root().showFrame(3); },
      {"b.g@1", "b@1", "root@3"}, {}, 3, false},
-    {"PlayFromFrameRunsItsSounds", {}, [](StageHarness& h) { h.root().gotoAndPlay(5); },
+    {"PlayFromFrameRunsItsSounds", {}, [](StageHarness& h) { h.root().playFrom(5); },
      {"root@5"}, {"boop"}, 5, true},
     {"NextAndPreviousFrameStop", {},
      [](StageHarness& h) {
@@ -61,29 +61,29 @@ const Case kCases[] = {
      {"b.g@1", "b@1", "root@2", "root@1"}, {"beep"}, 1, false},
     {"NextFrameOnLastFrameOnlyStops", {{"root@6", stopAt}},
      [](StageHarness& h) {
-         h.root().gotoAndStop(6);
+         h.root().showFrame(6);
          h.root().nextFrame();
      },
      {"root@6"}, {}, 6, false},
     {"WrapPastLastFrameRunsFrameOneAgainAndKeepsPlaying", {},
      [](StageHarness& h) {
-         h.root().gotoAndPlay(6);
+         h.root().playFrom(6);
          h.tick();
      },
      // frame 1 makes fresh children: a (with its g) and m
      {"root@6", "a.g@1", "a@1", "m@1", "root@1"}, {}, 1, true},
-    {"JumpInsideActionSkipsTheFrameAndItsSounds", {{"root@2", [](Clip& c) { c.gotoAndStop(4); }}},
+    {"JumpInsideActionSkipsTheFrameAndItsSounds", {{"root@2", [](Clip& c) { c.showFrame(4); }}},
      [](StageHarness& h) { h.tick(); },
      {"b.g@1", "b@1", "root@2", "root@4"}, {}, 4, false},
     {"ChildActionJumpingTheParentStopsTheParentsOldFrame",
-     {{"b@1", [](Clip& c) { c.parent() && c.root() ? c.root()->gotoAndStop(3) : void(); }}},
-     [](StageHarness& h) { h.root().gotoAndStop(2); },
+     {{"b@1", [](Clip& c) { c.parent() && c.root() ? c.root()->showFrame(3) : void(); }}},
+     [](StageHarness& h) { h.root().showFrame(2); },
      {"b.g@1", "b@1", "root@3"}, {}, 3, false},
-    {"LabelJump", {}, [](StageHarness& h) { h.root().gotoAndStop("third"); },
+    {"LabelJump", {}, [](StageHarness& h) { h.root().showFrame("third"); },
      {"b.g@1", "b@1", "root@3"}, {}, 3, false},
     {"UnknownLabelIgnored", {{"root@1", stopAt}},
-     [](StageHarness& h) { h.root().gotoAndPlay("nowhere"); }, {}, {}, 1, false},
-    {"FrameNumbersAreClamped", {}, [](StageHarness& h) { h.root().gotoAndStop(99); }, {"root@6"}, {}, 6, false},
+     [](StageHarness& h) { h.root().playFrom("nowhere"); }, {}, {}, 1, false},
+    {"FrameNumbersAreClamped", {}, [](StageHarness& h) { h.root().showFrame(99); }, {"root@6"}, {}, 6, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimelineRules, ::testing::ValuesIn(kCases),
@@ -114,23 +114,23 @@ TEST(TimelineStart, OneFrameClipThatPlaysDoesNotRerunItsAction) {
 TEST(TimelineRuns, ChildIdentityInsideRunFreshOnReentry) {
     BehaviourRegistry registry;
     StageHarness h("timeline_basic.yaml", registry);
-    h.root().gotoAndStop(4);
+    h.root().showFrame(4);
     Clip* b = h.clip("b");
     ASSERT_NE(b, nullptr);
-    b->gotoAndStop(3);
+    b->showFrame(3);
     b->on(EventType::Click, "k", [](PointerEvent&) {});
-    h.root().gotoAndStop(2);
+    h.root().showFrame(2);
     EXPECT_EQ(h.clip("b"), b);
-    EXPECT_EQ(b->currentFrame(), 3);
+    EXPECT_EQ(b->frame(), 3);
     EXPECT_TRUE(b->hasListener(EventType::Click));
     std::weak_ptr<DisplayObject> old = b->weak_from_this();
-    h.root().gotoAndStop(5);
+    h.root().showFrame(5);
     EXPECT_EQ(h.find("b"), nullptr);
     EXPECT_TRUE(old.expired());
-    h.root().gotoAndStop(3);
+    h.root().showFrame(3);
     Clip* fresh = h.clip("b");
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->currentFrame(), 1);
+    EXPECT_EQ(fresh->frame(), 1);
     EXPECT_FALSE(fresh->hasListener(EventType::Click));
 }
 
@@ -140,11 +140,11 @@ TEST(TimelineRuns, ChildrenKeepDepthOrderAndAddedChildrenStay) {
     auto extra = std::make_shared<Clip>(*h.library->find("Still"));
     extra->setName("extra");
     h.root().addChild(extra);
-    h.root().gotoAndStop(2);  // b joins between a and s
+    h.root().showFrame(2);  // b joins between a and s
     std::vector<std::string> names;
     for (const auto& c : h.root().children()) names.push_back(c->name());
     EXPECT_EQ(names, (std::vector<std::string>{"bg", "a", "b", "s", "m", "extra"}));
-    h.root().gotoAndStop(6);
+    h.root().showFrame(6);
     names.clear();
     for (const auto& c : h.root().children()) names.push_back(c->name());
     EXPECT_EQ(names, (std::vector<std::string>{"bg", "s", "extra"}));
@@ -154,10 +154,10 @@ TEST(TimelineRuns, ChildRemovedByCodeIsNotRemadeInsideItsRun) {
     BehaviourRegistry registry;
     StageHarness h("timeline_basic.yaml", registry);
     h.root().removeChild(h.find("a"));
-    h.root().gotoAndStop(2);
+    h.root().showFrame(2);
     EXPECT_EQ(h.find("a"), nullptr);
-    h.root().gotoAndStop(5);
-    h.root().gotoAndStop(1);
+    h.root().showFrame(5);
+    h.root().showFrame(1);
     EXPECT_NE(h.find("a"), nullptr);
 }
 
@@ -166,43 +166,43 @@ TEST(TimelineRuns, ChildRemovedByCodeIsNotRemadeInsideItsRun) {
 TEST(TimelineRuns, KeyframesTweenOnlyAnimatedPlacements) {
     BehaviourRegistry registry;
     StageHarness h("timeline_basic.yaml", registry);
-    h.root().gotoAndStop(2);
+    h.root().showFrame(2);
     DisplayObject* b = h.find("b");
     EXPECT_DOUBLE_EQ(b->x(), 100);
     b->setX(250);
     EXPECT_DOUBLE_EQ(h.find("m")->x(), 100);  // a quarter of the way from frame 1 to 5
-    h.root().gotoAndStop(3);
+    h.root().showFrame(3);
     EXPECT_DOUBLE_EQ(b->x(), 250);
     EXPECT_DOUBLE_EQ(h.find("m")->x(), 200);
     h.find("m")->setX(7);
-    h.root().gotoAndStop(5);
+    h.root().showFrame(5);
     EXPECT_DOUBLE_EQ(h.find("m")->x(), 400);
 }
 
 TEST(TimelineJumps, RunawayChainIsCutWithOneLogLine) {
     RecorderLog log;
     // frames 2 and 3 jump to each other for ever
-    log.scripts["root@2"] = [](Clip& c) { c.gotoAndStop(3); };
-    log.scripts["root@3"] = [](Clip& c) { c.gotoAndStop(2); };
+    log.scripts["root@2"] = [](Clip& c) { c.showFrame(3); };
+    log.scripts["root@3"] = [](Clip& c) { c.showFrame(2); };
     BehaviourRegistry registry;
     registerRecorder(registry, {"Movie"}, log);
     StageHarness h("timeline_basic.yaml", registry);
     h.fakes.host.logs.clear();
-    h.root().gotoAndStop(2);
+    h.root().showFrame(2);
     EXPECT_EQ(h.fakes.host.logs.size(), 1u);
     EXPECT_LE(log.entries.size(), static_cast<std::size_t>(Stage::MaxJumpDepth) + 2);
-    int f = h.root().currentFrame();
+    int f = h.root().frame();
     EXPECT_TRUE(f == 2 || f == 3);
     h.fakes.host.logs.clear();
-    h.root().gotoAndStop(1);  // a later chain is cut and logged again
-    h.root().gotoAndStop(3);
+    h.root().showFrame(1);  // a later chain is cut and logged again
+    h.root().showFrame(3);
     EXPECT_EQ(h.fakes.host.logs.size(), 1u);
 }
 
 // Removing a clip during the tick (here: the root leaves a's run) keeps it from advancing.
 TEST(TimelineTick, ClipsRemovedDuringTheTickAreNotAdvanced) {
     RecorderLog log;
-    log.scripts["root@2"] = [](Clip& c) { c.gotoAndStop(5); };
+    log.scripts["root@2"] = [](Clip& c) { c.showFrame(5); };
     BehaviourRegistry registry;
     registerRecorder(registry, {"Movie", "Kid", "Grandkid"}, log);
     StageHarness h("timeline_basic.yaml", registry);

@@ -77,14 +77,14 @@ protected:
 
     // The root enters the panel's frame, which creates it; one tick brings it to its set-up frame.
     Clip& createPanel() {
-        harness->root().gotoAndStop(2);
+        harness->root().showFrame(2);
         harness->tick();
         Clip* p = panel();
         EXPECT_TRUE(p);
         return *p;
     }
     Clip* panel() const { return harness->clip("ExitClipe"); }
-    void removePanel() { harness->root().gotoAndStop(1); }
+    void removePanel() { harness->root().showFrame(1); }
     DisplayObject& child(const std::string& name) const {
         DisplayObject* o = panel()->child(name);
         EXPECT_TRUE(o) << name;
@@ -115,7 +115,7 @@ protected:
 // pictures, and prompts for the arrow buttons.
 TEST_F(ExitPanelTest, SetUpStartsEveryDownloadAndHidesThePanel) {
     Clip& p = createPanel();
-    EXPECT_EQ(p.currentFrame(), 2);
+    EXPECT_EQ(p.frame(), 2);
     EXPECT_FALSE(p.isPlaying());
     EXPECT_FALSE(p.visible());
     auto* hand = p.childClip("playHand");
@@ -129,7 +129,7 @@ TEST_F(ExitPanelTest, SetUpStartsEveryDownloadAndHidesThePanel) {
                                         "image " + base + "/drive/5.jpg", "image " + base + "/drive/6.jpg"}));
     EXPECT_EQ(recorder.inFlight(), 6);
     harness->tick(5);
-    EXPECT_EQ(p.currentFrame(), 2);
+    EXPECT_EQ(p.frame(), 2);
 }
 
 // Links and pictures that arrive while the panel is hidden are in place when it shows: each

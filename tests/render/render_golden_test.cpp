@@ -115,7 +115,7 @@ symbols:
     auto bitmap = std::make_shared<Bitmap>(erasable);
     Root& root = s.harness->root();
     root.addChild(bitmap);
-    bitmap->setCacheAsBitmap(true);
+    bitmap->setCached(true);
     DisplayObject& cover = s.find("cover");
     cover.setMask(bitmap);
 

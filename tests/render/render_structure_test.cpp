@@ -140,7 +140,7 @@ symbols:
     auto bitmap = std::make_shared<Bitmap>(erasable);
     bitmap->setName("erasable");
     s.harness->root().addChild(bitmap);
-    bitmap->setCacheAsBitmap(true);
+    bitmap->setCached(true);
     s.find("cover").setMask(bitmap);
     s.frame();
     QImageSurface drawn(800, 800, 0);

@@ -35,7 +35,7 @@ TEST_P(BackFromAPage, ReturnsToTheMainMenuInTheLanguageAndShowsTheBanner) {
     const PageCase& c = GetParam();
     ShellApp app;
     toMainMenu(app, c.language);
-    app.root().gotoAndStop(c.page);
+    app.root().showFrame(c.page);
     ASSERT_FALSE(app.ads().bannerStatus().visible);
     app.takeEvents();
     EXPECT_TRUE(app.key(c.key));
@@ -95,7 +95,7 @@ TEST(BackKey, OnTheStartScreenAfterTheMainMenuIsTakenAndDoesNothing) {
 TEST(BackKey, OtherKeysAreNotTaken) {
     ShellApp app;
     toMainMenu(app, 1);
-    app.root().gotoAndStop(25);
+    app.root().showFrame(25);
     app.takeEvents();
     EXPECT_FALSE(app.key(Key::Other));
     EXPECT_EQ(app.frame(), 25);

@@ -111,7 +111,7 @@ TEST_P(NavButtonClick, StopsSoundsAndLandsWhereItsRowLeads) {
     ShellApp app;
     app.tick(2);
     app.root().fields().setInt("FrameLang", c.language);
-    app.root().gotoAndStop(c.from);
+    app.root().showFrame(c.from);
     ASSERT_EQ(app.frame(), c.from);
     app.services().sound->play("tune");
     app.takeEvents();
@@ -143,7 +143,7 @@ TEST(NavButtons, EveryMemberOfTheFamilyIsCovered) {
 TEST(NavButtons, StoppingMembersRestAndPlayingMembersLoopWithOneHandler) {
     ShellApp app;
     app.tick(2);
-    app.root().gotoAndStop(19);
+    app.root().showFrame(19);
     app.tick(7);
     EXPECT_EQ(app.frameOf("bench/Symbol17copy48_2143"), 1);
     Clip* looping = app.clip("bench/go10_445");

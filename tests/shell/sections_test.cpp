@@ -25,8 +25,8 @@ TEST(Sections, BannerShowsOnlyOnTheMenusOfEveryRestingFrame) {
     app.tick(2);
     for (int frame : resting) {
         // From the start screen, so that every frame is entered from another scene or frame.
-        app.root().gotoAndStop(3);
-        app.root().gotoAndStop(frame);
+        app.root().showFrame(3);
+        app.root().showFrame(frame);
         EXPECT_EQ(app.frame(), frame);
         EXPECT_FALSE(app.root().isPlaying()) << "frame " << frame << " rests";
         EXPECT_EQ(app.ads().bannerStatus().visible, shown.count(frame) == 1) << "frame " << frame;
@@ -36,9 +36,9 @@ TEST(Sections, BannerShowsOnlyOnTheMenusOfEveryRestingFrame) {
 TEST(Sections, SwitchFramesAreNeverRestedOnAndHideTheBannerOnTheWay) {
     ShellApp app;
     app.tick(2);
-    app.root().gotoAndStop(10);
+    app.root().showFrame(10);
     app.takeEvents();
-    app.root().gotoAndStop(31);  // Scene 3 in French
+    app.root().showFrame(31);  // Scene 3 in French
     EXPECT_EQ(app.takeEvents(), (std::vector<std::string>{"ad bannerHide", "ad bannerShow"}))
         << "frame 14 hides the banner, frame 1 shows it again";
     app.settle();
@@ -58,7 +58,7 @@ TEST_P(TextPages, ShowOnlyTheChosenLanguageOnEveryPage) {
     const TextCase& c = GetParam();
     ShellApp app;
     app.tick(2);
-    app.root().gotoAndStop(10);
+    app.root().showFrame(10);
     app.services().sound->play("tune");
     app.takeEvents();
     app.tap(std::string("bench/") + c.entry + "/a");
@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextPages,
 TEST(Sections, TextsShowAgainOnAFreshVisit) {
     ShellApp app;
     app.tick(2);
-    app.root().gotoAndStop(456);
+    app.root().showFrame(456);
     app.settle();
     ASSERT_FALSE(app.find("en")->visible());
-    app.root().gotoAndStop(10);
-    app.root().gotoAndStop(444);  // entered without a switch frame: nothing hidden
+    app.root().showFrame(10);
+    app.root().showFrame(444);  // entered without a switch frame: nothing hidden
     for (const char* text : {"en", "fr", "ar"}) EXPECT_TRUE(app.find(text)->visible()) << text;
 }
 
@@ -98,13 +98,13 @@ TEST(Sections, SongPagesStartTheirFirstPlayerWithoutStoppingSounds) {
     ShellApp app;
     app.tick(2);
     for (int local = 3; local <= 12; ++local) {
-        app.root().gotoAndStop(549);
+        app.root().showFrame(549);
         app.takeEvents();
-        app.root().gotoAndStop(547 + local);
+        app.root().showFrame(547 + local);
         const bool starts = local <= 10;
         Clip* m1 = app.clip("m1");
         ASSERT_NE(m1, nullptr);
-        EXPECT_EQ(m1->currentFrame(), starts ? 2 : 1) << "page " << local;
+        EXPECT_EQ(m1->frame(), starts ? 2 : 1) << "page " << local;
         EXPECT_EQ(app.count("stopAll"), 0) << "page " << local;
     }
 }
@@ -112,7 +112,7 @@ TEST(Sections, SongPagesStartTheirFirstPlayerWithoutStoppingSounds) {
 TEST(Sections, Scene3PosesHoldTheTabledMatricesAndFilters) {
     ShellApp app;
     app.tick(2);
-    app.root().gotoAndPlay("Scene 3", 1);
+    app.root().playFrom("Scene 3", 1);
     DisplayObject* id0 = app.find("__id0_");
     DisplayObject* id1 = app.find("__id1_");
     ASSERT_TRUE(id0 && id1);
@@ -150,7 +150,7 @@ TEST(Sections, Scene3PosesHoldTheTabledMatricesAndFilters) {
     ASSERT_TRUE(shadow1);
     EXPECT_DOUBLE_EQ(shadow1->blurY, 5);
     EXPECT_DOUBLE_EQ(shadow1->strength, 0.5);
-    EXPECT_FALSE(id0->cacheAsBitmap());
+    EXPECT_FALSE(id0->cached());
     EXPECT_TRUE(id0->visible());
 
     // The pose holds across the scene's frames and is set once per instance.
@@ -166,10 +166,10 @@ TEST(Sections, ScratchPagesReachTheHookWithTheirPageNumber) {
     auto* timeline = app.root().behaviourAs<RootTimeline>();
     ASSERT_NE(timeline, nullptr);
     timeline->setScratchPageHook([&](int page) { pages.push_back(page); });
-    app.root().gotoAndPlay("Scene 6", 1);
+    app.root().playFrom("Scene 6", 1);
     app.settle();
     EXPECT_EQ(app.frame(), 340);
-    app.root().gotoAndStop(347);
+    app.root().showFrame(347);
     EXPECT_EQ(pages, (std::vector<int>{1, 8}));
 }
 

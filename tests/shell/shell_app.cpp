@@ -35,7 +35,7 @@ ShellApp::~ShellApp() = default;
 
 Root& ShellApp::root() { return *m_stage->root(); }
 
-int ShellApp::frame() { return root().currentFrame(); }
+int ShellApp::frame() { return root().frame(); }
 
 int ShellApp::field(const std::string& name) { return root().fields().getInt(name); }
 
@@ -54,7 +54,7 @@ Clip* ShellApp::clip(const std::string& path) {
 
 int ShellApp::frameOf(const std::string& path) {
     Clip* c = clip(path);
-    return c ? c->currentFrame() : 0;
+    return c ? c->frame() : 0;
 }
 
 void ShellApp::tick(int n) {

@@ -11,41 +11,41 @@ namespace {
 TEST(WaitPanel, FirstPanelAfterTheMainMenuPlaysThroughLaterOnesSkipToTheirLabel) {
     ShellApp app;
     app.tick(2);
-    app.root().gotoAndStop(126);  // Scene 4 page 1 holds a wait panel
+    app.root().showFrame(126);  // Scene 4 page 1 holds a wait panel
     ASSERT_NE(app.clip("waitPanelS"), nullptr);
     EXPECT_EQ(app.frameOf("waitPanelS"), 22) << "no main menu yet: nothing armed it";
     EXPECT_EQ(app.field("waitPanelSFast"), 0);
 
-    app.root().gotoAndStop(10);
+    app.root().showFrame(10);
     ASSERT_EQ(app.field("waitPanelSFast"), 55);
 
-    app.root().gotoAndStop(126);
+    app.root().showFrame(126);
     Clip* panel = app.clip("waitPanelS");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(app.field("waitPanelSFast"), 11);
-    EXPECT_EQ(panel->currentFrame(), 1);
+    EXPECT_EQ(panel->frame(), 1);
     EXPECT_TRUE(panel->isPlaying());
     app.tick(18);
-    EXPECT_EQ(panel->currentFrame(), 19);
+    EXPECT_EQ(panel->frame(), 19);
     EXPECT_FALSE(panel->isPlaying());
     app.tick(5);
-    EXPECT_EQ(panel->currentFrame(), 19);
+    EXPECT_EQ(panel->frame(), 19);
 
-    app.root().gotoAndStop(232);  // Scene 5 page 1: a second panel, the marker is used
+    app.root().showFrame(232);  // Scene 5 page 1: a second panel, the marker is used
     panel = app.clip("waitPanelS");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->currentFrame(), 22);
+    EXPECT_EQ(panel->frame(), 22);
     EXPECT_EQ(panel->currentLabel(), std::optional<std::string>("EXitPanelWait"));
     EXPECT_FALSE(panel->isPlaying());
 
-    app.root().gotoAndStop(10);
+    app.root().showFrame(10);
     EXPECT_EQ(app.field("waitPanelSFast"), 55) << "each main menu visit arms it again";
 }
 
 TEST(MoreAppsButton, LoopsAndOpensTheDeveloperPageOncePerPress) {
     ShellApp app;
     app.tick(2);
-    app.root().gotoAndStop(10);
+    app.root().showFrame(10);
     Clip* button = app.clip("moreApps");
     ASSERT_NE(button, nullptr);
     app.tick(9);

@@ -13,7 +13,7 @@ std::vector<std::shared_ptr<DisplayObject>> build(const std::vector<Placement>& 
     for (const auto& p : placements) {
         auto o = createInstance(p, 1, nullptr);
         if (!o) continue;
-        if (o->type() == DisplayObject::Type::Clip) static_cast<Clip*>(o.get())->gotoAndPlay(1);
+        if (o->type() == DisplayObject::Type::Clip) static_cast<Clip*>(o.get())->playFrom(1);
         out.push_back(std::move(o));
     }
     return out;

@@ -30,7 +30,7 @@ const std::string& Clip::className() const {
     return m_def->name;
 }
 
-int Clip::totalFrames() const {
+int Clip::frameCount() const {
     return std::max(1, m_def->frameCount);
 }
 
@@ -46,31 +46,31 @@ void Clip::play() {
     m_playing = true;
 }
 
-void Clip::gotoAndStop(int frame) {
+void Clip::showFrame(int frame) {
     m_playing = false;
-    frame = std::clamp(frame, 1, totalFrames());
+    frame = std::clamp(frame, 1, frameCount());
     if (frame != m_frame) enterFrame(frame);
 }
 
-void Clip::gotoAndPlay(int frame) {
+void Clip::playFrom(int frame) {
     m_playing = true;
-    frame = std::clamp(frame, 1, totalFrames());
+    frame = std::clamp(frame, 1, frameCount());
     if (frame != m_frame) enterFrame(frame);
 }
 
-void Clip::gotoAndStop(const std::string& label) {
+void Clip::showFrame(const std::string& label) {
     auto it = m_def->labels.find(label);
-    if (it != m_def->labels.end()) gotoAndStop(it->second);
+    if (it != m_def->labels.end()) showFrame(it->second);
 }
 
-void Clip::gotoAndPlay(const std::string& label) {
+void Clip::playFrom(const std::string& label) {
     auto it = m_def->labels.find(label);
-    if (it != m_def->labels.end()) gotoAndPlay(it->second);
+    if (it != m_def->labels.end()) playFrom(it->second);
 }
 
 void Clip::nextFrame() {
     m_playing = false;
-    if (m_frame < totalFrames()) enterFrame(m_frame + 1);
+    if (m_frame < frameCount()) enterFrame(m_frame + 1);
 }
 
 void Clip::prevFrame() {
@@ -78,7 +78,7 @@ void Clip::prevFrame() {
     if (m_frame > 1) enterFrame(m_frame - 1);
 }
 
-void Clip::addFrameScript(int frame, std::function<void()> action) {
+void Clip::setFrameAction(int frame, std::function<void()> action) {
     if (action)
         m_actions[frame] = std::move(action);
     else
@@ -91,7 +91,7 @@ void Clip::setBehaviour(std::unique_ptr<Behaviour> b) {
 
 void Clip::advance() {
     if (!m_playing) return;
-    int next = m_frame >= totalFrames() ? 1 : m_frame + 1;
+    int next = m_frame >= frameCount() ? 1 : m_frame + 1;
     if (next != m_frame) enterFrame(next);
 }
 
@@ -123,7 +123,7 @@ void Clip::enterFrame(int frame) {
     for (auto& c : created) {
         if (c->parent() != this || c->type() != Type::Clip) continue;
         auto* clip = static_cast<Clip*>(c.get());
-        if (clip->m_frame == 0) clip->gotoAndPlay(1);
+        if (clip->m_frame == 0) clip->playFrom(1);
     }
     if (m_entries != entry) return;
     if (stage && this->stage() != stage) return;

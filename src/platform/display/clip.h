@@ -31,22 +31,22 @@ public:
     const SymbolDef& def() const { return *m_def; }
     const std::string& className() const override;
 
-    int currentFrame() const { return m_frame; }  // 0 before the first frame is entered
-    int totalFrames() const;
+    int frame() const { return m_frame; }  // 0 before the first frame is entered
+    int frameCount() const;
     bool isPlaying() const { return m_playing; }
     std::optional<std::string> currentLabel() const;  // label of the current frame, if any
 
     void stop();
     void play();
-    void gotoAndStop(int frame);
-    void gotoAndPlay(int frame);
-    void gotoAndStop(const std::string& label);  // unknown label: ignored
-    void gotoAndPlay(const std::string& label);
+    void showFrame(int frame);
+    void playFrom(int frame);
+    void showFrame(const std::string& label);  // unknown label: ignored
+    void playFrom(const std::string& label);
     void nextFrame();  // one frame on, and stop
     void prevFrame();  // one frame back, and stop
 
     // Registers the action of a frame; a later registration for the same frame replaces it.
-    void addFrameScript(int frame, std::function<void()> action);
+    void setFrameAction(int frame, std::function<void()> action);
 
     Behaviour* behaviour() const { return m_behaviour.get(); }
     template <class B>

@@ -625,7 +625,7 @@ struct ContentLoader::Impl {
         p.keys.push_back(base);
         p.keys.insert(p.keys.end(), extra.begin(), extra.end());
 
-        if (auto v = k.get("cache"); v.IsDefined()) ok = boolean(v, p.cacheAsBitmap, "cache") && ok;
+        if (auto v = k.get("cache"); v.IsDefined()) ok = boolean(v, p.cached, "cache") && ok;
         if (auto v = k.get("mask"); v.IsDefined()) ok = text(v, p.maskName, "mask") && ok;
         if (auto v = k.get("colorTransform"); v.IsDefined()) {
             ColorTransform ct;

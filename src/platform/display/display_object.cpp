@@ -118,9 +118,9 @@ void DisplayObject::setColorTransform(const ColorTransform& ct) {
     markChanged();
 }
 
-void DisplayObject::setCacheAsBitmap(bool v) {
-    if (m_cacheAsBitmap == v) return;
-    m_cacheAsBitmap = v;
+void DisplayObject::setCached(bool v) {
+    if (m_cached == v) return;
+    m_cached = v;
     markChanged();
 }
 

@@ -72,8 +72,8 @@ public:
     void setFilters(std::vector<Filter> filters);
     const ColorTransform& colorTransform() const { return m_colorTransform; }
     void setColorTransform(const ColorTransform& ct);  // copies
-    bool cacheAsBitmap() const { return m_cacheAsBitmap; }
-    void setCacheAsBitmap(bool v);
+    bool cached() const { return m_cached; }
+    void setCached(bool v);
     // The object is drawn only where its mask is drawn (per pixel through alpha when both are
     // cached). The mask is not drawn by itself while it masks.
     std::shared_ptr<DisplayObject> mask() const { return m_mask.lock(); }
@@ -136,7 +136,7 @@ private:
     std::optional<Matrix3D> m_pose;
     std::vector<Filter> m_filters;
     ColorTransform m_colorTransform;
-    bool m_cacheAsBitmap = false;
+    bool m_cached = false;
     std::weak_ptr<DisplayObject> m_mask;
     std::weak_ptr<DisplayObject> m_maskedBy;
     int m_maskUsers = 0;

@@ -86,7 +86,7 @@ std::shared_ptr<DisplayObject> createInstance(const Placement& p, int parentFram
     if (!p.filters.empty()) o->setFilters(p.filters);
     if (p.colorTransform) o->setColorTransform(*p.colorTransform);
     if (p.pose) o->setPose(p.pose);
-    if (p.cacheAsBitmap) o->setCacheAsBitmap(true);
+    if (p.cached) o->setCached(true);
     if (clip && registry) {
         if (const BehaviourEntry* e = registry->find(clip->def().name)) clip->setBehaviour(e->make(*clip));
     }

@@ -13,7 +13,7 @@ const std::vector<SceneDef>& Root::scenes() const {
 
 const SceneDef* Root::currentScene() const {
     for (const auto& s : def().scenes)
-        if (currentFrame() >= s.firstFrame && currentFrame() < s.firstFrame + s.frameCount) return &s;
+        if (frame() >= s.firstFrame && frame() < s.firstFrame + s.frameCount) return &s;
     return nullptr;
 }
 
@@ -25,7 +25,7 @@ const SceneDef* Root::scene(const std::string& name) const {
 
 int Root::sceneLocalFrame() const {
     const SceneDef* s = currentScene();
-    return s ? currentFrame() - s->firstFrame + 1 : currentFrame();
+    return s ? frame() - s->firstFrame + 1 : frame();
 }
 
 int Root::absoluteFrame(const std::string& sceneName, int localFrame) const {
@@ -33,32 +33,32 @@ int Root::absoluteFrame(const std::string& sceneName, int localFrame) const {
     return s ? s->firstFrame + localFrame - 1 : 0;
 }
 
-void Root::gotoAndStop(const std::string& sceneName, int localFrame) {
+void Root::showFrame(const std::string& sceneName, int localFrame) {
     int f = absoluteFrame(sceneName, localFrame);
     if (f == 0) {
         if (stage()) stage()->log("no scene named " + sceneName);
         return;
     }
-    Clip::gotoAndStop(f);
+    Clip::showFrame(f);
 }
 
-void Root::gotoAndPlay(const std::string& sceneName, int localFrame) {
+void Root::playFrom(const std::string& sceneName, int localFrame) {
     int f = absoluteFrame(sceneName, localFrame);
     if (f == 0) {
         if (stage()) stage()->log("no scene named " + sceneName);
         return;
     }
-    Clip::gotoAndPlay(f);
+    Clip::playFrom(f);
 }
 
-void Root::gotoAndStopInScene(int localFrame) {
+void Root::showFrameInScene(int localFrame) {
     const SceneDef* s = currentScene();
-    Clip::gotoAndStop(s ? s->firstFrame + localFrame - 1 : localFrame);
+    Clip::showFrame(s ? s->firstFrame + localFrame - 1 : localFrame);
 }
 
-void Root::gotoAndPlayInScene(int localFrame) {
+void Root::playFromInScene(int localFrame) {
     const SceneDef* s = currentScene();
-    Clip::gotoAndPlay(s ? s->firstFrame + localFrame - 1 : localFrame);
+    Clip::playFrom(s ? s->firstFrame + localFrame - 1 : localFrame);
 }
 
 void Root::setPerspective(const Perspective& p) {

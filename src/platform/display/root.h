@@ -20,14 +20,14 @@ public:
     // Absolute frame of a scene-local frame; 0 if the scene is unknown.
     int absoluteFrame(const std::string& scene, int localFrame) const;
 
-    using Clip::gotoAndPlay;
-    using Clip::gotoAndStop;
+    using Clip::playFrom;
+    using Clip::showFrame;
     // Jumps that name a scene address that scene's local frame.
-    void gotoAndStop(const std::string& scene, int localFrame);
-    void gotoAndPlay(const std::string& scene, int localFrame);
+    void showFrame(const std::string& scene, int localFrame);
+    void playFrom(const std::string& scene, int localFrame);
     // Jumps that name no scene address a frame of the scene the playhead is in now.
-    void gotoAndStopInScene(int localFrame);
-    void gotoAndPlayInScene(int localFrame);
+    void showFrameInScene(int localFrame);
+    void playFromInScene(int localFrame);
 
     const Perspective& perspective() const { return m_perspective; }
     void setPerspective(const Perspective& p);

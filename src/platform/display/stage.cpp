@@ -88,7 +88,7 @@ struct Stage::Impl {
     void collectPlaying(DisplayObject& o) {
         if (o.type() == DisplayObject::Type::Clip) {
             auto& c = static_cast<Clip&>(o);
-            if (c.isPlaying() && c.totalFrames() > 1) tickList.push_back(o.weak_from_this());
+            if (c.isPlaying() && c.frameCount() > 1) tickList.push_back(o.weak_from_this());
         }
         for (const auto& k : o.children()) collectPlaying(*k);
     }
@@ -99,7 +99,7 @@ namespace {
 bool anyAnimating(const DisplayObject& o) {
     if (o.type() == DisplayObject::Type::Clip) {
         const auto& c = static_cast<const Clip&>(o);
-        if (c.isPlaying() && c.totalFrames() > 1) return true;
+        if (c.isPlaying() && c.frameCount() > 1) return true;
     }
     for (const auto& k : o.children())
         if (anyAnimating(*k)) return true;
@@ -131,7 +131,7 @@ void Stage::start() {
     added.type = EventType::Added;
     added.target = root.get();
     root->dispatch(added);
-    root->gotoAndPlay(1);
+    root->playFrom(1);
 }
 
 Root* Stage::root() const {

@@ -32,7 +32,7 @@ struct Placement {
     std::vector<Filter> filters;
     std::optional<ColorTransform> colorTransform;
     std::optional<Matrix3D> pose;       // fixed 3D pose, overrides x/y/scale/rotation
-    bool cacheAsBitmap = false;
+    bool cached = false;
     std::string maskName;               // instance name of a sibling used as this child's mask
     int line = 0;                       // source line, for messages
 };

@@ -207,7 +207,7 @@ struct Renderer::Impl {
         if (alpha <= 0) return;
         const QTransform T = localToParent(o) * parentToDevice;
         if (!T.isInvertible()) return;
-        if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.cacheAsBitmap() && bitmapCaching) ||
+        if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.cached() && bitmapCaching) ||
             o.mask()) {
             drawLayered(t, o, T, alpha);
         } else {
