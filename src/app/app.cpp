@@ -90,7 +90,6 @@ bool App::load(const std::string& assetDir, std::string& errors) {
         errors = loader.errorText();
         return false;
     }
-    registerContentBehaviours(d.registry, d.library);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
     d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
     if (Overlay* o = overlay()) d.renderer->addOverlay(o);

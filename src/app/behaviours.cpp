@@ -13,10 +13,7 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerExitPanelBehaviour(registry);
     registerSongPlayers(registry);
     registerRestingClips(registry);
-}
-
-void registerContentBehaviours(BehaviourRegistry& registry, const SymbolLibrary& library) {
-    registerLangCaptions(registry, library);
+    registerLangCaptions(registry);
 }
 
 }  // namespace tt

@@ -4,7 +4,7 @@
 
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
-#include "platform/display/symbol.h"
+#include "platform/display/family.h"
 
 namespace tt {
 
@@ -23,12 +23,8 @@ LangCaption::LangCaption(Clip& self) : Behaviour(self) {
     });
 }
 
-void registerLangCaptions(BehaviourRegistry& registry, const SymbolLibrary& library) {
-    for (const auto& [name, def] : library.all()) {
-        if (std::string_view(name).substr(0, kPrefix.size()) == kPrefix) {
-            registry.add({name, [](Clip& clip) { return std::make_unique<LangCaption>(clip); }, {}});
-        }
-    }
+void registerLangCaptions(BehaviourRegistry& registry) {
+    registerPrefixBehaviour<LangCaption>(registry, std::string(kPrefix));
 }
 
 }  // namespace tt

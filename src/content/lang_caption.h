@@ -7,7 +7,6 @@
 namespace tt {
 
 class BehaviourRegistry;
-class SymbolLibrary;
 
 // A caption drawn once per language on frames 1, 2 and 3 (Arabic, English, French). Each time
 // it is created it shows the frame of the language chosen in the root's FrameLang and stops.
@@ -17,6 +16,6 @@ public:
 };
 
 // Binds every symbol whose name starts with "LangCaption_" to LangCaption.
-void registerLangCaptions(BehaviourRegistry& registry, const SymbolLibrary& library);
+void registerLangCaptions(BehaviourRegistry& registry);
 
 }  // namespace tt

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/display/clip.h"
+#include "platform/display/family.h"
 
 namespace tt {
 
@@ -16,8 +17,7 @@ RestingClip::RestingClip(Clip& self) : Behaviour(self) {
 }
 
 void registerRestingClips(BehaviourRegistry& registry) {
-    for (const char* name : kRestingClasses)
-        registry.add({name, [](Clip& clip) { return std::make_unique<RestingClip>(clip); }, {}});
+    for (const char* name : kRestingClasses) registerBehaviour<RestingClip>(registry, name);
 }
 
 }  // namespace tt

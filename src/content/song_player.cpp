@@ -3,17 +3,12 @@
 #include <memory>
 
 #include "platform/display/clip.h"
+#include "platform/display/family.h"
 #include "platform/display/root.h"
 
 namespace tt {
 
 namespace {
-
-struct SongPlayerRow {
-    const char* className;
-    int groupSize;
-    int endFrame;
-};
 
 // Eight groups, one per song page; the group size is the number of players that rewind each other.
 constexpr SongPlayerRow kRows[] = {
@@ -37,7 +32,8 @@ constexpr SongPlayerRow kRows[] = {
 
 }  // namespace
 
-SongPlayer::SongPlayer(Clip& self, int groupSize, int endFrame) : Behaviour(self), m_groupSize(groupSize) {
+SongPlayer::SongPlayer(Clip& self, const SongPlayerRow& row) : Behaviour(self), m_groupSize(row.groupSize) {
+    const int endFrame = row.endFrame;
     self.setFrameAction(1, [this] {
         Clip& clip = this->self();
         clip.stop();
@@ -62,13 +58,7 @@ void SongPlayer::rewindRivals() {
 }
 
 void registerSongPlayers(BehaviourRegistry& registry) {
-    for (const SongPlayerRow& row : kRows) {
-        const int size = row.groupSize;
-        const int end = row.endFrame;
-        registry.add({row.className,
-                      [size, end](Clip& clip) { return std::make_unique<SongPlayer>(clip, size, end); },
-                      {"a"}});
-    }
+    registerFamily<SongPlayer>(registry, kRows, {{"a", ChildKind::Button}});
 }
 
 }  // namespace tt

@@ -4,6 +4,7 @@
 
 #include "platform/display/bitmap.h"
 #include "platform/display/clip.h"
+#include "platform/display/family.h"
 #include "platform/display/stage.h"
 #include "platform/display/text_field.h"
 #include "platform/host/host_port.h"
@@ -178,9 +179,8 @@ void ExitPanel::updateFields() {
 }
 
 void registerExitPanelBehaviour(BehaviourRegistry& registry) {
-    registry.add({ExitPanel::ClassName,
-                  [](Clip& c) -> std::unique_ptr<Behaviour> { return std::make_unique<ExitPanel>(c); },
-                  ExitPanel::requiredChildren()});
+    std::vector<RequiredChild> required(ExitPanel::requiredChildren().begin(), ExitPanel::requiredChildren().end());
+    registerBehaviour<ExitPanel>(registry, ExitPanel::ClassName, std::move(required));
 }
 
 }  // namespace tt

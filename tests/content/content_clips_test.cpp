@@ -34,8 +34,8 @@ symbols:
 struct Fixture {
     Fixture() {
         registerSongPlayers(registry);
+        registerLangCaptions(registry);
         h = test::StageHarness::fromText(kSongPage, registry);
-        registerLangCaptions(registry, *h->library);
         h->root().stop();
     }
     BehaviourRegistry registry;

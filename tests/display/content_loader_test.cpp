@@ -26,6 +26,9 @@ class LoaderErrors : public ::testing::TestWithParam<ErrorCase> {};
 BehaviourRegistry registryNeedingChildren() {
     BehaviourRegistry r;
     r.add({"Needy", [](Clip&) -> std::unique_ptr<Behaviour> { return nullptr; }, {"knob", "lamp"}});
+    r.add({"Picky", [](Clip&) -> std::unique_ptr<Behaviour> { return nullptr; },
+           {{"key", ChildKind::Button}, {"face", ChildKind::Clip}}});
+    r.add({"Cap_", [](Clip&) -> std::unique_ptr<Behaviour> { return nullptr; }, {"word"}, true});
     return r;
 }
 
@@ -68,6 +71,16 @@ const ErrorCase kErrors[] = {
     {"MissingRequiredChild",
      "root: R\nsymbols:\n  - name: R\n  - name: Needy\n    layers:\n      - {name: knob, shape: {rect: [0, 0, 1, 1]}}\n", 4,
      "'Needy' needs a child named 'lamp'"},
+    {"RequiredButtonIsAClip",
+     "root: R\nsymbols:\n  - name: R\n  - name: Face\n  - name: Picky\n    layers:\n      - {name: key, symbol: Face}\n"
+     "      - {name: face, symbol: Face}\n",
+     7, "'Picky' needs its child 'key' to be a button (kind: button), not a clip"},
+    {"RequiredClipIsAGraphic",
+     "root: R\nsymbols:\n  - name: R\n  - name: Key\n    kind: button\n    up: []\n  - name: Picky\n    layers:\n"
+     "      - {name: key, symbol: Key}\n      - {name: face, shape: {rect: [0, 0, 1, 1]}}\n",
+     10, "'Picky' needs its child 'face' to be a clip, not a graphic"},
+    {"PrefixFamilyChecksItsMembers", "root: R\nsymbols:\n  - name: R\n  - name: Cap_hello\n", 4,
+     "'Cap_hello' needs a child named 'word'"},
     {"UnknownFrameSound", "root: R\nsymbols:\n  - name: R\n    frames: 2\n    sounds: {2: [beep, bop]}\n", 5,
      "unknown sound 'bop'"},
     {"UnknownButtonSound", "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    sound: clang\n    up: []\n", 6,

@@ -24,9 +24,9 @@ ShellApp::ShellApp(bool adsSupported, const std::string& fixture) : m_ads(adsSup
     m_services.settings.interstitialAdUnitId = "interstitial-unit";
     m_services.settings.developerId = "Tunetoy Studio&x=1";
     registerShellBehaviours(m_registry);
+    registerLangCaptions(m_registry);
 
     m_library = test::loadFixture(fixture, &m_registry);
-    registerLangCaptions(m_registry, *m_library);
     m_stage = std::make_unique<Stage>(*m_library, m_registry, m_services);
     m_stage->start();
 }

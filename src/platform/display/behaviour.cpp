@@ -34,18 +34,30 @@ void Behaviour::log(const std::string& line) const {
 }
 
 void BehaviourRegistry::add(BehaviourEntry entry) {
-    auto it = m_index.find(entry.className);
-    if (it != m_index.end()) {
-        m_entries[it->second] = std::move(entry);
-        return;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].className == entry.className && m_entries[i].prefix == entry.prefix) {
+            m_entries[i] = std::move(entry);
+            return;
+        }
     }
-    m_index.emplace(entry.className, m_entries.size());
+    if (entry.prefix) {
+        m_prefixes.push_back(m_entries.size());
+    } else {
+        m_index.emplace(entry.className, m_entries.size());
+    }
     m_entries.push_back(std::move(entry));
 }
 
 const BehaviourEntry* BehaviourRegistry::find(const std::string& className) const {
-    auto it = m_index.find(className);
-    return it == m_index.end() ? nullptr : &m_entries[it->second];
+    if (auto it = m_index.find(className); it != m_index.end()) return &m_entries[it->second];
+    const BehaviourEntry* best = nullptr;
+    for (std::size_t i : m_prefixes) {
+        const BehaviourEntry& e = m_entries[i];
+        if (className.compare(0, e.className.size(), e.className) == 0 &&
+            (!best || e.className.size() > best->className.size()))
+            best = &e;
+    }
+    return best;
 }
 
 }  // namespace tt

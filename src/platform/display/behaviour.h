@@ -38,22 +38,36 @@ private:
 
 using BehaviourFactory = std::function<std::unique_ptr<Behaviour>(Clip&)>;
 
-struct BehaviourEntry {
-    std::string className;                   // symbol name that binds to the behaviour
-    BehaviourFactory make;
-    std::vector<std::string> requiredChildren;  // instance names the symbol must place
+// What a required child must be: any placed object, a clip, or a plain button.
+enum class ChildKind { Any, Clip, Button };
+
+struct RequiredChild {
+    RequiredChild(std::string n, ChildKind k = ChildKind::Any) : name(std::move(n)), kind(k) {}
+    RequiredChild(const char* n, ChildKind k = ChildKind::Any) : name(n), kind(k) {}
+    std::string name;  // instance name the symbol must place
+    ChildKind kind;
 };
 
-// Class name -> behaviour. Content loading checks that every required child exists.
+struct BehaviourEntry {
+    std::string className;  // symbol name that binds to the behaviour; with prefix, the name's start
+    BehaviourFactory make;
+    std::vector<RequiredChild> requiredChildren;
+    bool prefix = false;  // binds every symbol whose name starts with className
+};
+
+// Class name -> behaviour. Content loading checks that every required child exists and has the
+// kind the behaviour needs.
 class BehaviourRegistry {
 public:
     void add(BehaviourEntry entry);  // a second entry for one class name replaces the first
+    // The entry of an exact class name, else of the longest prefix entry that the name starts with.
     const BehaviourEntry* find(const std::string& className) const;
     const std::vector<BehaviourEntry>& entries() const { return m_entries; }
 
 private:
     std::vector<BehaviourEntry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_index;  // class name -> entry
+    std::unordered_map<std::string, std::size_t> m_index;  // exact class name -> entry
+    std::vector<std::size_t> m_prefixes;                   // entries that bind by prefix
 };
 
 }  // namespace tt

@@ -950,10 +950,23 @@ struct ContentLoader::Impl {
         const BehaviourEntry* e = options.registry->find(s.name);
         if (!e) return;
         for (const auto& needed : e->requiredChildren) {
-            bool found = false;
+            const Placement* found = nullptr;
             for (const auto* list : {&s.placements, &s.up, &s.over, &s.down, &s.hit})
-                for (const auto& p : *list) found = found || p.name == needed;
-            if (!found) errorAt(s.file, s.line, "'" + s.name + "' needs a child named '" + needed + "'");
+                for (const auto& p : *list)
+                    if (!found && p.name == needed.name) found = &p;
+            if (!found) {
+                errorAt(s.file, s.line, "'" + s.name + "' needs a child named '" + needed.name + "'");
+                continue;
+            }
+            if (needed.kind == ChildKind::Any) continue;
+            const bool isButton = found->symbolDef && found->symbolDef->kind == SymbolDef::Kind::Button;
+            const bool isClip = found->symbolDef && found->symbolDef->kind == SymbolDef::Kind::Clip;
+            if (needed.kind == ChildKind::Button && !isButton)
+                errorAt(s.file, found->line, "'" + s.name + "' needs its child '" + needed.name +
+                                                 "' to be a button (kind: button), not " + (isClip ? "a clip" : "a graphic"));
+            if (needed.kind == ChildKind::Clip && !isClip)
+                errorAt(s.file, found->line, "'" + s.name + "' needs its child '" + needed.name + "' to be a clip, not " +
+                                                 (isButton ? "a button" : "a graphic"));
         }
     }
 
