@@ -19,7 +19,7 @@
 #include "platform/render/render_recorder.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "platform/display/behaviour.h"
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/display/content_loader.h"
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace {
 

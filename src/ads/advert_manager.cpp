@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace tt {
 

@@ -16,11 +16,11 @@
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
 #include "platform/display/text_field.h"
-#include "platform/net/downloader.h"
+#include "platform/downloader.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace tt {
 

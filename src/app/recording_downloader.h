@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/downloader.h"
+#include "platform/downloader.h"
 
 namespace tt {
 

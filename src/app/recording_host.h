@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 
 namespace tt {
 

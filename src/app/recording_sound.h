@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace tt {
 

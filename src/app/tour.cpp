@@ -15,7 +15,7 @@
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace tt {
 

@@ -4,7 +4,7 @@
 #include "platform/display/events.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 #include "platform/services.h"
 #include "shell/developer_page.h"
 #include "shell/scene_pose.h"

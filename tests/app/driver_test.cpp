@@ -12,7 +12,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 #include "platform/services.h"
 
 namespace tt {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/net/downloader.h"
+#include "platform/downloader.h"
 
 namespace tt::test {
 

@@ -8,10 +8,10 @@
 #include "platform/display/behaviour.h"
 #include "platform/display/events.h"
 #include "platform/display/symbol.h"
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 #include "platform/render/qimage_surface_factory.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace tt {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 
 namespace tt::test {
 

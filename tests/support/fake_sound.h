@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 
 namespace tt::test {
 

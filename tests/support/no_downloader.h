@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/downloader.h"
+#include "platform/downloader.h"
 
 namespace tt::test {
 

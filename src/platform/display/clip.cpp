@@ -5,7 +5,7 @@
 #include "behaviour.h"
 #include "instance_factory.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 #include "stage.h"
 #include "symbol.h"
 
@@ -16,9 +16,6 @@ namespace {
 bool covers(const Placement& p, int frame) {
     return frame >= p.firstFrame && frame <= p.lastFrame;
 }
-
-// Nested-jump depth of clips that are not on a stage.
-int g_offStageDepth = 0;
 
 }  // namespace
 
@@ -100,18 +97,20 @@ void Clip::enterFrame(int frame) {
     if (stage) {
         if (!stage->enterJump()) return;
     } else {
-        if (g_offStageDepth >= 64) return;
-        ++g_offStageDepth;
+        // Off the display the chain is bounded per clip: an endless chain re-enters some clip.
+        if (m_offStageDepth >= Stage::MaxJumpDepth) return;
+        ++m_offStageDepth;
     }
     struct Leave {
         Stage* stage;
+        int& offStageDepth;
         ~Leave() {
             if (stage)
                 stage->leaveJump();
             else
-                --g_offStageDepth;
+                --offStageDepth;
         }
-    } leave{stage};
+    } leave{stage, m_offStageDepth};
     auto keep = weak_from_this().lock();  // an action may drop this clip from the display
 
     const std::uint64_t entry = ++m_entries;

@@ -76,6 +76,7 @@ private:
 
     const SymbolDef* m_def;
     int m_frame = 0;
+    int m_offStageDepth = 0;      // nested frame entries of this clip while it is off the display
     std::uint64_t m_entries = 0;  // grows on every frame entry: detects jumps made by nested actions
     std::vector<Slot> m_slots;
     bool m_playing = true;

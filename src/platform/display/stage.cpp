@@ -6,9 +6,9 @@
 #include "behaviour.h"
 #include "button.h"
 #include "clip.h"
-#include "platform/host/host_port.h"
+#include "platform/host_port.h"
 #include "platform/services.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 #include "root.h"
 #include "symbol.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "host_port.h"
+#include "platform/host_port.h"
 
 namespace tt {
 

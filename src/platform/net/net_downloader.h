@@ -5,7 +5,7 @@
 #include <string>
 
 #include "download_limits.h"
-#include "downloader.h"
+#include "platform/downloader.h"
 
 class QImage;
 

@@ -9,7 +9,7 @@
 
 #include "platform/sound/sound_bank.h"
 #include "platform/sound/sound_command.h"
-#include "platform/sound/sound_port.h"
+#include "platform/sound_port.h"
 #include "platform/sound/spsc_queue.h"
 
 namespace tt {
