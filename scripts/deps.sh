@@ -9,7 +9,7 @@ PACKAGES=(
     libfluidsynth-dev fluidr3mono-gm-soundfont libsndfile1-dev libyaml-cpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-sil-andika fonts-noto-core
-    xvfb xauth
+    xvfb xauth python3
 )
 
 SUDO=""

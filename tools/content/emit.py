@@ -63,6 +63,10 @@ def symbol_block(sym):
     return "\n".join(out)
 
 
+# Set by generate.py --check: files are compared with what would be written instead of written.
+CHECK = {"on": False, "stale": []}
+
+
 def write_file(path, header, symbols, root=None):
     lines = [f"# {h}" if h else "#" for h in header]
     lines.append("# Written by tools/content/generate.py: change the script and run it again, not this file.")
@@ -77,8 +81,18 @@ def write_file(path, header, symbols, root=None):
             lines.append(f"  # ---- {sym} " + "-" * max(3, 92 - len(sym)))
             continue
         lines.append(symbol_block(sym))
+    body = "\n".join(lines) + "\n"
+    if CHECK["on"]:
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == body
+        except OSError:
+            same = False
+        if not same:
+            CHECK["stale"].append(path)
+        return
     with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+        f.write(body)
 
 
 # ---- layer builders -------------------------------------------------------------------------
@@ -147,6 +161,12 @@ def text(string, box, lang, size, color, bold=True, align="centre", **place):
     if lang == "ar":
         t["rtl"] = True
     return {"text": t, **place}
+
+
+def on(scene, first, last, layer):
+    """A root layer on frames first..last of a scene (scene-local frames)."""
+    return {**({"name": layer.pop("name")} if "name" in layer else {}),
+            "scene": f"Scene {scene}", "frames": [first, last], **layer}
 
 
 def place(symbol, name=None, **kw):

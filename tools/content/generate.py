@@ -9,15 +9,23 @@
 Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments, scratch covers)
 lives in the other files of assets/content and is only referred to by name here.
 
+Each module of tools/content/pages/ adds the content of some pages (an activity, a set of clips):
+its symbols go to a file of its own, and its root layers into the pages it names (see
+pages/__init__.py for what a module offers).
+
 Run from anywhere:  python3 tools/content/generate.py
+Check that the files are what the script writes now (exit 1 if not):  generate.py --check
 """
 
+import importlib
 import os
+import pkgutil
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from emit import (LANGS, caption_symbol, ellipse, icon, linear, place, polygon, radial,  # noqa: E402
+import emit  # noqa: E402
+from emit import (LANGS, caption_symbol, on, ellipse, icon, linear, place, polygon, radial,  # noqa: E402
                   rect, rrect, text, write_file)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -860,11 +868,6 @@ def dance_party_layers():
 
 # ---- the root timeline --------------------------------------------------------------------------
 
-def on(scene, first, last, layer):
-    return {**({"name": layer.pop("name")} if "name" in layer else {}),
-            "scene": f"Scene {scene}", "frames": [first, last], **layer}
-
-
 POSE_FLOOR = [0.87973, 0, 0, 0, 0, 0.859042, -0.613574, 0, 0, 0.581221, 0.813746, 0,
               402.950012, 220.362213, 1.598352, 1]
 POSE_CURTAIN = [0.926041, 0, 0, 0, 0, 0.723625, -0.516852, 0, 0, 0.581221, 0.813746, 0,
@@ -922,6 +925,32 @@ def sound_picture_symbols():
     return out
 
 
+# ---- page modules ------------------------------------------------------------------------------
+
+def page_modules():
+    """The modules of tools/content/pages/, in name order."""
+    import pages
+    return [importlib.import_module(f"pages.{m.name}") for m in sorted(pkgutil.iter_modules(pages.__path__),
+                                                                         key=lambda m: m.name)]
+
+
+def pages_taken():
+    """(scene, page) pairs whose default picture a page module replaces."""
+    taken = set()
+    for m in page_modules():
+        taken |= set(getattr(m, "PAGES_TAKEN", ()))
+    return taken
+
+
+def module_root_layers(scene):
+    """Root layers that the page modules put into a scene, above its backdrop and page art."""
+    out = []
+    for m in page_modules():
+        if hasattr(m, "root_layers"):
+            out += m.root_layers(scene)
+    return out
+
+
 def page_picture(scene, p, pic):
     x, y, size = PAGE_PICTURE[scene]
     sound = PAGE_SOUNDS.get(scene, [None] * 10)[p - 3]
@@ -972,8 +1001,11 @@ def section_scene(scene):
         layers += [on(8, 11, 11, layer) for layer in sing_along_layers()]
         layers += [on(8, 12, 12, layer) for layer in dance_party_layers()]
     else:
+        taken = pages_taken()
         for i, (pic, _, _) in enumerate(PAGES[scene]):
-            layers += page_picture(scene, i + 3, pic)
+            if (scene, i + 3) not in taken:
+                layers += page_picture(scene, i + 3, pic)
+    layers += module_root_layers(scene)
     layers.append(on(scene, 1, last, place(f"LangCaption_Head_S{scene}", "sss")))
     if scene == 8:
         for g, name in enumerate(SONG_HEADS):
@@ -1001,6 +1033,7 @@ def scene6():
         layers.append(on(6, f, f, place(f"Art_ScratchPic{k}", x=150, y=80)))
         layers.append(on(6, f, f, place("Art_ScratchCoverGold" if k % 2 == 0 else "Art_ScratchCoverSilver",
                                         f"mask{k}", x=150, y=80)))
+    layers += module_root_layers(6)
     layers.append(on(6, 1, 14, place("LangCaption_Head_S6", "sss")))
     layers.append(on(6, 1, 14, place("LangCaption_HomeButtons", "xxx")))
     layers.append(on(6, 5, 12, place("Art_RevealAllButton", "revealAllButton", x=400, y=436)))
@@ -1025,6 +1058,7 @@ def scene7():
     for p, (pic, _) in enumerate(READ_PAGES, start=3):
         layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
         layers.append(on(7, p, p, place(f"LangCaption_Read_P{p}")))
+    layers += module_root_layers(7)
     layers.append(on(7, 1, 15, place("LangCaption_Head_S7", "sss")))
     layers.append(on(7, 1, 15, place("LangCaption_HomeButtons", "xxx")))
     layers.append(on(7, 1, 15, place("Symbol9_1952", "actionn")))
@@ -1042,6 +1076,7 @@ def root_symbol():
 
 
 def main():
+    emit.CHECK["on"] = "--check" in sys.argv[1:]
     write_file(os.path.join(OUT, "root.yaml"),
                ["The root timeline: every screen of the app is one of its frames. Scenes 3 to 8 are the six",
                 "sections; their language clips (sss, xxx, ...) span the frames that their scene replays."],
@@ -1058,6 +1093,13 @@ def main():
                 "song plays the picture hops and notes float up. Then the choir and the dancers of its last",
                 "two pages, who each sound a note or a beat when tapped."],
                song_symbols())
+    for m in page_modules():
+        if hasattr(m, "symbols"):
+            write_file(os.path.join(OUT, m.OUTPUT), m.HEADER, m.symbols())
+    if emit.CHECK["on"]:
+        for path in emit.CHECK["stale"]:
+            print(f"{os.path.relpath(path)}: not what tools/content/generate.py writes now; run it again")
+        sys.exit(1 if emit.CHECK["stale"] else 0)
 
 
 if __name__ == "__main__":
