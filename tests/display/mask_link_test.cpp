@@ -25,13 +25,16 @@ std::string layer(const char* base, const char* frames) {
     return std::string(base) + (frames[0] ? std::string(", frames: ") + frames : "") + "}\n";
 }
 
+constexpr const char* BoardHead =
+    "root: Board\nsymbols:\n  - name: Board\n    frames: 2\n    layers:\n"
+    "      - {shape: {rect: [0, 0, 800, 480], fill: \"#FFFFFF\"}}\n";
+constexpr const char* BoxSymbol =
+    "  - name: Box\n    layers:\n      - {shape: {rect: [0, 0, 100, 100], fill: \"#FF0000\"}}\n";
+
 class MaskLink : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(MaskLink, TheNamedSiblingIsMaskedNotTheMask) {
-    const std::string yaml = std::string("root: Board\nsymbols:\n  - name: Board\n    frames: 2\n    layers:\n"
-                                         "      - {shape: {rect: [0, 0, 800, 480], fill: \"#FFFFFF\"}}\n") +
-                             GetParam().layers +
-                             "  - name: Box\n    layers:\n      - {shape: {rect: [0, 0, 100, 100], fill: \"#FF0000\"}}\n";
+    const std::string yaml = std::string(BoardHead) + GetParam().layers + BoxSymbol;
     BehaviourRegistry registry;
     auto h = StageHarness::fromText(yaml, registry);
     ASSERT_TRUE(h);
