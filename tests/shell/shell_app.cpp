@@ -16,6 +16,8 @@ namespace tt {
 
 ShellApp::ShellApp(bool adsSupported, const std::string& fixture) : m_ads(adsSupported, 0) {
     m_ads.setCallObserver([this](const std::string& op) { record("ad " + op); });
+    m_sound.onEvent = [this](const std::string& e) { record(e == "stopAll" ? e : "sound " + e); };
+    m_host.onEvent = [this](const std::string& e) { record(e); };
     m_services.sound = &m_sound;
     m_services.host = &m_host;
     m_services.ads = &m_ads;

@@ -8,10 +8,10 @@
 #include "platform/display/behaviour.h"
 #include "platform/display/events.h"
 #include "platform/display/symbol.h"
-#include "platform/host_port.h"
 #include "platform/render/qimage_surface_factory.h"
 #include "platform/services.h"
-#include "platform/sound_port.h"
+#include "support/fake_host.h"
+#include "support/fake_sound.h"
 
 namespace tt {
 
@@ -50,24 +50,9 @@ public:
     void record(std::string event) { m_events.push_back(std::move(event)); }
 
 private:
-    struct Sound : SoundPort {
-        explicit Sound(ShellApp& a) : app(a) {}
-        void play(const std::string& name) override { app.record("sound " + name); }
-        void stopAll() override { app.record("stopAll"); }
-        bool has(const std::string&) const override { return true; }
-        ShellApp& app;
-    };
-    struct Host : HostPort {
-        explicit Host(ShellApp& a) : app(a) {}
-        void openUrl(const std::string& url) override { app.record("openUrl " + url); }
-        void quit() override { app.record("quit"); }
-        void log(const std::string& line) override { app.record("log " + line); }
-        ShellApp& app;
-    };
-
     std::vector<std::string> m_events;
-    Sound m_sound{*this};
-    Host m_host{*this};
+    test::FakeSound m_sound;
+    test::FakeHost m_host;
     SimulatedAdExtension m_ads;
     QImageSurfaceFactory m_surfaces;
     PlatformServices m_services;
