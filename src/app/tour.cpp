@@ -16,6 +16,7 @@
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/sound_port.h"
+#include "shell/nav_button_row.h"
 
 namespace tt {
 
@@ -24,59 +25,65 @@ namespace {
 constexpr int MaxSettleTicks = 400;
 constexpr int MaxAnimationTicks = 72;  // three seconds for the screen's own clips to come to rest
 
-// What a navigation button does, so that the tour can make the same move where the button is
-// missing: the scene (empty: the current one), the scene-local frame, and play or show-and-stop.
-struct Jump {
-    const char* className;
-    const char* scene;
-    int frame;
-    bool play;
-};
+// The navigation buttons that meet a condition, in the table's order.
+template <class Pred>
+std::vector<const NavButtonRow*> buttonsWhere(Pred pred) {
+    std::vector<const NavButtonRow*> out;
+    for (const NavButtonRow& row : navButtonRows())
+        if (pred(row)) out.push_back(&row);
+    return out;
+}
 
-const std::map<int, Jump> LanguageButtons = {
-    {1, {"Symbol99_19", "Scene 2", 1, true}},
-    {2, {"Symbol88_16", "Scene 2", 3, false}},
-    {3, {"Symbol11_22", "Scene 2", 4, false}},
-};
+bool jumpsToScene(const NavButtonRow& row, int scene) {
+    return row.scene && row.scene == "Scene " + std::to_string(scene);
+}
 
-// Section entry buttons by scene and language.
-const std::map<std::pair<int, int>, std::vector<Jump>> EntryButtons = {
-    {{3, 1}, {{"actios1_88", "Scene 3", 1, true}}},
-    {{3, 2}, {{"actios11_95", "Scene 3", 13, false}}},
-    {{3, 3}, {{"actios111_101", "Scene 3", 14, false}}},
-    {{4, 1}, {{"actios2_90", "Scene 4", 1, true}}},
-    {{4, 2}, {{"actios22_96", "Scene 4", 13, true}}},
-    {{4, 3}, {{"actios222_102", "Scene 4", 14, false}}},
-    {{5, 1}, {{"actios3_91", "Scene 5", 1, true}}},
-    {{5, 2}, {{"actios33_97", "Scene 5", 13, false}}},
-    {{5, 3}, {{"actios333_103", "Scene 5", 14, false}}},
-    {{6, 1}, {{"actios4_92", "Scene 6", 5, true}}},
-    {{6, 2}, {{"actios4_92", "Scene 6", 5, true}, {"actios444_104", "Scene 6", 5, false}}},
-    {{6, 3}, {{"actios444_104", "Scene 6", 5, false}}},
-    {{7, 1}, {{"actios5_93", "Scene 7", 15, false}}},
-    {{7, 2}, {{"actios55_99", "Scene 7", 13, false}}},
-    {{7, 3}, {{"actios555_105", "Scene 7", 14, false}}},
-    {{8, 1}, {{"actios6_94", "Scene 8", 1, true}}},
-    {{8, 2}, {{"actios66_100", "Scene 8", 13, false}}},
-    {{8, 3}, {{"actios666_106", "Scene 8", 14, false}}},
-};
+// The language buttons of the start screen set FrameLang; no other button does.
+const NavButtonRow* languageButton(int language) {
+    auto found = buttonsWhere([language](const NavButtonRow& r) { return r.language == language; });
+    return found.empty() ? nullptr : found.front();
+}
 
-// Page buttons of the current scene, by the page they show.
-const std::map<int, std::vector<const char*>> PageButtons = {
-    {3, {"Symbol17copy48_2143", "Symbol12122__758"}}, {4, {"Symbol17copy12_2149", "go10_445"}},
-    {5, {"Symbol17copy13_2147", "go2_471"}},          {6, {"Symbol17copy14_2141", "go3_487"}},
-    {7, {"Symbol17copy15_263", "go4__503"}},          {8, {"Symbol17copy16_2145", "go4_1_520"}},
-    {9, {"Symbol17copy17_267", "go6_546"}},           {10, {"Symbol17copy18_269", "go7_590"}},
-    {11, {"Symbol17copy19_271", "go8_638"}},          {12, {"Symbol17copy20_273", "go9_694"}},
-};
-const std::map<int, std::vector<const char*>> Scene8PageButtons = {
-    {6, {"Symbol51_2195"}}, {7, {"Symbol50_2187"}}, {8, {"Symbol54_2211"}}, {9, {"Symbol52_2203"}}, {10, {"Symbol53_2210"}},
-};
-const std::map<int, std::vector<const char*>> Scene7PageButtons = {
-    {3, {"spritea11copy_2104"}}, {4, {"spritea1_1964"}}, {5, {"spritea2_1981"}},   {6, {"spritea5_1990"}},
-    {7, {"spritea88_2008"}},     {8, {"spritea3_2018"}}, {9, {"spritea9_2032"}},   {10, {"spritea4_2054"}},
-    {11, {"spritea6copy_2085"}}, {12, {"spritea8copy_2096"}},
-};
+// Section entry buttons ask for the interstitial; a section without one of its own for a language
+// shows its language-1 one there.
+std::vector<const NavButtonRow*> entryButtons(int scene, int language) {
+    for (int serves : {language, 1}) {
+        auto found = buttonsWhere([&](const NavButtonRow& r) {
+            return r.interstitial && jumpsToScene(r, scene) && r.serves == serves;
+        });
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+
+// The buttons that show a page of a section: those of the current scene and the section's own.
+std::vector<const NavButtonRow*> pageButtons(int scene, int frame) {
+    return buttonsWhere([&](const NavButtonRow& r) {
+        return !r.interstitial && r.language == 0 && r.frame == frame && (!r.scene || jumpsToScene(r, scene));
+    });
+}
+
+// The home button of a language, on the screens of that language, back to the main menu.
+const NavButtonRow* homeButton(int language) {
+    auto found = buttonsWhere([language](const NavButtonRow& r) {
+        return r.serves == language && !r.interstitial && jumpsToScene(r, 2);
+    });
+    return found.empty() ? nullptr : found.front();
+}
+
+// The move a navigation button makes (where the tour finds no button to tap).
+void jumpAs(Root& root, const NavButtonRow& b) {
+    const bool play = b.jump == NavButtonRow::Jump::PlayFrom;
+    if (!b.scene && play) {
+        root.playFromInScene(b.frame);
+    } else if (!b.scene) {
+        root.showFrameInScene(b.frame);
+    } else if (play) {
+        root.playFrom(b.scene, b.frame);
+    } else {
+        root.showFrame(b.scene, b.frame);
+    }
+}
 
 bool shownOnStage(const DisplayObject& o) {
     for (const DisplayObject* p = &o; p; p = p->parent()) {
@@ -213,8 +220,10 @@ void Tour::startScreen(const Language& lang) {
     std::string how = "tap";
     if (!restsOn(1, 3)) {
         // Back to the start as its button does: replay Scene 1 from frame 1.
-        if (!tapClass("Symbol121_107")) {
-            how = "jump (no button @Symbol121_107 on " + where() + ")";
+        auto toStart = buttonsWhere([](const NavButtonRow& r) { return jumpsToScene(r, 1); });
+        if (toStart.empty() || !tapClass(toStart.front()->className)) {
+            const std::string name = toStart.empty() ? "to Scene 1" : toStart.front()->className;
+            how = "jump (no button @" + name + " on " + where() + ")";
             if (root) root->playFrom("Scene 1", 1);
         }
         settle();
@@ -225,37 +234,35 @@ void Tour::startScreen(const Language& lang) {
 }
 
 void Tour::mainMenu(const Language& lang) {
-    const Jump& button = LanguageButtons.at(lang.id);
+    const NavButtonRow* button = languageButton(lang.id);
     std::string how = "tap";
-    if (!tapClass(button.className)) {
-        how = std::string("jump (no button @") + button.className + " on the start screen)";
+    if (!button || !tapClass(button->className)) {
+        how = std::string("jump (no button @") + (button ? button->className : "for the language") +
+              " on the start screen)";
         Root* root = m_app.stage().root();
         m_app.services().sound->stopAll();
         root->fields().setInt("FrameLang", lang.id);
-        if (button.play) root->playFrom(button.scene, button.frame);
-        else root->showFrame(button.scene, button.frame);
+        if (button) jumpAs(*root, *button);
     }
     settle();
     shot(lang, "scene2_menu", 2, 2, how);
 }
 
 void Tour::section(const Language& lang, int scene) {
-    const auto& buttons = EntryButtons.at({scene, lang.id});
+    const auto buttons = entryButtons(scene, lang.id);
     std::string how = "tap";
     bool tapped = false;
-    for (const Jump& b : buttons) {
-        if (tapClass(b.className)) {
+    for (const NavButtonRow* b : buttons) {
+        if (tapClass(b->className)) {
             tapped = true;
             break;
         }
     }
-    if (!tapped) {
-        const Jump& b = buttons.front();
+    if (!tapped && !buttons.empty()) {
+        const NavButtonRow& b = *buttons.front();
         how = std::string("jump (no button @") + b.className + " on the main menu)";
         m_app.services().sound->stopAll();
-        Root* root = m_app.stage().root();
-        if (b.play) root->playFrom(b.scene, b.frame);
-        else root->showFrame(b.scene, b.frame);
+        jumpAs(*m_app.stage().root(), b);
     }
     settle();
     const std::string prefix = "scene" + std::to_string(scene);
@@ -280,16 +287,8 @@ void Tour::page(const Language& lang, int scene, int frame) {
         tapped = tapName("NEX");
         if (!tapped) how = "jump (no NEX button on " + where() + ")";
     } else {
-        std::vector<const char*> classes;
-        const auto& table = scene == 7 ? Scene7PageButtons : PageButtons;
-        if (auto it = table.find(frame); it != table.end()) classes = it->second;
-        if (scene == 8) {
-            if (auto it = Scene8PageButtons.find(frame); it != Scene8PageButtons.end()) {
-                classes.insert(classes.end(), it->second.begin(), it->second.end());
-            }
-        }
-        for (const char* c : classes) {
-            if (tapClass(c)) {
+        for (const NavButtonRow* b : pageButtons(scene, frame)) {
+            if (tapClass(b->className)) {
                 tapped = true;
                 break;
             }
@@ -314,8 +313,8 @@ void Tour::backToMainMenu(const Language& lang) {
     settle();
     if (restsOn(2, 2)) return;
     m_notes.push_back(std::string(lang.code) + ": Back left the root on " + where() + "; jumped to the main menu");
-    const int local = lang.id == 1 ? 2 : lang.id + 1;
-    m_app.stage().root()->showFrame("Scene 2", local);
+    // What the language's home button does.
+    if (const NavButtonRow* home = homeButton(lang.id)) jumpAs(*m_app.stage().root(), *home);
     settle();
 }
 

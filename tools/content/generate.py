@@ -191,28 +191,60 @@ PAGE_SOUNDS = {
 }
 PAGE_PICTURE = {3: (280, 92, 240), 4: (290, 134, 220), 5: (290, 134, 220)}
 
-# Main menu entry classes: [section][language frame - 1]. Scene 6 has no English class of its
-# own: the Arabic one serves, and its label follows the language.
+# ---- navigation buttons -------------------------------------------------------------------------
+# Their classes and what they do come from assets/nav_buttons.txt, which the app's build reads too.
+NAV_TABLE = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "nav_buttons.txt"))
+NAV_COLUMNS = ("class", "hit", "own", "lang", "ad", "scene", "frame", "jump", "group", "serves")
+
+
+def nav_buttons():
+    rows = []
+    with open(NAV_TABLE, encoding="utf-8") as f:
+        for n, line in enumerate(f, start=1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            cells = line.split()
+            if len(cells) != len(NAV_COLUMNS):
+                raise SystemExit(f"{NAV_TABLE}:{n}: {len(cells)} columns, expected {len(NAV_COLUMNS)}")
+            row = dict(zip(NAV_COLUMNS, cells))
+            for key in ("lang", "scene", "frame", "serves"):
+                row[key] = 0 if row[key] == "-" else int(row[key])
+            rows.append(row)
+    return rows
+
+
+NAV = nav_buttons()
+
+
+def nav_group(group, **match):
+    """The classes of a group whose columns equal match, in the table's order."""
+    return [r for r in NAV if r["group"] == group and all(r[k] == v for k, v in match.items())]
+
+
+def nav_class(group, **match):
+    found = nav_group(group, **match)
+    if len(found) != 1:
+        raise SystemExit(f"{NAV_TABLE}: {len(found)} rows of group {group} with {match}, expected one")
+    return found[0]["class"]
+
+
+LANG_BUTTONS = {lang: nav_class("language", lang=lang) for lang in (1, 2, 3)}
+HOME_CLASSES = tuple(nav_class("home", serves=lang) for lang in (1, 2, 3))
+START_BUTTON = nav_class("start")
+MENU_BUTTON = nav_class("menu")
+# Main menu entry classes: [section][language frame - 1]. A section without a class of its own for
+# a language (Scene 6 has none for English) takes its Arabic one, whose label follows the language.
 ENTRY_CLASSES = {
-    3: ("actios1_88", "actios11_95", "actios111_101"),
-    4: ("actios2_90", "actios22_96", "actios222_102"),
-    5: ("actios3_91", "actios33_97", "actios333_103"),
-    6: ("actios4_92", "actios4_92", "actios444_104"),
-    7: ("actios5_93", "actios55_99", "actios555_105"),
-    8: ("actios6_94", "actios66_100", "actios666_106"),
+    section: tuple((nav_group("entry", scene=section, serves=lang) or nav_group("entry", scene=section, serves=1))[0]
+                   ["class"] for lang in (1, 2, 3))
+    for section in sorted({r["scene"] for r in nav_group("entry")})
 }
-
-HOME_CLASSES = ("Symbol1212_2133", "Symbol12121_2135", "Symbol121211_2136")
-
-PAGE_BUTTONS_STOP = ("Symbol17copy48_2143", "Symbol17copy12_2149", "Symbol17copy13_2147", "Symbol17copy14_2141",
-                     "Symbol17copy15_263", "Symbol17copy16_2145", "Symbol17copy17_267", "Symbol17copy18_269",
-                     "Symbol17copy19_271", "Symbol17copy20_273")
-PAGE_BUTTONS_PLAY = ("Symbol12122__758", "go10_445", "go2_471", "go3_487", "go4__503", "go4_1_520", "go6_546",
-                     "go7_590", "go8_638", "go9_694")
-SONG_PAGE_BUTTONS = {6: "Symbol51_2195", 7: "Symbol50_2187", 8: "Symbol54_2211", 9: "Symbol52_2203",
-                     10: "Symbol53_2210"}  # child `a` is a clip
-READ_PAGE_BUTTONS = ("spritea11copy_2104", "spritea1_1964", "spritea2_1981", "spritea5_1990", "spritea88_2008",
-                     "spritea3_2018", "spritea9_2032", "spritea4_2054", "spritea6copy_2085", "spritea8copy_2096")
+PAGE_BUTTONS_STOP = tuple(r["class"] for r in sorted(nav_group("page", own="stops"), key=lambda r: r["frame"]))
+PAGE_BUTTONS_PLAY = tuple(r["class"] for r in sorted(nav_group("page", own="plays"), key=lambda r: r["frame"]))
+SONG_PAGE_BUTTONS = {r["frame"]: r["class"] for r in nav_group("songpage")}
+SONG_PAGE_BUTTON_HIT = {r["frame"]: r["hit"] for r in nav_group("songpage")}
+READ_PAGE_BUTTONS = tuple(r["class"] for r in sorted(nav_group("readpage"), key=lambda r: r["frame"]))
 
 READ_PAGES = [
     ("piano", ("البيانو", "Piano", "Le piano")),
@@ -467,7 +499,8 @@ def page_button_symbols():
                   keys=[{"frame": 1, "y": 0}, {"frame": 12, "y": -6}, {"frame": 24, "y": 0}]),
             place("Art_PageHit", "a")]})
     for frame, cls in SONG_PAGE_BUTTONS.items():
-        out.append({"name": cls, "layers": [place(f"Art_PageBadge{frame - 2}"), place("Art_PageHitClip", "a")]})
+        hit = "Art_PageHitClip" if SONG_PAGE_BUTTON_HIT[frame] == "clip" else "Art_PageHit"
+        out.append({"name": cls, "layers": [place(f"Art_PageBadge{frame - 2}"), place(hit, "a")]})
 
     out.append("reading pages: a row of numbered round buttons")
     s = SECTIONS[7]
@@ -888,9 +921,9 @@ def scene1():
     return ["Scene 1: start-up and the start screen",
             on(1, 1, 8, place("Art_BgStart")),
             on(1, 1, 8, place("Art_StartTitle")),
-            on(1, 3, 3, place("Symbol99_19", "langAr", x=55, y=222)),
-            on(1, 3, 3, place("Symbol88_16", "langEn", x=290, y=222)),
-            on(1, 3, 3, place("Symbol11_22", "langFr", x=525, y=222)),
+            on(1, 3, 3, place(LANG_BUTTONS[1], "langAr", x=55, y=222)),
+            on(1, 3, 3, place(LANG_BUTTONS[2], "langEn", x=290, y=222)),
+            on(1, 3, 3, place(LANG_BUTTONS[3], "langFr", x=525, y=222)),
             on(1, 3, 3, place("Art_ExitButton", "exit_btns2", x=52, y=430)),
             on(1, 3, 3, place("Art_MoreAppsButton", "p1_Button", x=748, y=430))]
 
@@ -900,7 +933,7 @@ def scene2():
             on(2, 1, 9, place("Art_BgMenu")),
             on(2, 1, 4, place("LangCaption_MenuGreeting", "nott")),
             on(2, 1, 4, place("LangCaption_MenuSections", "act")),
-            on(2, 1, 4, place("Symbol121_107", "backToStart", x=HOME_AT[0], y=HOME_AT[1])),
+            on(2, 1, 4, place(START_BUTTON, "backToStart", x=HOME_AT[0], y=HOME_AT[1])),
             on(2, 1, 4, place("SymbolSFA_109", "moreApps", x=756, y=42)),
             on(2, 2, 2, place("Symbol3copy27_117", "ExitClipe"))]
 
@@ -1020,7 +1053,7 @@ def section_scene(scene):
         for p in range(3, 13):
             layers.append(on(scene, p, p, place(f"LangCaption_Page_S{scene}_P{p}")))
     layers.append(on(scene, 1, last, place("LangCaption_HomeButtons", "xxx")))
-    layers.append(on(scene, 3, 12, place("Symbol12122_2158", "back", x=RETURN_AT[0], y=RETURN_AT[1])))
+    layers.append(on(scene, 3, 12, place(MENU_BUTTON, "back", x=RETURN_AT[0], y=RETURN_AT[1])))
     layers.append(on(scene, 1, last, place("SymbolWiteP_277", "waitPanelS")))
     return layers
 
