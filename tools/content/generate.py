@@ -326,6 +326,26 @@ SONG_STAGE_PAGES = {
 SCENE_FRAMES = [("Scene 1", 8), ("Scene 2", 9), ("Scene 3", 106), ("Scene 4", 106), ("Scene 5", 106),
                 ("Scene 6", 106), ("Scene 7", 106), ("Scene 8", 14)]
 
+# The language switch frames (scene-local) of each scene: {scene: {language: frame}}. Each is
+# labelled "Scene N language K" on the root; the root timeline finds its switch frames by these
+# labels.
+SWITCH_FRAMES = {2: {2: 3, 3: 4}, 3: {2: 13, 3: 14}, 4: {2: 13, 3: 14}, 5: {2: 13, 3: 14}, 6: {2: 13, 3: 14},
+                 7: {2: 13, 3: 14, 1: 15}, 8: {2: 13, 3: 14}}
+MAIN_MENU = (2, 2)  # the main menu's frame, labelled EXitPanel (the Back key knows it by the label)
+
+
+def absolute_frame(scene, local):
+    first = 1 + sum(n for _, n in SCENE_FRAMES[:scene - 1])
+    return first + local - 1
+
+
+def root_labels():
+    labels = {"EXitPanel": absolute_frame(*MAIN_MENU)}
+    for scene, frames in SWITCH_FRAMES.items():
+        for lang, local in frames.items():
+            labels[f"Scene {scene} language {lang}"] = absolute_frame(scene, local)
+    return labels
+
 # ---- layout ------------------------------------------------------------------------------------
 BAR = [170, 8, 460, 64]          # heading bar and page title bar, top centre
 HOME_AT = (44, 42)               # centre of the home tile
@@ -1104,7 +1124,7 @@ def root_symbol():
     total = sum(n for _, n in SCENE_FRAMES)
     layers = scene1() + scene2() + section_scene(3) + section_scene(4) + section_scene(5) + scene6() + scene7() \
         + section_scene(8)
-    return {"name": "RootTimeline", "frames": total, "labels": {"EXitPanel": 10},
+    return {"name": "RootTimeline", "frames": total, "labels": root_labels(),
             "scenes": [{"name": n, "frames": f} for n, f in SCENE_FRAMES], "layers": layers}
 
 
