@@ -56,6 +56,28 @@ TEST(ExitLinkTest, OpensOnlyWebAddressesWithAHost) {
         {"https://ex_ample.org/", std::nullopt},
         {"https://[example.org]/", std::nullopt},
         {"https://example.org\n/javascript:x", std::nullopt},
+        // What the device's own address check refuses never reaches it.
+        {"http://05-/x", std::nullopt},
+        {"https://-example.org/", std::nullopt},
+        {"https://example-.org/", std::nullopt},
+        {"https://a." + std::string(64, 'b') + ".org/", std::nullopt},
+        {"https://a." + std::string(63, 'b') + ".org/", "https://a." + std::string(63, 'b') + ".org/"},
+        {"https://example.org./x", "https://example.org./x"},
+        {"https://xn--caf-dma.example/", "https://xn--caf-dma.example/"},
+        {"http://[1:2]/", std::nullopt},
+        {"http://[:::]/", std::nullopt},
+        {"http://[1::2::3]/", std::nullopt},
+        {"http://[1:2:3:4:5:6:7:8:9]/", std::nullopt},
+        {"http://[::]/", "http://[::]/"},
+        {"http://[::ffff:10.0.0.1]/", "http://[::ffff:10.0.0.1]/"},
+        {"http://[1:2:3:4:5:6:7:8]/", "http://[1:2:3:4:5:6:7:8]/"},
+        {"http://[1.2.3.4]/", std::nullopt},
+        {"https://example.org/a%2Fb", "https://example.org/a%2Fb"},
+        {"https://example.org/100%", std::nullopt},
+        {"https://example.org/%zz", std::nullopt},
+        {"https://example.org/a\"b", std::nullopt},
+        {"https://example.org/<script>", std::nullopt},
+        {"https://example.org/{x}|^`", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(openableLink(c.text), c.opened) << quoteForLog(c.text);
 }
