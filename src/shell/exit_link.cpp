@@ -161,7 +161,8 @@ std::string quoteForLog(const std::string& text, std::size_t maxChars) {
     std::string out;
     for (unsigned char c : text) {
         const bool continuation = (c & 0xC0) == 0x80;
-        if (out.size() >= maxChars && !continuation) {
+        // Past the limit only the bytes that finish the last character (at most three) are kept.
+        if (out.size() >= maxChars && (!continuation || out.size() >= maxChars + 3)) {
             out += "...";
             break;
         }

@@ -99,6 +99,9 @@ TEST(ExitLinkTest, QuotesTextsForTheLog) {
     EXPECT_EQ(quoteForLog(std::string(3000, 'x')), "\"" + std::string(80, 'x') + "...\"");
     EXPECT_EQ(quoteForLog(std::string(79, 'x') + "\xC3\xA9" + "yy"),
               "\"" + std::string(79, 'x') + "\xC3\xA9...\"");
+    // Bytes that only continue a character do not make the line longer than one character more.
+    EXPECT_EQ(quoteForLog(std::string(79, 'x') + std::string(100000, '\x93')),
+              "\"" + std::string(79, 'x') + std::string(4, '\x93') + "...\"");
 }
 
 // Progress reads in whole kilobytes, rounded down.
