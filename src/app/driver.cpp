@@ -230,12 +230,12 @@ Json Driver::state() const {
     j.set("label", label ? Json(*label) : Json());
     j.set("playing", root ? root->isPlaying() : false);
     j.set("fields", root ? fieldsJson(root->fields()) : Json::object());
-    Json banner = Json::object({{"exists", false}, {"visible", false}});
+    Json banner = Json::object({{"exists", false}, {"visible", false}, {"count", 0}});
     Json interstitial = Json::object({{"exists", false}, {"loaded", false}, {"showing", false}});
     if (SimulatedAdExtension* ads = m_app.simulatedAds()) {
         auto b = ads->bannerStatus();
         auto i = ads->interstitialStatus();
-        banner = Json::object({{"exists", b.exists}, {"visible", b.visible}});
+        banner = Json::object({{"exists", b.exists}, {"visible", b.visible}, {"count", ads->bannerCount()}});
         interstitial = Json::object({{"exists", i.exists}, {"loaded", i.loaded}, {"showing", i.showing}});
     }
     j.set("banner", banner);

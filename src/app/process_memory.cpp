@@ -1,5 +1,6 @@
 #include "app/process_memory.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <unistd.h>
 
@@ -12,7 +13,8 @@
 #endif
 
 #if defined(TT_ASAN)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's run-time library (its header does not come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif

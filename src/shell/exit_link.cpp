@@ -49,7 +49,8 @@ bool isIpv4(const std::string& s) {
             ++i;
             ++digits;
         }
-        if (digits == 0 || digits > 3 || value > 255) return false;
+        // No leading zero: "010" could be read as octal.
+        if (digits == 0 || digits > 3 || value > 255 || (digits > 1 && s[i - digits] == '0')) return false;
         ++parts;
         if (i == s.size()) return parts == 4;
         if (s[i] != '.' || parts == 4) return false;
