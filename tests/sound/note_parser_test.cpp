@@ -75,6 +75,8 @@ TEST(NoteParser, NamesTheFaultyStep) {
         {"c4:0", false, "c4:0", 0},     {"c4:x", false, "c4:x", 0},      {"c4:1:200", false, "c4:1:200", 0},
         {"c4:1/0", false, "c4:1/0", 0}, {"@-1", false, "@-1", 0},        {"g9+a9", false, "g9+a9", 0},
         {"c4+", false, "c4+", 0},       {"128", false, "128", 0},        {"bass zap", true, "zap", 5},
+        // Numbers beyond any int are out of range, not overflowed into it.
+        {"c4 1e12", false, "1e12", 3},  {"-1e300", false, "-1e300", 0},  {"4294967356", false, "4294967356", 0},
     };
     for (const auto& c : cases) {
         NoteParser::Options o;
