@@ -153,7 +153,8 @@ PAGES = {
         ("tambourine", ("الدف", "The tambourine", "Le tambourin"), ("الدف", "Tambourine", "Tambourin")),
         ("organ", ("الأرغن", "The organ", "L'orgue"), ("الأرغن", "Organ", "Orgue")),
         ("drum", ("الطبل", "The drum", "Le tambour"), ("الطبل", "Drum", "Tambour")),
-        ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
+        ("drumkit", ("الطبول وأصدقاؤها", "The drum kit and friends", "La batterie et ses amis"),
+         ("الطبول", "Drum kit", "Batterie")),
     ],
     4: [
         ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Grand piano")),
@@ -908,9 +909,10 @@ def scene2():
 def sound_picture_symbols():
     """The pictures of the instrument pages are buttons: a press plays the instrument."""
     out = ["instrument pictures that sound when pressed"]
+    taken = pages_taken()
     for scene, sounds in PAGE_SOUNDS.items():
         for i, sound in enumerate(sounds):
-            if not sound:
+            if not sound or (scene, i + 3) in taken:
                 continue
             pic, size = PAGES[scene][i][0], PAGE_PICTURE[scene][2]
             badge = size - 46
