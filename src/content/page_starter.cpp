@@ -11,7 +11,7 @@ namespace {
 // The reading pages whose story clip starts on its own.
 constexpr PageStarterRow kRows[] = {
     {"Art_StoryStarterTrumpet", "story", 12},
-    {"Art_StoryStarterSinging", "story", 12},
+    {"Art_StoryStarterSaxophone", "story", 12},
 };
 
 }  // namespace

@@ -165,7 +165,7 @@ PAGES = {
         ("littlepiano", ("البيانو الصغير", "The little piano", "Le petit piano"),
          ("بيانو صغير", "Little piano", "Petit piano")),
         ("drum", ("اضرب الطبل", "Beat the drum", "Tape sur le tambour"), ("الطبل", "Drum", "Tambour")),
-        ("tambourine", ("هزّ الدف", "Shake the tambourine", "Secoue le tambourin"), ("الدف", "Tambourine", "Tambourin")),
+        ("tambourine", ("هزّ الدف وغنِّ", "Shake and sing!", "Secoue et chante !"), ("الدف", "Tambourine", "Tambourin")),
         ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
         ("band", ("الفرقة الموسيقية", "The band", "L'orchestre"), ("الفرقة", "Band", "Orchestre")),
     ],
@@ -1057,8 +1057,10 @@ def scene7():
               on(7, 1, 15, place("TextPagesEn", "en")),
               on(7, 1, 15, place("TextPagesFr", "fr")),
               on(7, 1, 15, place("TextPagesAr", "ar"))]
+    taken = pages_taken()
     for p, (pic, _) in enumerate(READ_PAGES, start=3):
-        layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
+        if (7, p) not in taken:
+            layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
         layers.append(on(7, p, p, place(f"LangCaption_Read_P{p}")))
     layers += module_root_layers(7)
     layers.append(on(7, 1, 15, place("LangCaption_Head_S7", "sss")))
