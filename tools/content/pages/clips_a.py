@@ -811,7 +811,7 @@ def surprise_symbols():
         place("Art_GiftHit", "a")]})
 
     out.append("a balloon that blows up and floats, and stays up (Scene 4, the tambourine)")
-    up = [{"frame": 1, "x": 0, "y": 0, "scaleX": 0.35, "scaleY": 0.3}, {"frame": 2, "x": 0, "y": 0, "scaleX": 0.35, "scaleY": 0.3},
+    up = [{"frame": 1, "x": 0, "y": 0, "scaleX": 0.6, "scaleY": 0.55}, {"frame": 2, "x": 0, "y": 0, "scaleX": 0.6, "scaleY": 0.55},
           {"frame": 40, "x": 0, "y": -10, "scaleX": 1, "scaleY": 1}, {"frame": 71, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1},
           {"frame": 80, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1}]
     hit = [{"frame": 1, "x": 0, "y": 0}, {"frame": 40, "x": 0, "y": -10}, {"frame": 71, "x": 14, "y": -150},
