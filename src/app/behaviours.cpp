@@ -1,8 +1,11 @@
 #include "app/behaviours.h"
 
 #include "content/lang_caption.h"
+#include "content/page_starter.h"
 #include "content/resting_clip.h"
+#include "content/self_contained_clip.h"
 #include "content/song_player.h"
+#include "content/trigger_button.h"
 #include "shell/exit_panel.h"
 #include "shell/shell_behaviours.h"
 
@@ -13,6 +16,9 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerExitPanelBehaviour(registry);
     registerSongPlayers(registry);
     registerRestingClips(registry);
+    registerTriggerButtons(registry);
+    registerSelfContainedClips(registry);
+    registerPageStarters(registry);
     registerLangCaptions(registry);
 }
 

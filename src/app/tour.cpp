@@ -24,6 +24,14 @@ namespace {
 
 constexpr int MaxSettleTicks = 400;
 constexpr int MaxAnimationTicks = 72;  // three seconds for the screen's own clips to come to rest
+constexpr int InstrumentTicks = 48;    // two seconds into an instrument's tune
+
+// The button that plays the instrument of each instrument page (Scene 3).
+const std::map<int, const char*> InstrumentButtons = {
+    {3, "Symbol4pi_298"},    {4, "_Group__311"},  {5, "Symbol25_380"},  {6, "Symbol6_418"},
+    {7, "Symbol111_341"},    {8, "Symbolxulo1_314"}, {9, "Symbol8_400"}, {10, "Symbol40_397"},
+    {11, "Symbol2d_388"},    {12, "Symbol4_414"},
+};
 
 // The navigation buttons that meet a condition, in the table's order.
 template <class Pred>
@@ -204,6 +212,25 @@ void Tour::shot(const Language& lang, const std::string& name, int scene, int fr
         m_app.tick();
         closeAdvert();
     }
+    writePicture(lang, name, how);
+}
+
+void Tour::instrumentPlaying(const Language& lang, int frame) {
+    const auto it = InstrumentButtons.find(frame);
+    if (it == InstrumentButtons.end()) return;
+    if (!tapClass(it->second)) {
+        m_problems.push_back(std::string(lang.code) + " Scene 3 frame " + std::to_string(frame) + ": no button @" +
+                             it->second + " to play its instrument");
+        return;
+    }
+    for (int i = 0; i < InstrumentTicks; ++i) {
+        m_app.tick();
+        closeAdvert();
+    }
+    writePicture(lang, "scene3_page" + two(frame) + "_playing", "tap");
+}
+
+void Tour::writePicture(const Language& lang, const std::string& name, const std::string& how) {
     const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
     const QImage image = m_app.renderer().renderImage(m_app.stage(), m_scale);
     if (image.isNull() || !image.save(QString::fromStdString(file), "PNG")) {
@@ -304,6 +331,7 @@ void Tour::page(const Language& lang, int scene, int frame) {
         settle();
     }
     shot(lang, "scene" + std::to_string(scene) + "_page" + two(frame), scene, frame, how);
+    if (scene == 3) instrumentPlaying(lang, frame);
 }
 
 void Tour::backToMainMenu(const Language& lang) {

@@ -44,6 +44,9 @@ private:
     bool restsOn(int scene, int frame) const;
     std::string where() const;
     void shot(const Language& lang, const std::string& name, int scene, int frame, const std::string& how);
+    // On an instrument page, a second picture in the middle of the instrument's tune.
+    void instrumentPlaying(const Language& lang, int frame);
+    void writePicture(const Language& lang, const std::string& name, const std::string& how);
 
     App& m_app;
     std::string m_outDir;

@@ -22,6 +22,8 @@ for lang in ar en fr; do
     done
     for f in 05 06 07 08 09 10 11 12; do names+=("scene6_page$f"); done
     for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene7_page$f"); done
+    # the instrument pages again, in the middle of the instrument's tune
+    for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene3_page${f}_playing"); done
     for n in "${names[@]}"; do
         f="out/tour/$lang/$n.png"
         if [ ! -s "$f" ]; then echo "FAIL: missing $f"; missing=$((missing + 1)); continue; fi
@@ -32,4 +34,4 @@ for lang in ar en fr; do
 done
 count="$(find out/tour -name '*.png' | wc -l)"
 echo "$count pictures"
-[ "$missing" -eq 0 ] && [ "$count" -eq 192 ]
+[ "$missing" -eq 0 ] && [ "$count" -eq 222 ]

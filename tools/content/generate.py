@@ -153,7 +153,8 @@ PAGES = {
         ("tambourine", ("الدف", "The tambourine", "Le tambourin"), ("الدف", "Tambourine", "Tambourin")),
         ("organ", ("الأرغن", "The organ", "L'orgue"), ("الأرغن", "Organ", "Orgue")),
         ("drum", ("الطبل", "The drum", "Le tambour"), ("الطبل", "Drum", "Tambour")),
-        ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
+        ("drumkit", ("الطبول وأصدقاؤها", "The drum kit and friends", "La batterie et ses amis"),
+         ("الطبول", "Drum kit", "Batterie")),
     ],
     4: [
         ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Grand piano")),
@@ -164,7 +165,7 @@ PAGES = {
         ("littlepiano", ("البيانو الصغير", "The little piano", "Le petit piano"),
          ("بيانو صغير", "Little piano", "Petit piano")),
         ("drum", ("اضرب الطبل", "Beat the drum", "Tape sur le tambour"), ("الطبل", "Drum", "Tambour")),
-        ("tambourine", ("هزّ الدف", "Shake the tambourine", "Secoue le tambourin"), ("الدف", "Tambourine", "Tambourin")),
+        ("tambourine", ("هزّ الدف وغنِّ", "Shake and sing!", "Secoue et chante !"), ("الدف", "Tambourine", "Tambourin")),
         ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
         ("band", ("الفرقة الموسيقية", "The band", "L'orchestre"), ("الفرقة", "Band", "Orchestre")),
     ],
@@ -961,9 +962,10 @@ def scene2():
 def sound_picture_symbols():
     """The pictures of the instrument pages are buttons: a press plays the instrument."""
     out = ["instrument pictures that sound when pressed"]
+    taken = pages_taken()
     for scene, sounds in PAGE_SOUNDS.items():
         for i, sound in enumerate(sounds):
-            if not sound:
+            if not sound or (scene, i + 3) in taken:
                 continue
             pic, size = PAGES[scene][i][0], PAGE_PICTURE[scene][2]
             badge = size - 46
@@ -1108,8 +1110,10 @@ def scene7():
               on(7, 1, 15, place("TextPagesEn", "en")),
               on(7, 1, 15, place("TextPagesFr", "fr")),
               on(7, 1, 15, place("TextPagesAr", "ar"))]
+    taken = pages_taken()
     for p, (pic, _) in enumerate(READ_PAGES, start=3):
-        layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
+        if (7, p) not in taken:
+            layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
         layers.append(on(7, p, p, place(f"LangCaption_Read_P{p}")))
     layers += module_root_layers(7)
     layers.append(on(7, 1, 15, place("LangCaption_Head_S7", "sss")))
