@@ -1,8 +1,9 @@
 #include "app/behaviours.h"
 
+#include "activities/instrument_keyboard.h"
+#include "content/exclusive_player.h"
 #include "content/lang_caption.h"
 #include "content/resting_clip.h"
-#include "content/song_player.h"
 #include "shell/exit_panel.h"
 #include "shell/shell_behaviours.h"
 
@@ -11,7 +12,8 @@ namespace tt {
 void registerAllBehaviours(BehaviourRegistry& registry) {
     registerShellBehaviours(registry);
     registerExitPanelBehaviour(registry);
-    registerSongPlayers(registry);
+    registerExclusivePlayers(registry);
+    registerInstrumentKeyboards(registry);
     registerRestingClips(registry);
     registerLangCaptions(registry);
 }

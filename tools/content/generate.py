@@ -20,6 +20,7 @@ Check that the files are what the script writes now (exit 1 if not):  generate.p
 import importlib
 import os
 import pkgutil
+import re
 import sys
 
 sys.dont_write_bytecode = True
@@ -267,19 +268,25 @@ SONGS = [
      ("نشيد الفرح", "Ode to Joy", "L'hymne à la joie")),
 ]
 
-SONG_GROUPS = [
-    [("Symbol38_2151", 154), ("Symbol43_2152", 279), ("Symbol44_2153", 216), ("Symbol45_2154", 168),
-     ("Symbol46_2156", 156)],
-    [("Symbol60_2160", 224), ("Symbol61_2161", 279), ("Symbol62_2162", 246), ("Symbol63_2164", 113),
-     ("Symbol64_2166", 229), ("Symbol65_2167", 184)],
-    [("Symbol66_2169", 181), ("Symbol67_2170", 383), ("Symbol68_2172", 163), ("Symbol69_2173", 226)],
-    [("Symbol70_2174", 171), ("Symbol71_2176", 152), ("Symbol72_2182", 223), ("Symbol73_2183", 154),
-     ("Symbol74_2185", 137)],
-    [("Symbol75_2189", 271), ("Symbol76_2190", 155), ("Symbol77_2192", 244), ("Symbol78_2193", 129)],
-    [("Symbol79_2196", 129), ("Symbol80_2197", 99), ("Symbol81_2199", 153), ("Symbol82_m4_group6", 120)],
-    [("Symbol83_2204", 215), ("Symbol84_2206", 124), ("Symbol85_2207", 141), ("Symbol86_2208", 113)],
-    [("Symbol87_2212", 166), ("Symbol88_2214", 104), ("Symbol89_2216", 138), ("Symbol90_2218", 184)],
-]
+def exclusive_players():
+    """The rows of src/content/exclusive_players.inc, the one home of the players' class names, groups
+    and end frames: (kind, group, class, end frame)."""
+    path = os.path.join(HERE, "..", "..", "src", "content", "exclusive_players.inc")
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*TT_PLAYER\((\w+),\s*(\d+),\s*"(\w+)",\s*(\d+)\)', line)
+            if m:
+                rows.append((m.group(1), int(m.group(2)), m.group(3), int(m.group(4))))
+    return rows
+
+
+# The song pages' groups, in page order: (class, end frame) of m1, m2, ...
+SONG_GROUPS = [[(cls, end) for kind, g, cls, end in exclusive_players() if kind == "M" and g == group]
+               for group in sorted({g for kind, g, _, _ in exclusive_players() if kind == "M"})]
+# The band: the players s1 ... s12 and the reset control.
+BAND_PLAYERS = [cls for kind, _, cls, _ in exclusive_players() if kind == "S"]
+BAND_RESET = next(cls for kind, _, cls, _ in exclusive_players() if kind == "Reset")
 
 SONG_HEADS = ("mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh")
 
