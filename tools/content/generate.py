@@ -50,6 +50,8 @@ PICTURES = {
     "drumkit": "Art_PicDrumKit",
     "marimba": "Art_PicMarimba",
     "flute": [("flute", [0, 0, 200, 200])],
+    "panflute": "Art_PicPanFlute",
+    "triangle": "Art_PicTriangle",
     "saxophone": [("saxophone", [0, 0, 200, 200])],
     "accordion": [("accordion", [0, 0, 200, 200])],
     "bells": [("bell", [58, 0, 110, 110]), ("bell", [0, 84, 100, 100]), ("bell", [104, 92, 96, 96]),
@@ -160,10 +162,9 @@ PAGES = {
         ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Grand piano")),
         ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
         ("bells", ("الأجراس", "The bells", "Les clochettes"), ("الأجراس", "Bells", "Clochettes")),
-        ("flute", ("الفلوت", "The flute", "La flûte"), ("الفلوت", "Flute", "Flûte")),
+        ("panflute", ("ناي القصب", "The pan flute", "La flûte de Pan"), ("الناي", "Pan flute", "Flûte de Pan")),
         ("marimba", ("الماريمبا", "The marimba", "Le marimba"), ("الماريمبا", "Marimba", "Marimba")),
-        ("littlepiano", ("البيانو الصغير", "The little piano", "Le petit piano"),
-         ("بيانو صغير", "Little piano", "Petit piano")),
+        ("triangle", ("المثلث", "The triangle", "Le triangle"), ("المثلث", "Triangle", "Triangle")),
         ("drum", ("اضرب الطبل", "Beat the drum", "Tape sur le tambour"), ("الطبل", "Drum", "Tambour")),
         ("tambourine", ("هزّ الدف", "Shake the tambourine", "Secoue le tambourin"), ("الدف", "Tambourine", "Tambourin")),
         ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
@@ -392,9 +393,9 @@ def caption_symbols():
         out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", label, [2, 0, CARD_W - 4, 74], size,
                                   SECTIONS[8]["dark"]))
 
-    out.append("Scene 8: song names under the players, page headings")
-    for i, (_, _, _, short, _) in enumerate(SONGS, start=1):
-        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
+    out.append("Scene 8: instrument names under the players, page headings (the song of the page)")
+    for inst, names in PIECE_NAMES.items():
+        out.append(caption_symbol(f"LangCaption_Piece_{inst}", names, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
     for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
         out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
                                SECTIONS[8]["dark"], size=28))
@@ -557,8 +558,7 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
-def player_symbol(cls, end, song, radius, caption):
-    sound, pic, colour = song[0], song[1], song[2]
+def player_symbol(cls, end, sound, pic, colour, radius, caption):
     r = radius
     pw = r * 1.3
     layers = [
@@ -628,6 +628,24 @@ def rising_notes(end, r):
     return out
 
 
+# Each song page plays its own song: the first player with the whole band, the others each on one
+# instrument (its piece in the sound bank is piece_<song>_<instrument>).
+PIECE_SOLOS = ("piano", "xylophone", "flute", "violin", "guitar")
+PIECE_NAMES = {
+    "band": ("الجميع معًا", "Everyone", "Tous ensemble"),
+    "piano": ("البيانو", "Piano", "Piano"),
+    "xylophone": ("الزيلوفون", "Xylophone", "Xylophone"),
+    "flute": ("الفلوت", "Flute", "Flûte"),
+    "violin": ("الكمان", "Violin", "Violon"),
+    "guitar": ("الغيتار", "Guitar", "Guitare"),
+}
+
+
+def piece_instrument(group, player):
+    """What player `player` (0 for m1) of song page `group` (0 for the first) plays on."""
+    return "band" if player == 0 else PIECE_SOLOS[(group + player - 1) % len(PIECE_SOLOS)]
+
+
 def player_layout(count):
     """Centres and radius of the players of one page."""
     if count == 4:
@@ -647,11 +665,13 @@ def song_symbols():
                     "down": [ellipse(-r, -r, 2 * r, 2 * r, PRESSED)],
                     "hit": [rect(-r - 4, -r - 4, 2 * r + 8, 2 * r + 12, INVISIBLE)]})
     for g, group in enumerate(SONG_GROUPS):
-        out.append(f"page {g + 3}: group {g + 1}")
+        out.append(f"page {g + 3}: group {g + 1}, {SONGS[g][4][1]}")
         r, _ = player_layout(len(group))
+        song = SONGS[g]
         for i, (cls, end) in enumerate(group):
-            song_index = (g + i) % len(SONGS)
-            out.append(player_symbol(cls, end, SONGS[song_index], r, f"LangCaption_Song{song_index + 1}"))
+            inst = piece_instrument(g, i)
+            out.append(player_symbol(cls, end, f"piece_{song[0][5:]}_{inst}", inst, song[2], r,
+                                     f"LangCaption_Piece_{inst}"))
     out += stage_symbols()
     return out
 
