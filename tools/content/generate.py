@@ -159,10 +159,10 @@ PAGES = {
         ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
     ],
     4: [
-        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Grand piano")),
+        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Piano")),
         ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
         ("bells", ("الأجراس", "The bells", "Les clochettes"), ("الأجراس", "Bells", "Clochettes")),
-        ("panflute", ("ناي القصب", "The pan flute", "La flûte de Pan"), ("الناي", "Pan flute", "Flûte de Pan")),
+        ("panflute", ("ناي القصب", "The pan flute", "La flûte de Pan"), ("الناي", "Pan flute", "Flûte")),
         ("marimba", ("الماريمبا", "The marimba", "Le marimba"), ("الماريمبا", "Marimba", "Marimba")),
         ("triangle", ("المثلث", "The triangle", "Le triangle"), ("المثلث", "Triangle", "Triangle")),
         ("drum", ("اضرب الطبل", "Beat the drum", "Tape sur le tambour"), ("الطبل", "Drum", "Tambour")),

@@ -315,7 +315,7 @@ BAND = [
     ("tiger-face", "long-drum", "band_steel_drums", "#E1BEE7"),
 ]
 CELL_W, CELL_H = 108, 164
-RESET_R = 46
+RESET_R = 36
 
 
 def band_cells():
@@ -367,6 +367,8 @@ def band_symbols(band_players, band_reset):
             {"frames": [1, 2], **polygon([[CELL_W - 25, CELL_H - 27], [CELL_W - 25, CELL_H - 13],
                                           [CELL_W - 13, CELL_H - 20]], "#FFB300")},
             {"frames": [3, 3], **place(f"Art_BandPlaying{k}")},
+            {"frames": [3, 3], **ellipse(CELL_W - 38, CELL_H - 38, 34, 34, "#FFFFFF", stroke=(2, "#FFB300"))},
+            {"frames": [3, 3], **icon("speaker-high-volume", [CELL_W - 34, CELL_H - 34, 26, 26])},
             place("Art_BandHit", "a"),
         ]})
     # the shh button: at rest a finger on the lips; pressed, rings of quiet spread and fade
@@ -397,10 +399,10 @@ def band_symbols(band_players, band_reset):
 
 def band_layers(band_players, band_reset):
     layers = [rrect(10, 92, 690, 364, 26, "#20FFFFFF", stroke=(3, "#FFFFFF")),
-              ellipse(700, 170, 92, 220, "#18000000")]
+              rrect(708, 92, 84, 364, 26, "#20FFFFFF", stroke=(3, "#FFFFFF"))]
     for k, ((x, y), cls) in enumerate(zip(band_cells(), band_players), start=1):
         layers.append(place(cls, f"s{k}", x=x, y=y))
-    layers.append(place(band_reset, "reset", x=746, y=276))
+    layers.append(place(band_reset, "reset", x=750, y=274))
     return layers
 
 
