@@ -297,8 +297,9 @@ DisplayObject* Stage::touchRelease(int id, Point p) {
     if (it == m_impl->touches.end()) return nullptr;
     auto button = it->second.lock();
     m_impl->touches.erase(it);
-    if (!button || button->stage() != this) return nullptr;
+    if (!button) return nullptr;
     static_cast<Button&>(*button).setState(Button::State::Up);
+    if (button->stage() != this) return nullptr;
     DisplayObject* target = hitTest(p);
     PointerEvent e;
     e.type = EventType::Release;
