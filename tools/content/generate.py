@@ -935,9 +935,10 @@ def scene2():
 def sound_picture_symbols():
     """The pictures of the instrument pages are buttons: a press plays the instrument."""
     out = ["instrument pictures that sound when pressed"]
+    taken = pages_taken()
     for scene, sounds in PAGE_SOUNDS.items():
         for i, sound in enumerate(sounds):
-            if not sound:
+            if not sound or (scene, i + 3) in taken:  # a page module draws that page
                 continue
             pic, size = PAGES[scene][i][0], PAGE_PICTURE[scene][2]
             badge = size - 46

@@ -209,7 +209,7 @@ def panflute_symbols():
 
 # ---- the marimba: 3 bars c5 e5 g5 -------------------------------------------------------------------
 MARIMBA_NOTES = "c5 e5 g5".split()
-MBAR_X0, MBAR_STEP, MBAR_W = 112, 200, 176
+MBAR_X0, MBAR_STEP, MBAR_W = 125, 200, 150
 
 
 def marimba_symbols():
@@ -231,16 +231,17 @@ def marimba_symbols():
                     "up": [rrect(x + 4, y + 8, MBAR_W, h, 18, "#40000000")] + bar(0, False),
                     "down": [rrect(x + 4, y + 8, MBAR_W, h, 18, "#30000000")] + bar(5, True) + glow,
                     "hit": [rect(x - 10, y - 6, MBAR_W + 20, h + 20, INVISIBLE)]})
-    brass = linear(0, 0, 40, 0, (0, "#FFE082"), (0.5, "#FFB300"), (1, "#B07800"))
     tubes = []
     for k in range(3):
         x = MBAR_X0 + k * MBAR_STEP + MBAR_W / 2
-        for dx in (-48, 0, 48):
-            tubes.append(rrect(x + dx - 16, 300, 32, 130 - k * 18, 12, brass, stroke=(2, "#8D6E00")))
+        h = 210 - k * 22
+        bottom = 250 + h / 2 - 30
+        brass = linear(x - 40, 0, x + 40, 0, (0, "#FFE082"), (0.5, "#FFB300"), (1, "#B07800"))
+        tubes.append(rrect(x - 40, bottom, 80, 112 - k * 20, 30, brass, stroke=(3, "#8D6E00")))
+        tubes.append(ellipse(x - 40, bottom + 94 - k * 20, 80, 20, "#8D6E00"))
     out.append({"name": "Symbol17_370", "layers": [
-        rect(70, 126, 660, 14, "#6D4C41"),
-        rect(70, 360, 660, 14, "#6D4C41"),
         *tubes,
+        rect(70, 330, 660, 14, "#6D4C41"),
         rrect(60, 120, 680, 26, 10, linear(0, 120, 0, 146, (0, "#8D6E63"), (1, "#5D4037"))),
         *keys_of("Marimba", 3),
         {"shape": {"path": "M 90 440 L 200 408", "stroke": {"width": 7, "color": "#A1887F"}}},
