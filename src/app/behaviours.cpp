@@ -1,10 +1,11 @@
 #include "app/behaviours.h"
 
+#include "activities/instrument_keyboard.h"
+#include "content/exclusive_player.h"
 #include "content/lang_caption.h"
 #include "content/page_starter.h"
 #include "content/resting_clip.h"
 #include "content/self_contained_clip.h"
-#include "content/song_player.h"
 #include "content/trigger_button.h"
 #include "shell/exit_panel.h"
 #include "shell/shell_behaviours.h"
@@ -14,7 +15,8 @@ namespace tt {
 void registerAllBehaviours(BehaviourRegistry& registry) {
     registerShellBehaviours(registry);
     registerExitPanelBehaviour(registry);
-    registerSongPlayers(registry);
+    registerExclusivePlayers(registry);
+    registerInstrumentKeyboards(registry);
     registerRestingClips(registry);
     registerTriggerButtons(registry);
     registerSelfContainedClips(registry);

@@ -305,6 +305,8 @@ void Tour::section(const Language& lang, int scene) {
     }
     shot(lang, prefix + "_menu", scene, 2, how);
     for (int frame = 3; frame <= 12; ++frame) page(lang, scene, frame);
+    // The band with one of its musicians playing.
+    if (scene == 4 && restsOn(4, 12) && tapName("s5")) shot(lang, "scene4_page12_playing", 4, 12, "tap");
 }
 
 void Tour::page(const Language& lang, int scene, int frame) {

@@ -24,6 +24,7 @@ for lang in ar en fr; do
     for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene7_page$f"); done
     # the instrument pages again, in the middle of the instrument's tune
     for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene3_page${f}_playing"); done
+    names+=(scene4_page12_playing)  # the band with one musician playing
     for n in "${names[@]}"; do
         f="out/tour/$lang/$n.png"
         if [ ! -s "$f" ]; then echo "FAIL: missing $f"; missing=$((missing + 1)); continue; fi
@@ -34,4 +35,4 @@ for lang in ar en fr; do
 done
 count="$(find out/tour -name '*.png' | wc -l)"
 echo "$count pictures"
-[ "$missing" -eq 0 ] && [ "$count" -eq 222 ]
+[ "$missing" -eq 0 ] && [ "$count" -eq $((3 * ${#names[@]})) ]

@@ -20,6 +20,7 @@ Check that the files are what the script writes now (exit 1 if not):  generate.p
 import importlib
 import os
 import pkgutil
+import re
 import sys
 
 sys.dont_write_bytecode = True
@@ -49,6 +50,8 @@ PICTURES = {
     "drumkit": "Art_PicDrumKit",
     "marimba": "Art_PicMarimba",
     "flute": [("flute", [0, 0, 200, 200])],
+    "panflute": "Art_PicPanFlute",
+    "triangle": "Art_PicTriangle",
     "saxophone": [("saxophone", [0, 0, 200, 200])],
     "accordion": [("accordion", [0, 0, 200, 200])],
     "bells": [("bell", [58, 0, 110, 110]), ("bell", [0, 84, 100, 100]), ("bell", [104, 92, 96, 96]),
@@ -157,13 +160,12 @@ PAGES = {
          ("الطبول", "Drum kit", "Batterie")),
     ],
     4: [
-        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Grand piano")),
+        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Piano")),
         ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
         ("bells", ("الأجراس", "The bells", "Les clochettes"), ("الأجراس", "Bells", "Clochettes")),
-        ("flute", ("الفلوت", "The flute", "La flûte"), ("الفلوت", "Flute", "Flûte")),
+        ("panflute", ("ناي القصب", "The pan flute", "La flûte de Pan"), ("الناي", "Pan flute", "Flûte")),
         ("marimba", ("الماريمبا", "The marimba", "Le marimba"), ("الماريمبا", "Marimba", "Marimba")),
-        ("littlepiano", ("البيانو الصغير", "The little piano", "Le petit piano"),
-         ("بيانو صغير", "Little piano", "Petit piano")),
+        ("triangle", ("المثلث", "The triangle", "Le triangle"), ("المثلث", "Triangle", "Triangle")),
         ("drum", ("اضرب الطبل", "Beat the drum", "Tape sur le tambour"), ("الطبل", "Drum", "Tambour")),
         ("tambourine", ("هزّ الدف وغنِّ", "Shake and sing!", "Secoue et chante !"), ("الدف", "Tambourine", "Tambourin")),
         ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
@@ -300,19 +302,25 @@ SONGS = [
      ("نشيد الفرح", "Ode to Joy", "L'hymne à la joie")),
 ]
 
-SONG_GROUPS = [
-    [("Symbol38_2151", 154), ("Symbol43_2152", 279), ("Symbol44_2153", 216), ("Symbol45_2154", 168),
-     ("Symbol46_2156", 156)],
-    [("Symbol60_2160", 224), ("Symbol61_2161", 279), ("Symbol62_2162", 246), ("Symbol63_2164", 113),
-     ("Symbol64_2166", 229), ("Symbol65_2167", 184)],
-    [("Symbol66_2169", 181), ("Symbol67_2170", 383), ("Symbol68_2172", 163), ("Symbol69_2173", 226)],
-    [("Symbol70_2174", 171), ("Symbol71_2176", 152), ("Symbol72_2182", 223), ("Symbol73_2183", 154),
-     ("Symbol74_2185", 137)],
-    [("Symbol75_2189", 271), ("Symbol76_2190", 155), ("Symbol77_2192", 244), ("Symbol78_2193", 129)],
-    [("Symbol79_2196", 129), ("Symbol80_2197", 99), ("Symbol81_2199", 153), ("Symbol82_m4_group6", 120)],
-    [("Symbol83_2204", 215), ("Symbol84_2206", 124), ("Symbol85_2207", 141), ("Symbol86_2208", 113)],
-    [("Symbol87_2212", 166), ("Symbol88_2214", 104), ("Symbol89_2216", 138), ("Symbol90_2218", 184)],
-]
+def exclusive_players():
+    """The rows of src/content/exclusive_players.inc, the one home of the players' class names, groups
+    and end frames: (kind, group, class, end frame)."""
+    path = os.path.join(HERE, "..", "..", "src", "content", "exclusive_players.inc")
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*TT_PLAYER\((\w+),\s*(\d+),\s*"(\w+)",\s*(\d+)\)', line)
+            if m:
+                rows.append((m.group(1), int(m.group(2)), m.group(3), int(m.group(4))))
+    return rows
+
+
+# The song pages' groups, in page order: (class, end frame) of m1, m2, ...
+SONG_GROUPS = [[(cls, end) for kind, g, cls, end in exclusive_players() if kind == "M" and g == group]
+               for group in sorted({g for kind, g, _, _ in exclusive_players() if kind == "M"})]
+# The band: the players s1 ... s12 and the reset control.
+BAND_PLAYERS = [cls for kind, _, cls, _ in exclusive_players() if kind == "S"]
+BAND_RESET = next(cls for kind, _, cls, _ in exclusive_players() if kind == "Reset")
 
 SONG_HEADS = ("mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh")
 
@@ -438,9 +446,9 @@ def caption_symbols():
         out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", label, [2, 0, CARD_W - 4, 74], size,
                                   SECTIONS[8]["dark"]))
 
-    out.append("Scene 8: song names under the players, page headings")
-    for i, (_, _, _, short, _) in enumerate(SONGS, start=1):
-        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
+    out.append("Scene 8: instrument names under the players, page headings (the song of the page)")
+    for inst, names in PIECE_NAMES.items():
+        out.append(caption_symbol(f"LangCaption_Piece_{inst}", names, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
     for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
         out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
                                SECTIONS[8]["dark"], size=28))
@@ -604,8 +612,7 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
-def player_symbol(cls, end, song, radius, caption):
-    sound, pic, colour = song[0], song[1], song[2]
+def player_symbol(cls, end, sound, pic, colour, radius, caption):
     r = radius
     pw = r * 1.3
     layers = [
@@ -675,6 +682,24 @@ def rising_notes(end, r):
     return out
 
 
+# Each song page plays its own song: the first player with the whole band, the others each on one
+# instrument (its piece in the sound bank is piece_<song>_<instrument>).
+PIECE_SOLOS = ("piano", "xylophone", "flute", "violin", "guitar")
+PIECE_NAMES = {
+    "band": ("الجميع معًا", "Everyone", "Tous ensemble"),
+    "piano": ("البيانو", "Piano", "Piano"),
+    "xylophone": ("الزيلوفون", "Xylophone", "Xylophone"),
+    "flute": ("الفلوت", "Flute", "Flûte"),
+    "violin": ("الكمان", "Violin", "Violon"),
+    "guitar": ("الغيتار", "Guitar", "Guitare"),
+}
+
+
+def piece_instrument(group, player):
+    """What player `player` (0 for m1) of song page `group` (0 for the first) plays on."""
+    return "band" if player == 0 else PIECE_SOLOS[(group + player - 1) % len(PIECE_SOLOS)]
+
+
 def player_layout(count):
     """Centres and radius of the players of one page."""
     if count == 4:
@@ -694,11 +719,13 @@ def song_symbols():
                     "down": [ellipse(-r, -r, 2 * r, 2 * r, PRESSED)],
                     "hit": [rect(-r - 4, -r - 4, 2 * r + 8, 2 * r + 12, INVISIBLE)]})
     for g, group in enumerate(SONG_GROUPS):
-        out.append(f"page {g + 3}: group {g + 1}")
+        out.append(f"page {g + 3}: group {g + 1}, {SONGS[g][4][1]}")
         r, _ = player_layout(len(group))
+        song = SONGS[g]
         for i, (cls, end) in enumerate(group):
-            song_index = (g + i) % len(SONGS)
-            out.append(player_symbol(cls, end, SONGS[song_index], r, f"LangCaption_Song{song_index + 1}"))
+            inst = piece_instrument(g, i)
+            out.append(player_symbol(cls, end, f"piece_{song[0][5:]}_{inst}", inst, song[2], r,
+                                     f"LangCaption_Piece_{inst}"))
     out += stage_symbols()
     return out
 
@@ -965,7 +992,7 @@ def sound_picture_symbols():
     taken = pages_taken()
     for scene, sounds in PAGE_SOUNDS.items():
         for i, sound in enumerate(sounds):
-            if not sound or (scene, i + 3) in taken:
+            if not sound or (scene, i + 3) in taken:  # a page module draws that page
                 continue
             pic, size = PAGES[scene][i][0], PAGE_PICTURE[scene][2]
             badge = size - 46

@@ -58,6 +58,16 @@ public:
     void pointerEnter(Point p);
     Point pointer() const { return m_pointer; }
     bool pointerInside() const { return m_pointerInside; }
+    // Touch points other than the pointer (further fingers), by id. Such a finger presses and
+    // releases the plain buttons it touches, as the pointer does: down look while held, the
+    // button's sound on the press, and the button's own press, release and click listeners (the
+    // click when it lifts over the same button). It reaches nothing else: not the button's
+    // ancestors, no whole-stage listener, no drag, no object that is not a plain button.
+    // touchCancel lets the finger's button up without a release.
+    DisplayObject* touchPress(int id, Point p);  // the button pressed, or null
+    void touchMove(int id, Point p);
+    DisplayObject* touchRelease(int id, Point p);  // the button clicked, or null
+    void touchCancel(int id);
     // Returns true when a listener cancelled the key's default action.
     bool keyDown(KeyEvent e);
 
