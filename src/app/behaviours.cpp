@@ -1,5 +1,7 @@
 #include "app/behaviours.h"
 
+#include "activities/find_game.h"
+#include "activities/shape_puzzle.h"
 #include "content/lang_caption.h"
 #include "content/resting_clip.h"
 #include "content/song_player.h"
@@ -14,6 +16,8 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerSongPlayers(registry);
     registerRestingClips(registry);
     registerLangCaptions(registry);
+    registerShapePuzzles(registry);
+    registerFindGames(registry);
 }
 
 }  // namespace tt
