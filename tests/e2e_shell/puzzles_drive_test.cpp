@@ -200,8 +200,8 @@ TEST(GamesByDrive, EveryFindGameIsFinishedByTappingItsTargets) {
 class GamesReached : public ::testing::TestWithParam<int> {};
 
 // Every member stands on one of the pages 3 … 11 reached from the games menu; on it every piece,
-// shadow and target is at least about 60 units across and on the stage, and no loose piece starts
-// within reach of its shadow.
+// shadow and target is at least about 60 units across and on the stage, no loose piece starts
+// within reach of its shadow, and the star row runs the reading way.
 TEST_P(GamesReached, EveryMemberStandsOnAPageReachedByTouch) {
     Games g;
     ASSERT_TRUE(g.toMenu(GetParam()));
@@ -229,6 +229,10 @@ TEST_P(GamesReached, EveryMemberStandsOnAPageReachedByTouch) {
                         << m.className << " piece " << k << " starts within reach of its shadow";
                 }
             }
+            // The star row fills in the reading direction: from the right in Arabic.
+            const double first = g.bounds(sel + "star1").x;
+            const double last = g.bounds(sel + numbered("star", m.count)).x;
+            EXPECT_TRUE(GetParam() == 1 ? first > last : first < last) << m.className << " star row";
         }
         ASSERT_TRUE(g.backToMenu()) << "page " << page;
     }

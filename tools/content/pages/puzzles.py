@@ -66,11 +66,35 @@ def star_points(cx, cy, r_out, r_in):
     return pts
 
 
+def tag(v):
+    return f"{round(v, 1):g}".replace("-", "m").replace(".", "p")
+
+
+ROW_STARS = {}  # (size, Arabic offset) -> symbol name, filled as rows are laid out
+
+
+def row_star(size, offset):
+    """A star drawn once per language (frames 1, 2, 3): in Arabic `offset` further along the row,
+    so that in Arabic the row fills from the right."""
+    name = f"LangCaption_RowStar_{tag(size)}_{tag(offset)}"
+    ROW_STARS[(round(size, 2), round(offset, 2))] = name
+    return name
+
+
+def row_star_symbols():
+    out = ["stars of the star rows: star k of N sits at the k-th place from the left, and in Arabic from the right"]
+    for (size, offset), name in sorted(ROW_STARS.items(), key=lambda i: i[1]):
+        out.append({"name": name, "frames": 3, "layers": [
+            {"frames": [1, 1], **icon("star", [offset, 0, size, size])},
+            {"frames": [2, 3], **icon("star", [0, 0, size, size])}]})
+    return out
+
+
 def star_row(n, x_left, x_right, y, max_size=30):
     """Empty star slots and the stars star1 … starN over them, centred between x_left and x_right."""
     size = min(max_size, (x_right - x_left) / n)
     step = size
-    star = size * 0.9
+    star = round(size * 0.9, 2)
     x0 = (x_left + x_right) / 2 - n * step / 2
     out = [rrect(x0 - 8, y - 4, n * step + 16, size + 8, (size + 8) / 2, "#B3FFFFFF")]
     for k in range(n):
@@ -78,8 +102,8 @@ def star_row(n, x_left, x_right, y, max_size=30):
         out.append(polygon(star_points(cx, cy, star / 2, star / 4.6), "#40806040"))
     for k in range(n):
         x = x0 + k * step + (step - star) / 2
-        out.append(place("Art_PuzzleStar", f"star{k + 1}", x=round(x, 2), y=round(y + (size - star) / 2, 2),
-                         scaleX=round(star / 100, 4), scaleY=round(star / 100, 4)))
+        out.append(place(row_star(star, round((n - 1 - 2 * k) * step, 2)), f"star{k + 1}", x=round(x, 2),
+                         y=round(y + (size - star) / 2, 2)))
     return out
 
 
@@ -177,7 +201,9 @@ def good_show_symbol():
                                                                      (1, "#00FFF3B0"))),
          "keys": [{"frame": 3, "scaleX": 0.2, "scaleY": 0.2, "alpha": 0},
                   {"frame": 9, "scaleX": 1.05, "scaleY": 1.05, "alpha": 1},
-                  {"frame": 12, "scaleX": 1, "scaleY": 1}]},
+                  {"frame": 12, "scaleX": 1, "scaleY": 1},
+                  {"frame": 40, "alpha": 1},
+                  {"frame": GOOD_FRAMES, "alpha": 0.4}]},
     ]
     # two bursts of notes flying out from the middle
     notes = ["musical-note", "musical-notes"]
@@ -231,10 +257,8 @@ def good_show_symbol():
 
 
 def common_symbols():
-    out = ["the star of a star row, 100 x 100 before scaling"]
-    out.append({"name": "Art_PuzzleStar", "layers": [icon("star", [0, 0, 100, 100])]})
-    out.append("the success show: nothing on frames 1 and 2; from frame 3 on notes and confetti fly and a singer "
-               "dances, then rests")
+    out = ["the success show: nothing on frames 1 and 2; from frame 3 on notes and confetti fly and a singer "
+           "dances, then rests"]
     out.append({"name": "Art_GoodDancer", "layers": [
         ellipse(-52, 62, 104, 22, "#33000000"),
         icon("woman-dancing", [-70, -80, 140, 150]),
@@ -444,7 +468,7 @@ def symbols():
     out.append("the eleven puzzles")
     out += [puzzle_symbol(cls, half, size, cols, colour, icons) for cls, _, half, size, cols, colour, icons in PUZZLES]
     out += find_symbols()
-    return out
+    return out + row_star_symbols()
 
 
 def root_layers(scene):
