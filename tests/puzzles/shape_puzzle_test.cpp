@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "activities/shape_puzzle.h"
+#include "platform/display/content_loader.h"
+#include "platform/display/symbol.h"
 #include "support/stage_harness.h"
 
 namespace tt {
@@ -355,6 +357,35 @@ TEST(ShapePuzzle, EveryFeedbackSoundFirstStopsAllSounds) {
     const std::vector<std::string> expected = {"song_twinkle", "stopAll", "wronig1", "stopAll", "stara1",
                                                "stopAll", "stara1", "stopAll", "good1"};
     EXPECT_EQ(p.sounds(), expected);
+}
+
+TEST(ShapePuzzle, AMemberWithoutAPiecesShadowOrWithAPictureForAStarDoesNotLoad) {
+    // The 3-piece fixture with shadow 2 left out, and with star 3 drawn as a plain shape.
+    struct Case {
+        std::string from, to, message;
+    };
+    const Case cases[] = {
+        {"      - {name: ShadowShapeA2, symbol: Square, x: 80.5, y: 20.25}\n", "",
+         "'Symbol37_2003' needs a child named 'ShadowShapeA2'"},
+        {"      - {name: star3, symbol: Dot, x: 24, y: 0}\n",
+         "      - {name: star3, shape: {rect: [0, 0, 10, 10], fill: \"#FFCC00\"}}\n",
+         "'Symbol37_2003' needs its child 'star3' to be a clip, not a graphic"},
+    };
+    for (const Case& c : cases) {
+        BehaviourRegistry registry;
+        registerShapePuzzles(registry);
+        std::string text = kPuzzlePage;
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        ContentLoader::Options options;
+        options.registry = &registry;
+        ContentLoader loader(options);
+        loader.addText(text, "inline.yaml");
+        SymbolLibrary library;
+        EXPECT_FALSE(loader.finish(library));
+        EXPECT_NE(loader.errorText().find(c.message), std::string::npos) << loader.errorText();
+    }
 }
 
 }  // namespace
