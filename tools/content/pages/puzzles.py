@@ -231,7 +231,8 @@ def good_show_symbol():
         c = colours[k % len(colours)]
         piece = rrect(-5, -8, 10, 16, 3, c) if k % 3 else ellipse(-6, -6, 12, 12, c)
         layers.append({"frames": [start, end], **piece,
-                       "keys": [{"frame": start, "x": x, "y": -150, "rotation": 0, "alpha": 1},
+                       "keys": [{"frame": start, "x": x, "y": -150 + rng.randint(0, 50), "rotation": 0, "alpha": 0},
+                                {"frame": start + 3, "alpha": 1},
                                 {"frame": end - 6, "alpha": 1},
                                 {"frame": end, "x": x + rng.randint(-40, 40), "y": 150,
                                  "rotation": rng.choice([-360, 360]), "alpha": 0}]})
@@ -419,9 +420,9 @@ def find_stage():
         {"shape": {"path": "M 6 286 L 394 286 L 394 368 Q 394 392 370 392 L 30 392 Q 6 392 6 368 Z",
                    "fill": linear(0, 286, 0, 392, (0, "#C77A3A"), (1, "#9C5A26"))}},
         ellipse(120, 296, 180, 40, "#40FFF6D0"),
-        icon("sparkles", [180, 60, 40, 40]),
-        icon("musical-notes", [230, 92, 40, 40]),
-        icon("star", [110, 86, 30, 30]),
+        icon("sparkles", [96, 78, 36, 36]),
+        icon("musical-notes", [300, 92, 36, 36]),
+        icon("star", [290, 60, 28, 28]),
     ]
     curtain = linear(0, 0, 70, 0, (0, "#B71C3C"), (0.5, "#E8455F"), (1, "#B71C3C"))
     targets = [("trumpet", 150, 140, 70), ("saxophone", 262, 146, 70), ("drum", 172, 236, 72),
