@@ -207,6 +207,16 @@ TEST(ShapePuzzle, AReleaseOnAPieceStackedAboveIsJudgedForTheDraggedPiece) {
     EXPECT_EQ(p.piece(2).x(), 30);
     EXPECT_EQ(p.sounds(), kStar);
 
+    // Where pieces overlap, a press takes the topmost one only.
+    Puzzle top;
+    top.piece(2).setPosition(310, 310);  // over piece 1's lower right
+    top.press(330, 330);
+    EXPECT_EQ(top.h->stage.dragging(), &top.piece(2));
+    EXPECT_EQ(top.field("i"), 2);
+    top.move(340, 340);
+    EXPECT_EQ(top.piece(1).x(), 300);
+    EXPECT_EQ(top.piece(2).x(), 320);
+
     // The same on a miss: piece 1 goes back, piece 2 stays.
     Puzzle q;
     q.piece(2).setPosition(200, 200);
