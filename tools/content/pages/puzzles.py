@@ -176,12 +176,13 @@ def puzzle_symbol(cls, half, size, cols, colour, icons):
         rrect(bx, by, bw, bh, 24, linear(0, by, 0, by + bh, (0, "#FFFFFF"), (1, "#F4F8FF")),
               stroke=(5, colour)),
     ]
+    # The star row lies under the pieces, so that a piece dragged over it still takes the release.
+    layers += star_row(n, 16 if half != "R" else 8, width - (8 if half != "L" else 16), 4)
     for k, (name, (tx, ty)) in enumerate(zip(icons, targets), start=1):
         layers.append(place(piece_symbol(name, size), f"ShadowShapeA{k}", x=tx, y=ty, colorTransform=SHADOW,
                             cache=True))
     for k, (name, (lx, ly)) in enumerate(zip(icons, loose), start=1):
         layers.append(place(piece_symbol(name, size), f"shapeA{k}", x=lx, y=ly))
-    layers += star_row(n, 16 if half != "R" else 8, width - (8 if half != "L" else 16), 4)
     show = min(bw, bh) / 300
     layers.append(place("Art_GoodShow", "goodM", x=bx + bw / 2, y=by + bh / 2,
                         scaleX=round(max(show, 0.7), 3), scaleY=round(max(show, 0.7), 3)))
