@@ -2,6 +2,8 @@
 
 #include "activities/instrument_keyboard.h"
 #include "content/exclusive_player.h"
+#include "activities/find_game.h"
+#include "activities/shape_puzzle.h"
 #include "content/lang_caption.h"
 #include "content/page_starter.h"
 #include "content/resting_clip.h"
@@ -22,6 +24,8 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerSelfContainedClips(registry);
     registerPageStarters(registry);
     registerLangCaptions(registry);
+    registerShapePuzzles(registry);
+    registerFindGames(registry);
 }
 
 }  // namespace tt

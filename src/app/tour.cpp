@@ -93,6 +93,10 @@ void jumpAs(Root& root, const NavButtonRow& b) {
     }
 }
 
+// The puzzle that the tour solves, and how long its success show plays before the picture.
+constexpr const char* SolvedPuzzle = "Symbol37_2003";
+constexpr int SolvedShowTicks = 16;
+
 bool shownOnStage(const DisplayObject& o) {
     for (const DisplayObject* p = &o; p; p = p->parent()) {
         if (!p->visible() || p->alpha() <= 0) return false;
@@ -304,7 +308,10 @@ void Tour::section(const Language& lang, int scene) {
         return;
     }
     shot(lang, prefix + "_menu", scene, 2, how);
-    for (int frame = 3; frame <= 12; ++frame) page(lang, scene, frame);
+    for (int frame = 3; frame <= 12; ++frame) {
+        page(lang, scene, frame);
+        if (scene == 5 && frame == 3) solvedPuzzle(lang);
+    }
     // The band with one of its musicians playing.
     if (scene == 4 && restsOn(4, 12) && tapName("s5")) shot(lang, "scene4_page12_playing", 4, 12, "tap");
 }
@@ -334,6 +341,37 @@ void Tour::page(const Language& lang, int scene, int frame) {
     }
     shot(lang, "scene" + std::to_string(scene) + "_page" + two(frame), scene, frame, how);
     if (scene == 3) instrumentPlaying(lang, frame);
+}
+
+void Tour::solvedPuzzle(const Language& lang) {
+    const std::string name = "scene5_page03_solved";
+    Root* root = m_app.stage().root();
+    DisplayObject* puzzle = root ? findShown(*root, SolvedPuzzle) : nullptr;
+    if (!puzzle) {
+        m_problems.push_back(std::string(lang.code) + " " + name + " (no puzzle @" + SolvedPuzzle + " on " + where() + ")");
+        return;
+    }
+    // The child drags every piece from its middle onto the middle of its shadow.
+    Stage& stage = m_app.stage();
+    for (int k = 1;; ++k) {
+        DisplayObject* piece = puzzle->child("shapeA" + std::to_string(k));
+        DisplayObject* shadow = puzzle->child("ShadowShapeA" + std::to_string(k));
+        if (!piece || !shadow) break;
+        const Rect from = piece->boundsOnStage();
+        const Rect to = shadow->boundsOnStage();
+        stage.pointerPress({from.x + from.width / 2, from.y + from.height / 2});
+        stage.pointerMove({to.x + to.width / 2, to.y + to.height / 2});
+        stage.pointerRelease({to.x + to.width / 2, to.y + to.height / 2});
+    }
+    // Caught in the middle of its success show.
+    for (int i = 0; i < SolvedShowTicks; ++i) m_app.tick();
+    const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
+    const QImage image = m_app.renderer().renderImage(stage, m_scale);
+    if (image.isNull() || !image.save(QString::fromStdString(file), "PNG")) {
+        m_problems.push_back("cannot write " + file);
+        return;
+    }
+    ++m_pictures;
 }
 
 void Tour::backToMainMenu(const Language& lang) {

@@ -34,6 +34,7 @@ private:
     void mainMenu(const Language& lang);
     void section(const Language& lang, int scene);
     void page(const Language& lang, int scene, int frame);
+    void solvedPuzzle(const Language& lang);  // the games section's first puzzle, solved
     void backToMainMenu(const Language& lang);
 
     bool tapClass(const std::string& className);
