@@ -79,16 +79,51 @@ void QImageSurface::drawPath(const VectorPath& path) {
     ++m_revision;
 }
 
-void QImageSurface::drawSurface(const Surface& source, BlendMode mode) {
+void QImageSurface::drawSurface(const Surface& source, BlendMode mode) { blend(source, mode, nullptr); }
+
+void QImageSurface::drawSurfaceIn(const Surface& source, BlendMode mode, const Rect& area) {
+    const QRect pixels = pixelsOf(area);
+    if (!pixels.isEmpty()) blend(source, mode, &pixels);
+}
+
+void QImageSurface::fillRect(const Rect& area, Argb color) {
+    const QRect pixels = pixelsOf(area);
+    if (pixels.isEmpty()) return;
+    QPainter p(&m_image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(pixels, QColor::fromRgba(color));
+    ++m_revision;
+}
+
+QRect QImageSurface::pixelsOf(const Rect& area) const {
+    if (m_image.isNull() || !std::isfinite(area.x) || !std::isfinite(area.y) || !std::isfinite(area.width) ||
+        !std::isfinite(area.height) || area.isEmpty())
+        return {};
+    const double limit = 2.0 * MaxSide;  // keeps the pixel numbers well inside int
+    auto px = [&](double v, bool up) {
+        const double d = std::clamp(v * m_resolution, -limit, limit);
+        return static_cast<int>(up ? std::ceil(d) : std::floor(d));
+    };
+    const int x0 = px(area.x, false), y0 = px(area.y, false);
+    const int x1 = px(area.x + area.width, true), y1 = px(area.y + area.height, true);
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)) & m_image.rect();
+}
+
+void QImageSurface::blend(const Surface& source, BlendMode mode, const QRect* pixels) {
     if (m_image.isNull() || &source == this) return;
     double sourceResolution = 1;
     const QImage img = sourceImage(source, sourceResolution);
     if (img.isNull()) return;
     QPainter p(&m_image);
+    if (pixels) p.setClipRect(*pixels);
     p.setCompositionMode(mode == BlendMode::Erase ? QPainter::CompositionMode_DestinationOut
                                                   : QPainter::CompositionMode_SourceOver);
     if (sourceResolution == m_resolution) {
-        p.drawImage(0, 0, img);
+        if (pixels) {
+            p.drawImage(pixels->topLeft(), img, *pixels);
+        } else {
+            p.drawImage(0, 0, img);
+        }
     } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.scale(m_resolution, m_resolution);
