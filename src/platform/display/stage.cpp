@@ -376,6 +376,17 @@ bool Stage::hasKeyListeners() const {
     return !m_impl->keyListeners.empty();
 }
 
+void Stage::requestRedraw(const Rect& area) {
+    if (area.isEmpty()) return;
+    m_needsRedraw = true;
+    m_redrawArea = m_redrawArea.isEmpty() ? area : m_redrawArea.united(area);
+}
+
+std::optional<Rect> Stage::redrawArea() const {
+    if (m_redrawAll || m_redrawArea.isEmpty()) return std::nullopt;
+    return m_redrawArea;
+}
+
 void Stage::startDrag(DisplayObject& object) {
     m_impl->dragged = object.weak_from_this();
     Point inParent = object.parent() ? object.parent()->stageToLocal(m_pointer) : m_pointer;

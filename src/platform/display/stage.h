@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,10 +88,18 @@ public:
     void stopDrag();
     DisplayObject* dragging() const;
 
-    // Redraw tracking: set by any visual change; the host draws and clears it.
+    // Redraw tracking: set by any visual change; the host draws and clears it. A change that code
+    // knows to lie within an area (stage units) may name it: while every change since the last
+    // drawing did, the host may draw only their union (redrawArea).
     bool needsRedraw() const { return m_needsRedraw; }
-    void requestRedraw() { m_needsRedraw = true; }
-    void clearRedraw() { m_needsRedraw = false; }
+    void requestRedraw() { m_needsRedraw = m_redrawAll = true; }
+    void requestRedraw(const Rect& area);
+    std::optional<Rect> redrawArea() const;  // nothing: the whole stage
+    void clearRedraw() { m_needsRedraw = m_redrawAll = false; m_redrawArea = {}; }
+    // Input handlers ask for the screen to be drawn straight after the event being handled, not at
+    // the next frame; the host takes the request once the event has been delivered.
+    void redrawAfterEvent() { m_redrawAfterEvent = true; }
+    bool takeRedrawAfterEvent() { return std::exchange(m_redrawAfterEvent, false); }
 
     // Jump-depth guard for nested frame actions (used by clips). A chain deeper than MaxJumpDepth
     // is cut (the jump does not happen) with one log line.
@@ -111,6 +120,9 @@ private:
     Point m_pointer;
     bool m_pointerInside = true;
     bool m_needsRedraw = true;
+    bool m_redrawAll = true;
+    bool m_redrawAfterEvent = false;
+    Rect m_redrawArea;
     std::uint64_t m_ticks = 0;
     int m_jumpDepth = 0;
 };

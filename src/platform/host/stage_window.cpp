@@ -1,5 +1,6 @@
 #include "stage_window.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,8 +34,24 @@ void StageWindow::toggleFullScreen() {
     else showFullScreen();
 }
 
-void StageWindow::paintEvent(QPaintEvent*) {
+void StageWindow::paintAfterInput() {
+    if (!m_stage.takeRedrawAfterEvent() || !needsPaint()) return;
+    const std::optional<Rect> area = m_stage.redrawArea();
+    if (area && m_renderer.overlaysRevision() == m_paintedOverlays) {
+        const QRectF device = letterbox().stageToDevice().mapRect(QRectF(area->x, area->y, area->width, area->height));
+        const double ratio = devicePixelRatio();
+        update(QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
+    } else {
+        update();
+    }
+    // The update request is handled now rather than when the event loop comes back round to it.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(this, &request);
+}
+
+void StageWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    p.setClipRegion(event->region());
     const Letterbox box = letterbox();
     if (box.scale != m_scale) {
         m_scale = box.scale;
@@ -57,13 +74,18 @@ void StageWindow::paintEvent(QPaintEvent*) {
 void StageWindow::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     m_pointer.press(toStage(e->position()));
+    paintAfterInput();
 }
 
-void StageWindow::mouseMoveEvent(QMouseEvent* e) { m_pointer.move(toStage(e->position())); }
+void StageWindow::mouseMoveEvent(QMouseEvent* e) {
+    m_pointer.move(toStage(e->position()));
+    paintAfterInput();
+}
 
 void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     m_pointer.release(toStage(e->position()));
+    paintAfterInput();
 }
 
 void StageWindow::touchEvent(QTouchEvent* e) {
@@ -111,6 +133,7 @@ void StageWindow::touchEvent(QTouchEvent* e) {
             m_pointer.leaveWindow();
         }
     }
+    paintAfterInput();
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {
