@@ -1,5 +1,6 @@
 #include "app/behaviours.h"
 
+#include "activities/colouring_page.h"
 #include "content/lang_caption.h"
 #include "content/resting_clip.h"
 #include "content/song_player.h"
@@ -14,6 +15,7 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerSongPlayers(registry);
     registerRestingClips(registry);
     registerLangCaptions(registry);
+    registerColouringPage(registry);
 }
 
 }  // namespace tt
