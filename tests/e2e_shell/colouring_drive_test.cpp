@@ -214,6 +214,37 @@ TEST_F(ColouringDrive, ZoomInDragAndZoomOutBackToTheStoredPosition) {
     fill(kSunMiddle);  // back where it was drawn
 }
 
+TEST_F(ColouringDrive, LeavingThePageMidDragForgetsItAllAndTheNextVisitStartsAfresh) {
+    reachThePage(3);
+    choose("red_btn");
+    fill(kSunMiddle);
+    EXPECT_TRUE(ok("tap " + kPage + "/BBBB"));
+    driver().send("press 300 300");
+    EXPECT_EQ(value("state", "dragging"), "colouring/color_mc");
+    EXPECT_EQ(value("key back", "handled"), "true");
+    driver().send("tick 4");
+    driver().send("release 200 250");
+    EXPECT_EQ(value("state", "dragging"), "null");
+
+    ASSERT_TRUE(ok(std::string("tap ") + kGamesEntries[2]));
+    driver().send("tick 24");
+    ASSERT_TRUE(ok(std::string("tap ") + kPageButton));
+    driver().send("tick 4");
+    EXPECT_EQ(tintOf("color_mc/sun"), "identity");
+    EXPECT_EQ(tintOf("currentColor_mc"), "identity");
+    EXPECT_EQ(value("get " + kPage, "fields.Move_YN"), "0");
+    EXPECT_EQ(number("get " + kPage + "/color_mc", "x"), 14);
+    EXPECT_EQ(value("get " + kPage + "/BBBB", "visible"), "true");
+    EXPECT_EQ(value("get " + kPage + "/BBmm", "visible"), "false");
+    // the new page drags, and a release ends its drag
+    EXPECT_TRUE(ok("tap " + kPage + "/BBBB"));
+    driver().send("press 300 300");
+    driver().send("move 280 290");
+    driver().send("release 280 290");
+    EXPECT_EQ(value("state", "dragging"), "null");
+    EXPECT_EQ(number("get " + kPage + "/color_mc", "x"), -6);
+}
+
 TEST_F(ColouringDrive, ReachedByTouchAndColouredInEachLanguage) {
     for (int language = 1; language <= 3; ++language) {
         SCOPED_TRACE("language " + std::to_string(language));

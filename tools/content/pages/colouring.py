@@ -532,19 +532,20 @@ def tool_symbols():
 
 
 def sparkle_symbol():
-    """The fill marker: at rest nothing; from frame 2 a little splash of notes and stars."""
+    """The fill marker: at rest nothing; from frame 2 a little splash of notes and stars flies out
+    of the tapped point and fades, about two thirds of a second."""
     layers = []
     end = 16
-    pieces = [("musical-note", 0, 26), ("star", 60, 20), ("musical-note", 120, 24), ("sparkle", 180, 22),
-              ("musical-notes", 240, 26), ("star", 300, 20)]
+    pieces = [("musical-note", 0, 32), ("star", 60, 26), ("musical-note", 120, 30), ("glowing-star", 180, 30),
+              ("musical-notes", 240, 32), ("star", 300, 26)]
     for name, angle, size in pieces:
         a = math.radians(angle - 90)
         dx, dy = math.cos(a), math.sin(a)
         layers.append({"frames": [2, end], **icon(name, [-size / 2, -size / 2, size, size]), "keys": [
-            {"frame": 2, "x": f(dx * 8), "y": f(dy * 8), "scaleX": 0.5, "scaleY": 0.5, "alpha": 1},
-            {"frame": 9, "x": f(dx * 34), "y": f(dy * 34), "scaleX": 1.1, "scaleY": 1.1, "alpha": 1},
-            {"frame": end, "x": f(dx * 46), "y": f(dy * 46 - 8), "scaleX": 0.9, "scaleY": 0.9, "alpha": 0}]})
-    layers.append({"frames": [2, end], **icon("sparkles", [-22, -22, 44, 44]), "keys": [
+            {"frame": 2, "x": f(dx * 10), "y": f(dy * 10), "scaleX": 0.5, "scaleY": 0.5, "alpha": 1},
+            {"frame": 9, "x": f(dx * 42), "y": f(dy * 42), "scaleX": 1.1, "scaleY": 1.1, "alpha": 1},
+            {"frame": end, "x": f(dx * 56), "y": f(dy * 56 - 10), "scaleX": 0.9, "scaleY": 0.9, "alpha": 0}]})
+    layers.append({"frames": [2, end], **icon("sparkles", [-28, -28, 56, 56]), "keys": [
         {"frame": 2, "scaleX": 0.3, "scaleY": 0.3, "alpha": 1},
         {"frame": 7, "scaleX": 1.2, "scaleY": 1.2, "alpha": 1},
         {"frame": end, "scaleX": 1.4, "scaleY": 1.4, "alpha": 0}]})
