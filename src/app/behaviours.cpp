@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "activities/colouring_page.h"
 #include "activities/find_game.h"
 #include "activities/instrument_keyboard.h"
 #include "activities/reveal_clip.h"
@@ -59,6 +60,7 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerShapePuzzles(registry);
     registerFindGames(registry);
     registerRevealClips(registry);
+    registerColouringPage(registry);
 }
 
 }  // namespace tt

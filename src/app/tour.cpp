@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -114,6 +117,57 @@ DisplayObject* findShown(DisplayObject& o, const std::string& className) {
 }
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The colouring page after a child has filled some of it: a palette button, then the regions of
+// the picture that take its colour.
+const std::vector<std::pair<const char*, std::vector<const char*>>> ColouringFills = {
+    {"b2_btn", {"sky"}},
+    {"yellow_btn", {"sun"}},
+    {"orange_btn", {"sun_rays", "guitar_body"}},
+    {"g4_btn", {"hill"}},
+    {"green_btn", {"grass", "flower_leaf_left", "flower_leaf_right"}},
+    {"brown_btn", {"bear_head", "bear_ear_left", "bear_ear_right", "bear_body", "bear_arm_left", "bear_arm_right"}},
+    {"o3_btn", {"bear_muzzle", "bear_belly", "drum_skin"}},
+    {"red_btn", {"drum_shell", "flower_petal1", "flower_petal3", "flower_petal5"}},
+    {"r5_btn", {"flower_petal2", "flower_petal4", "note_left", "note_right"}},
+    {"o2_btn", {"drum_rim_top", "drum_rim_bottom", "flower_centre"}},
+};
+
+// A point of the stage where o itself takes the pointer, searched on a grid over its bounds.
+std::optional<Point> pointTaking(Stage& stage, DisplayObject& o) {
+    const Rect b = o.boundsOnStage();
+    for (int step = 8; step >= 2; step /= 2) {
+        for (double y = b.y + b.height / 2; y < b.y + b.height; y += step) {
+            for (double x = b.x + b.width / 2; x < b.x + b.width; x += step) {
+                for (const Point p : {Point{x, y}, Point{b.x + b.x + b.width - x, b.y + b.y + b.height - y}}) {
+                    if (stage.hitTest(p) == &o) return p;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Taps the palette buttons and regions of ColouringFills on the colouring page; false if one is missing.
+bool colourSome(Stage& stage, DisplayObject& page) {
+    DisplayObject* palette = page.child("pallet_mc");
+    DisplayObject* picture = page.child("color_mc");
+    if (!palette || !picture) return false;
+    auto tapOn = [&](DisplayObject* o) {
+        const std::optional<Point> p = o ? pointTaking(stage, *o) : std::nullopt;
+        if (!p) return false;
+        stage.pointerPress(*p);
+        stage.pointerRelease(*p);
+        return true;
+    };
+    for (const auto& [button, regions] : ColouringFills) {
+        if (!tapOn(palette->child(button))) return false;
+        for (const char* region : regions) {
+            if (!tapOn(picture->child(region))) return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -314,6 +368,15 @@ void Tour::section(const Language& lang, int scene) {
     }
     // The band with one of its musicians playing.
     if (scene == 4 && restsOn(4, 12) && tapName("s5")) shot(lang, "scene4_page12_playing", 4, 12, "tap");
+    if (scene == 5) {
+        Root* root = m_app.stage().root();
+        DisplayObject* colouring = root ? findShown(*root, "tt01_805") : nullptr;
+        if (colouring && colourSome(m_app.stage(), *colouring)) {
+            shot(lang, "scene5_page12_coloured", 5, 12, "tap");
+        } else {
+            m_problems.push_back(std::string(lang.code) + " Scene 5 frame 12: the colouring page cannot be coloured");
+        }
+    }
 }
 
 void Tour::page(const Language& lang, int scene, int frame) {

@@ -9,7 +9,7 @@ namespace tt {
 
 namespace {
 // Content clips of the artwork that only show when another clip starts them.
-constexpr const char* kRestingClasses[] = {"Art_StarBurst", "Art_NoteBurst"};
+constexpr const char* kRestingClasses[] = {"Art_StarBurst", "Art_NoteBurst", "Art_FillSparkle"};
 // Every symbol whose name starts with this rests too (the instrument and page clips of the content).
 constexpr const char* kRestingPrefix = "Resting_";
 }  // namespace

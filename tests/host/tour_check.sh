@@ -20,6 +20,7 @@ for lang in ar en fr; do
         names+=("scene${s}_menu")
         for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene${s}_page$f"); done
     done
+    names+=(scene5_page12_coloured)
     for f in 05 06 07 08 09 10 11 12; do names+=("scene6_page$f"); done
     for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene7_page$f"); done
     # the instrument pages again, in the middle of the instrument's tune
