@@ -62,7 +62,8 @@ void dragStep(benchmark::State& state) {
     const double scale = state.range(0) / 10.0;
     tt::Stage& stage = p.app->stage();
     tt::Renderer renderer(std::string(TT_BUILD_DIR) + "/assets");
-    QImage target(static_cast<int>(800 * scale), static_cast<int>(480 * scale), QImage::Format_ARGB32_Premultiplied);
+    QImage target(static_cast<int>(800 * scale), static_cast<int>(480 * scale),
+                  QImage::Format_ARGB32_Premultiplied);
     const QTransform toDevice = QTransform::fromScale(scale, scale);
     const tt::Point start = middle(*p.piece);
     stage.pointerPress(start);

@@ -103,9 +103,10 @@ void BM_MoveIncremental(benchmark::State& state) {
 // surface refilled and erased through it; the path stays N segments long.
 void BM_MoveFullRedraw(benchmark::State& state) {
     tt::QImageSurfaceFactory surfaces;
-    auto drawn = surfaces.create(tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::Clear);
-    auto erasable =
-        surfaces.create(tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::Opaque);
+    auto drawn = surfaces.create(tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::SurfaceSide,
+                                 tt::ScratchReveal::Clear);
+    auto erasable = surfaces.create(tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::SurfaceSide,
+                                    tt::ScratchReveal::Opaque);
     tt::VectorPath path;
     path.thickness = 50;
     path.color = tt::ScratchReveal::EraserColour;

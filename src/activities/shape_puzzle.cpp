@@ -17,10 +17,10 @@ constexpr StarSounds kSoundSet1{"stara1", "good1", "wronig1"};
 constexpr StarSounds kSoundSet2{"stara2", "good2", "wronig2"};
 
 constexpr ShapePuzzleRow kRows[] = {
-    {"Symbol37_2003", 3, kSoundSet1},  {"Symbol37copy_2089", 4, kSoundSet1}, {"Symbol5_1972", 5, kSoundSet1},
-    {"Symbol5__2009", 6, kSoundSet1},  {"puz1_427", 6, kSoundSet2},          {"puz2_453", 7, kSoundSet2},
-    {"puz3_476", 8, kSoundSet2},       {"puz4_491", 9, kSoundSet2},          {"puz5_507", 10, kSoundSet2},
-    {"puz7_547", 16, kSoundSet2},      {"puz10_696", 25, kSoundSet2},
+    {"Symbol37_2003", 3, kSoundSet1}, {"Symbol37copy_2089", 4, kSoundSet1}, {"Symbol5_1972", 5, kSoundSet1},
+    {"Symbol5__2009", 6, kSoundSet1}, {"puz1_427", 6, kSoundSet2},          {"puz2_453", 7, kSoundSet2},
+    {"puz3_476", 8, kSoundSet2},      {"puz4_491", 9, kSoundSet2},          {"puz5_507", 10, kSoundSet2},
+    {"puz7_547", 16, kSoundSet2},     {"puz10_696", 25, kSoundSet2},
 };
 
 std::string numbered(const char* prefix, int k) { return prefix + std::to_string(k); }
@@ -62,7 +62,8 @@ void ShapePuzzle::setUp() {
     for (int k = 1; k <= m_pieces; ++k) {
         DisplayObject* piece = clip.child(numbered("shapeA", k));
         if (!piece) continue;
-        piece->on(EventType::Press, numbered("click_shape_This_DOWN", k), [this, k](PointerEvent&) { pressPiece(k); });
+        piece->on(EventType::Press, numbered("click_shape_This_DOWN", k),
+                  [this, k](PointerEvent&) { pressPiece(k); });
         piece->on(EventType::Release, "click_shape_This_UP", [this](PointerEvent&) { releasePiece(); });
     }
 }
@@ -89,9 +90,12 @@ void ShapePuzzle::releasePiece() {
     const double halfW = piece->width() / 2;
     const double halfH = piece->height() / 2;
     // Differences of truncated centres, in 64 bits so that saturated values cannot overflow.
-    const long long dx = static_cast<long long>(truncated(piece->x() + halfW)) - truncated(shadow->x() + shadow->width() / 2);
-    const long long dy = static_cast<long long>(truncated(piece->y() + halfH)) - truncated(shadow->y() + shadow->height() / 2);
-    const bool hit = std::fabs(static_cast<double>(dx)) <= halfW && std::fabs(static_cast<double>(dy)) <= halfH;
+    const long long dx =
+        static_cast<long long>(truncated(piece->x() + halfW)) - truncated(shadow->x() + shadow->width() / 2);
+    const long long dy =
+        static_cast<long long>(truncated(piece->y() + halfH)) - truncated(shadow->y() + shadow->height() / 2);
+    const bool hit =
+        std::fabs(static_cast<double>(dx)) <= halfW && std::fabs(static_cast<double>(dy)) <= halfH;
     const std::string placed = numbered("shapeATrue", k);
     if (hit) {
         piece->setPosition(shadow->x(), shadow->y());

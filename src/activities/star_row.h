@@ -18,7 +18,8 @@ struct StarSounds {
 // lit is read from their visibility.
 class StarRow {
 public:
-    StarRow(const Behaviour& owner, int count, StarSounds sounds) : m_owner(owner), m_count(count), m_sounds(sounds) {}
+    StarRow(const Behaviour& owner, int count, StarSounds sounds)
+        : m_owner(owner), m_count(count), m_sounds(sounds) {}
 
     // star1 … starN and goodM become invisible; goodM is not stopped.
     void hideAll() const;

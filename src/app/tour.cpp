@@ -31,9 +31,9 @@ constexpr int InstrumentTicks = 48;    // two seconds into an instrument's tune
 
 // The button that plays the instrument of each instrument page (Scene 3).
 const std::map<int, const char*> InstrumentButtons = {
-    {3, "Symbol4pi_298"},    {4, "_Group__311"},  {5, "Symbol25_380"},  {6, "Symbol6_418"},
-    {7, "Symbol111_341"},    {8, "Symbolxulo1_314"}, {9, "Symbol8_400"}, {10, "Symbol40_397"},
-    {11, "Symbol2d_388"},    {12, "Symbol4_414"},
+    {3, "Symbol4pi_298"}, {4, "_Group__311"},     {5, "Symbol25_380"}, {6, "Symbol6_418"},
+    {7, "Symbol111_341"}, {8, "Symbolxulo1_314"}, {9, "Symbol8_400"},  {10, "Symbol40_397"},
+    {11, "Symbol2d_388"}, {12, "Symbol4_414"},
 };
 
 // The navigation buttons that meet a condition, in the table's order.
@@ -126,7 +126,8 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> ColouringFil
     {"orange_btn", {"sun_rays", "guitar_body"}},
     {"g4_btn", {"hill"}},
     {"green_btn", {"grass", "flower_leaf_left", "flower_leaf_right"}},
-    {"brown_btn", {"bear_head", "bear_ear_left", "bear_ear_right", "bear_body", "bear_arm_left", "bear_arm_right"}},
+    {"brown_btn",
+     {"bear_head", "bear_ear_left", "bear_ear_right", "bear_body", "bear_arm_left", "bear_arm_right"}},
     {"o3_btn", {"bear_muzzle", "bear_belly", "drum_skin"}},
     {"red_btn", {"drum_shell", "flower_petal1", "flower_petal3", "flower_petal5"}},
     {"r5_btn", {"flower_petal2", "flower_petal4", "note_left", "note_right"}},
@@ -139,7 +140,8 @@ std::optional<Point> pointTaking(Stage& stage, DisplayObject& o) {
     for (int step = 8; step >= 2; step /= 2) {
         for (double y = b.y + b.height / 2; y < b.y + b.height; y += step) {
             for (double x = b.x + b.width / 2; x < b.x + b.width; x += step) {
-                for (const Point p : {Point{x, y}, Point{b.x + b.x + b.width - x, b.y + b.y + b.height - y}}) {
+                for (const Point p :
+                     {Point{x, y}, Point{b.x + b.x + b.width - x, b.y + b.y + b.height - y}}) {
                     if (stage.hitTest(p) == &o) return p;
                 }
             }
@@ -277,8 +279,8 @@ void Tour::instrumentPlaying(const Language& lang, int frame) {
     const auto it = InstrumentButtons.find(frame);
     if (it == InstrumentButtons.end()) return;
     if (!tapClass(it->second)) {
-        m_problems.push_back(std::string(lang.code) + " Scene 3 frame " + std::to_string(frame) + ": no button @" +
-                             it->second + " to play its instrument");
+        m_problems.push_back(std::string(lang.code) + " Scene 3 frame " + std::to_string(frame) +
+                             ": no button @" + it->second + " to play its instrument");
         return;
     }
     for (int i = 0; i < InstrumentTicks; ++i) {
@@ -374,7 +376,8 @@ void Tour::section(const Language& lang, int scene) {
         if (colouring && colourSome(m_app.stage(), *colouring)) {
             shot(lang, "scene5_page12_coloured", 5, 12, "tap");
         } else {
-            m_problems.push_back(std::string(lang.code) + " Scene 5 frame 12: the colouring page cannot be coloured");
+            m_problems.push_back(std::string(lang.code) +
+                                 " Scene 5 frame 12: the colouring page cannot be coloured");
         }
     }
 }
@@ -411,7 +414,8 @@ void Tour::solvedPuzzle(const Language& lang) {
     Root* root = m_app.stage().root();
     DisplayObject* puzzle = root ? findShown(*root, SolvedPuzzle) : nullptr;
     if (!puzzle) {
-        m_problems.push_back(std::string(lang.code) + " " + name + " (no puzzle @" + SolvedPuzzle + " on " + where() + ")");
+        m_problems.push_back(std::string(lang.code) + " " + name + " (no puzzle @" + SolvedPuzzle + " on " +
+                             where() + ")");
         return;
     }
     // The child drags every piece from its middle onto the middle of its shadow.

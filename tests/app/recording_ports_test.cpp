@@ -74,11 +74,13 @@ TEST(Json, WritesBytesThatAreNoCharacterAsReplacementCharacters) {
         std::string out;
     } cases[] = {
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5\""},
-        {"a\xFF" "b", "\"a\\ufffdb\""},
+        {"a\xFF"
+         "b",
+         "\"a\\ufffdb\""},
         {"\x93\x93", "\"\\ufffd\\ufffd\""},
-        {"\xC3", "\"\\ufffd\""},                      // cut short
-        {"\xC0\xAF", "\"\\ufffd\\ufffd\""},           // overlong '/'
-        {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // a surrogate
+        {"\xC3", "\"\\ufffd\""},                                   // cut short
+        {"\xC0\xAF", "\"\\ufffd\\ufffd\""},                        // overlong '/'
+        {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},             // a surrogate
         {"\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
     };
     for (const auto& c : cases) {

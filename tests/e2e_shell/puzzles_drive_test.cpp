@@ -22,11 +22,11 @@ struct Member {
 };
 
 const Member members[] = {
-    {"Symbol37_2003", 3, true},        {"Symbol37copy_2089", 4, true},   {"Symbol5_1972", 5, true},
-    {"Symbol5__2009", 6, true},        {"puz1_427", 6, true},            {"puz2_453", 7, true},
-    {"puz3_476", 8, true},             {"puz4_491", 9, true},            {"puz5_507", 10, true},
-    {"puz7_547", 16, true},            {"puz10_696", 25, true},          {"Symbol59copy_2070", 2, false},
-    {"Symbol5___2040", 2, false},      {"Symbol65_2020", 5, false},      {"Symbol6822copy_2098", 7, false},
+    {"Symbol37_2003", 3, true},   {"Symbol37copy_2089", 4, true}, {"Symbol5_1972", 5, true},
+    {"Symbol5__2009", 6, true},   {"puz1_427", 6, true},          {"puz2_453", 7, true},
+    {"puz3_476", 8, true},        {"puz4_491", 9, true},          {"puz5_507", 10, true},
+    {"puz7_547", 16, true},       {"puz10_696", 25, true},        {"Symbol59copy_2070", 2, false},
+    {"Symbol5___2040", 2, false}, {"Symbol65_2020", 5, false},    {"Symbol6822copy_2098", 7, false},
 };
 
 const char* languageButton(int language) {
@@ -115,14 +115,16 @@ void solve(Games& g, const std::string& cls, int n, const std::string& star, con
     for (int step = 1; step <= n; ++step) {
         const int k = n + 1 - step;
         const Box shadow = g.bounds(puzzle + numbered("ShadowShapeA", k));
-        EXPECT_EQ(g.drag(puzzle + numbered("shapeA", k), shadow.cx(), shadow.cy()), "true") << cls << " piece " << k;
+        EXPECT_EQ(g.drag(puzzle + numbered("shapeA", k), shadow.cx(), shadow.cy()), "true")
+            << cls << " piece " << k;
         const std::vector<std::string> expected{"stopAll", step < n ? star : good};
         EXPECT_EQ(g.sounds(), expected) << cls << " piece " << k;
         EXPECT_EQ(g.value("get @" + cls, numbered("fields.shapeATrue", k)), "1") << cls << " piece " << k;
         const Box placed = g.bounds(puzzle + numbered("shapeA", k));
         EXPECT_NEAR(placed.x, shadow.x, 0.01) << cls << " piece " << k << " snaps onto its shadow";
         EXPECT_NEAR(placed.y, shadow.y, 0.01) << cls << " piece " << k;
-        EXPECT_EQ(g.value("get " + puzzle + numbered("star", step), "visible"), "true") << cls << " star " << step;
+        EXPECT_EQ(g.value("get " + puzzle + numbered("star", step), "visible"), "true")
+            << cls << " star " << step;
         if (step < n) {
             EXPECT_EQ(g.value("get " + puzzle + numbered("star", step + 1), "visible"), "false") << cls;
             EXPECT_EQ(g.value("get " + puzzle + "goodM", "visible"), "false") << cls;
@@ -165,7 +167,8 @@ TEST(GamesByDrive, EveryFindGameIsFinishedByTappingItsTargets) {
         const char* star;
         const char* good;
     };
-    const Game games[] = {{"Symbol59copy_2070", 4, 2, "starr", "goodd"}, {"Symbol5___2040", 4, 2, "stara1", "good1"},
+    const Game games[] = {{"Symbol59copy_2070", 4, 2, "starr", "goodd"},
+                          {"Symbol5___2040", 4, 2, "stara1", "good1"},
                           {"Symbol65_2020", 6, 5, "stara1", "good1"},
                           {"Symbol6822copy_2098", 6, 7, "stara1", "good1"}};
     Games g;
@@ -225,7 +228,8 @@ TEST_P(GamesReached, EveryMemberStandsOnAPageReachedByTouch) {
                 if (m.puzzle) {
                     const Box p = g.bounds(sel + numbered("shapeA", k));
                     const Box s = g.bounds(sel + numbered("ShadowShapeA", k));
-                    EXPECT_FALSE(std::fabs(p.cx() - s.cx()) <= p.w / 2 && std::fabs(p.cy() - s.cy()) <= p.h / 2)
+                    EXPECT_FALSE(std::fabs(p.cx() - s.cx()) <= p.w / 2 &&
+                                 std::fabs(p.cy() - s.cy()) <= p.h / 2)
                         << m.className << " piece " << k << " starts within reach of its shadow";
                 }
             }
@@ -237,7 +241,8 @@ TEST_P(GamesReached, EveryMemberStandsOnAPageReachedByTouch) {
         ASSERT_TRUE(g.backToMenu()) << "page " << page;
     }
     for (const Member& m : members) {
-        EXPECT_EQ(pages[m.className].size(), 1u) << m.className << " is on " << pages[m.className].size() << " pages";
+        EXPECT_EQ(pages[m.className].size(), 1u)
+            << m.className << " is on " << pages[m.className].size() << " pages";
     }
 }
 

@@ -65,7 +65,8 @@ struct Game {
     static constexpr Point Background{450, 300};
     int lit(Clip* game) const {
         int n = 0;
-        for (int k = 1; game->child("star" + std::to_string(k)); ++k) n += game->child("star" + std::to_string(k))->visible();
+        for (int k = 1; game->child("star" + std::to_string(k)); ++k)
+            n += game->child("star" + std::to_string(k))->visible();
         return n;
     }
     int found(Clip* game, int k) const { return game->fields().getInt("shapeAV" + std::to_string(k)); }

@@ -105,11 +105,14 @@ TEST(ShapePuzzle, ADropHitsWithinExactlyHalfThePieceSizeOfTheShadowCentre) {
         double dx, dy;
         bool hit;
     };
-    const Case cases[] = {
-        {20, 0, true},  {21, 0, false},  {-20, 0, true}, {-21, 0, false}, {0, 20, true},
-        {0, 21, false}, {0, -20, true},  {0, -21, false}, {20, 20, true}, {20, 21, false},
-        {20.9, 0, true},  // the centre truncates to 20 from the shadow's
-    };
+    const Case
+        cases[] =
+            {
+                {20, 0, true},  {21, 0, false},  {-20, 0, true},  {-21, 0, false},
+                {0, 20, true},  {0, 21, false},  {0, -20, true},  {0, -21, false},
+                {20, 20, true}, {20, 21, false}, {20.9, 0, true},  // the centre truncates to 20 from the
+                                                                   // shadow's
+            };
     for (const Case& c : cases) {
         Puzzle p;
         p.piece(1).setPosition(20 + c.dx, 20 + c.dy);
@@ -149,7 +152,8 @@ TEST(ShapePuzzle, ABadDropReturnsThePieceToItsPickupPositionTruncatedTowardZero)
         double x, y;
         int savedX, savedY;
     };
-    for (Case c : {Case{250.5, 300.75, 250, 300}, Case{-20.5, 300.5, -20, 300}, Case{260.25, -30.75, 260, -30}}) {
+    for (Case c :
+         {Case{250.5, 300.75, 250, 300}, Case{-20.5, 300.5, -20, 300}, Case{260.25, -30.75, 260, -30}}) {
         Puzzle p;
         p.piece(1).setPosition(c.x, c.y);
         p.dropPiece(1, 400, 200);
@@ -178,7 +182,7 @@ TEST(ShapePuzzle, AReleaseOnNoPieceIsNotHeardAndTheDragGoesOn) {
     Puzzle p;
     p.press(310, 310);  // 10 into piece 1
     ASSERT_EQ(p.h->stage.dragging(), &p.piece(1));
-    p.move(510, 340);   // under the page's cover
+    p.move(510, 340);  // under the page's cover
     EXPECT_EQ(p.piece(1).x(), 500);
     EXPECT_EQ(p.piece(1).y(), 330);
     p.release(510, 340);
@@ -365,7 +369,7 @@ TEST(ShapePuzzle, EveryFeedbackSoundFirstStopsAllSounds) {
     p.dropPiece(2, 80, 20);
     p.dropPiece(3, -60, 20);
     const std::vector<std::string> expected = {"song_twinkle", "stopAll", "wronig1", "stopAll", "stara1",
-                                               "stopAll", "stara1", "stopAll", "good1"};
+                                               "stopAll",      "stara1",  "stopAll", "good1"};
     EXPECT_EQ(p.sounds(), expected);
 }
 

@@ -95,7 +95,10 @@ public:
     void requestRedraw() { m_needsRedraw = m_redrawAll = true; }
     void requestRedraw(const Rect& area);
     std::optional<Rect> redrawArea() const;  // nothing: the whole stage
-    void clearRedraw() { m_needsRedraw = m_redrawAll = false; m_redrawArea = {}; }
+    void clearRedraw() {
+        m_needsRedraw = m_redrawAll = false;
+        m_redrawArea = {};
+    }
     // Input handlers ask for the screen to be drawn straight after the event being handled, not at
     // the next frame; the host takes the request once the event has been delivered.
     void redrawAfterEvent() { m_redrawAfterEvent = true; }

@@ -38,9 +38,11 @@ void StageWindow::paintAfterInput() {
     if (!m_stage.takeRedrawAfterEvent() || !needsPaint()) return;
     const std::optional<Rect> area = m_stage.redrawArea();
     if (area && m_renderer.overlaysRevision() == m_paintedOverlays) {
-        const QRectF device = letterbox().stageToDevice().mapRect(QRectF(area->x, area->y, area->width, area->height));
+        const QRectF device =
+            letterbox().stageToDevice().mapRect(QRectF(area->x, area->y, area->width, area->height));
         const double ratio = devicePixelRatio();
-        update(QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
+        update(
+            QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
     } else {
         update();
     }

@@ -463,7 +463,8 @@ void Renderer::render(QPainter& painter, const Stage& stage, const QTransform& s
     Impl::setHints(painter);
     painter.setTransform(stageToDevice * base);
     painter.fillRect(QRectF(0, 0, Stage::Width, Stage::Height), Qt::white);
-    painter.setClipRect(QRectF(0, 0, Stage::Width, Stage::Height), Qt::IntersectClip);  // within any clip of the caller
+    painter.setClipRect(QRectF(0, 0, Stage::Width, Stage::Height),
+                        Qt::IntersectClip);  // within any clip of the caller
     if (root) d.drawObject(Impl::Target{&painter, base, deviceArea}, *root, stageToDevice, 1);
     for (Overlay* overlay : m_overlays) {
         painter.setTransform(stageToDevice * base);
