@@ -8,6 +8,7 @@
 #include <QThread>
 #include <filesystem>
 
+#include "platform/sound/audio_pump.h"
 #include "platform/sound/headless_audio_output.h"
 #include "platform/sound/qt_audio_output.h"
 #include "sound_test_support.h"
@@ -17,6 +18,7 @@ namespace {
 
 const char* kBank = R"(sounds:
   ding: {instrument: trumpet, tempo: 60, notes: "c5:1/2"}
+  long: {instrument: trumpet, tempo: 60, notes: "c5:4"}
 )";
 
 std::vector<float> readWav(const std::string& path, int* rate) {
@@ -89,7 +91,7 @@ TEST(QtAudioOutput, FeedsARealDevice) {
     ASSERT_TRUE(output.playing()) << (log.empty() ? "" : log[0]);
     EXPECT_GT(output.bufferMilliseconds(), 0.0);
     EXPECT_LE(output.bufferMilliseconds(), 2.0 * QtAudioOutput::kBufferMs);
-    engine->play("ding");
+    engine->play("long");
     // A device may take a moment to start; then it asks for about a second of sound per second.
     QElapsedTimer clock;
     clock.start();
@@ -108,6 +110,38 @@ TEST(QtAudioOutput, FeedsARealDevice) {
     const double seconds = (clock.elapsed() - startMs) / 1000.0;
     const double rendered = (engine->framesRendered() - startFrames) / 48000.0;
     EXPECT_NEAR(rendered / seconds, 1.0, 0.2);
+}
+
+// Silence costs nothing: once nothing sounds the output stops asking for sound, and a play wakes
+// it at once.
+TEST(QtAudioOutput, SleepsThroughSilenceAndWakesForAPlay) {
+    if (QMediaDevices::defaultAudioOutput().isNull()) GTEST_SKIP() << "no audio device on this machine";
+    auto engine = test::makeEngine(kBank);
+    QtAudioOutput output(*engine, {});
+    ASSERT_TRUE(output.playing());
+    engine->waitUntilReady();
+    auto framesAfter = [&](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return engine->framesRendered();
+    };
+    // A device may take a moment to start; then the output renders its silence and goes to sleep.
+    const std::uint64_t silence = 48 * AudioPump::kSilenceBeforeSleepMs;
+    for (int i = 0; i < 100 && engine->framesRendered() < silence; ++i) framesAfter(50);
+    ASSERT_GE(engine->framesRendered(), silence) << "the device never asked for sound";
+    framesAfter(200);
+    const std::uint64_t asleep = engine->framesRendered();
+    EXPECT_EQ(framesAfter(300), asleep) << "still rendering silence";
+    engine->play("ding");
+    EXPECT_GT(framesAfter(100), asleep) << "a play did not wake the output";
+    // And it sleeps again once the sound has ended.
+    framesAfter(1500 + 2 * AudioPump::kSilenceBeforeSleepMs);
+    const std::uint64_t again = engine->framesRendered();
+    EXPECT_EQ(framesAfter(300), again);
 }
 
 }  // namespace

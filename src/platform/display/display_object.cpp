@@ -302,7 +302,7 @@ bool DisplayObject::hitTestLocal(Point local) const {
 
 void DisplayObject::markChanged() {
     for (DisplayObject* p = this; p; p = p->m_parent) ++p->m_revision;
-    if (m_stage) m_stage->requestRedraw();
+    if (m_stage) m_stage->noteChange();
 }
 
 }  // namespace tt

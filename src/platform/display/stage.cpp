@@ -382,8 +382,8 @@ void Stage::requestRedraw(const Rect& area) {
     m_redrawArea = m_redrawArea.isEmpty() ? area : m_redrawArea.united(area);
 }
 
-std::optional<Rect> Stage::redrawArea() const {
-    if (m_redrawAll || m_redrawArea.isEmpty()) return std::nullopt;
+std::optional<Rect> Stage::requestedArea() const {
+    if (m_redrawArea.isEmpty()) return std::nullopt;
     return m_redrawArea;
 }
 

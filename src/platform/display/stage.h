@@ -91,10 +91,16 @@ public:
     // Redraw tracking: set by any visual change; the host draws and clears it. A change that code
     // knows to lie within an area (stage units) may name it: while every change since the last
     // drawing did, the host may draw only their union (redrawArea).
+    //
+    // Objects that change say so (noteChange); the host finds what they changed by comparing the
+    // display with what it drew. requestRedraw() asks for the whole stage, requestRedraw(area) for
+    // an area that no object's change shows (pixels drawn into a surface).
     bool needsRedraw() const { return m_needsRedraw; }
+    void noteChange() { m_needsRedraw = true; }
     void requestRedraw() { m_needsRedraw = m_redrawAll = true; }
     void requestRedraw(const Rect& area);
-    std::optional<Rect> redrawArea() const;  // nothing: the whole stage
+    bool redrawAllRequested() const { return m_redrawAll; }
+    std::optional<Rect> requestedArea() const;  // the union of the areas asked for, if any
     void clearRedraw() {
         m_needsRedraw = m_redrawAll = false;
         m_redrawArea = {};

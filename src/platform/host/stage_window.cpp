@@ -16,7 +16,10 @@ StageWindow::StageWindow(Stage& stage, Renderer& renderer)
     : m_stage(stage), m_renderer(renderer), m_pointer(stage, renderer.overlays()) {
     setTitle("Tunetoy");
     setMinimumSize(QSize(200, 120));
+    m_renderer.setTracksChanges(true);
 }
+
+StageWindow::~StageWindow() { m_renderer.setTracksChanges(false); }
 
 Letterbox StageWindow::letterbox() const {
     const double ratio = devicePixelRatio();
@@ -34,26 +37,58 @@ void StageWindow::toggleFullScreen() {
     else showFullScreen();
 }
 
+std::optional<QRegion> StageWindow::changedRegion() {
+    if (!m_partial || m_stage.redrawAllRequested() || m_renderer.overlaysRevision() != m_paintedOverlays)
+        return std::nullopt;
+    const QTransform toDevice = letterbox().stageToDevice();
+    std::optional<QRegion> device = m_renderer.changes(m_stage, toDevice);
+    if (!device) return std::nullopt;
+    if (const std::optional<Rect> area = m_stage.requestedArea())
+        *device += toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height))
+                       .toAlignedRect()
+                       .adjusted(-1, -1, 1, 1);
+    if (device->rectCount() > MaxRegionRects) *device = QRegion(device->boundingRect());
+    const double ratio = devicePixelRatio();
+    QRegion logical;
+    for (const QRect& r : *device) {
+        logical += ratio == 1 ? r
+                              : QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio)
+                                    .toAlignedRect()
+                                    .adjusted(-1, -1, 1, 1);
+    }
+    return logical & QRect(QPoint(0, 0), size());
+}
+
+void StageWindow::requestPaint() {
+    const std::optional<QRegion> region = changedRegion();
+    if (!region) {
+        update();
+    } else if (region->isEmpty()) {
+        m_stage.clearRedraw();  // nothing that shows changed
+        if (onPainted) onPainted();
+    } else {
+        update(*region);
+    }
+}
+
 void StageWindow::paintAfterInput() {
     if (!m_stage.takeRedrawAfterEvent() || !needsPaint()) return;
-    const std::optional<Rect> area = m_stage.redrawArea();
-    if (area && m_renderer.overlaysRevision() == m_paintedOverlays) {
-        const QRectF device =
-            letterbox().stageToDevice().mapRect(QRectF(area->x, area->y, area->width, area->height));
-        const double ratio = devicePixelRatio();
-        update(
-            QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
-    } else {
-        update();
-    }
+    requestPaint();
     // The update request is handled now rather than when the event loop comes back round to it.
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(this, &request);
 }
 
 void StageWindow::paintEvent(QPaintEvent* event) {
+    // What changed after the drawing was asked for is drawn too, so that the window always shows
+    // what the renderer remembers drawing.
+    QRegion region = event->region();
+    if (const std::optional<QRegion> more = changedRegion())
+        region += *more;
+    else
+        region = QRect(QPoint(0, 0), size());
     QPainter p(this);
-    p.setClipRegion(event->region());
+    p.setClipRegion(region);
     const Letterbox box = letterbox();
     if (box.scale != m_scale) {
         m_scale = box.scale;
@@ -70,6 +105,10 @@ void StageWindow::paintEvent(QPaintEvent* event) {
     m_stage.clearRedraw();
     m_paintedOverlays = m_renderer.overlaysRevision();
     ++m_paints;
+    p.end();
+    // Drawn beyond the area asked for: shown with the next flush.
+    const QRegion extra = region - event->region();
+    if (!extra.isEmpty()) update(extra);
     if (onPainted) onPainted();
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QColor>
 #include <QRasterWindow>
+#include <QRegion>
 
 #include "letterbox.h"
 #include "pointer_router.h"
@@ -17,10 +19,12 @@ class Stage;
 // The app's one window: the stage scaled to fit with its aspect ratio kept and the margins
 // filled, drawn at the device's real pixels. Mouse and the primary touch point are the stage's
 // pointer; keys go to the stage (F11 toggles full screen), and a Back key that no handler cancels
-// asks to quit. It draws only when asked (update) or exposed.
+// asks to quit. It draws only when asked (update) or exposed, and then only the part of the window
+// that changed.
 class StageWindow : public QRasterWindow {
 public:
     StageWindow(Stage& stage, Renderer& renderer);
+    ~StageWindow() override;
 
     std::function<void()> onQuit;     // an unhandled Back
     std::function<void()> onPainted;  // after each drawing
@@ -29,9 +33,15 @@ public:
 
     // True when the stage or an overlay changed since the last drawing.
     bool needsPaint() const;
+    // Asks for a drawing of what changed since the last one (of the whole window when that is
+    // not known); when nothing visible changed, the change is taken as drawn at once.
+    void requestPaint();
     void toggleFullScreen();
     Letterbox letterbox() const;
     std::uint64_t paints() const { return m_paints; }
+    // Off: every drawing redraws the whole window, not only what changed (for measuring what
+    // drawing only the changes saves).
+    void setPartialRedraws(bool on) { m_partial = on; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +54,8 @@ protected:
 
 private:
     Point toStage(QPointF logical) const;
+    // The part of the window (its own units) that differs from what was last drawn; nothing: all.
+    std::optional<QRegion> changedRegion();
     // Draws at once, before the next event, when the input just delivered asked for it; only the
     // part of the window that changed when the stage knows it.
     void paintAfterInput();
@@ -55,6 +67,8 @@ private:
     std::uint64_t m_paints = 0;
     double m_scale = 0;
     int m_touchId = -1;
+    bool m_partial = true;
+    static constexpr int MaxRegionRects = 16;  // beyond: their bounding rectangle
 };
 
 }  // namespace tt

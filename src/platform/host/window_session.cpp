@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
 
 #include "display_loop.h"
 #include "platform/display/stage.h"
@@ -14,9 +15,13 @@ namespace tt {
 
 WindowSession::WindowSession(Stage& stage, Renderer& renderer, Hooks hooks)
     : m_window(std::make_unique<StageWindow>(stage, renderer)) {
+    // Qt's raster painter splits large fills and copies across the global thread pool; for the
+    // app's frames the hand-offs cost more CPU than they save (a small animation woke a dozen
+    // threads 24 times a second), so its painting stays on one helper thread.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     StageWindow* w = m_window.get();
     m_loop = std::make_unique<DisplayLoop>(DisplayLoop::Hooks{
-        hooks.tick, hooks.wantsTicks, [w] { return w->needsPaint(); }, [w] { w->update(); }});
+        hooks.tick, hooks.wantsTicks, [w] { return w->needsPaint(); }, [w] { w->requestPaint(); }});
     DisplayLoop* loop = m_loop.get();
     w->onPainted = [loop] { loop->painted(); };
     w->onQuit = hooks.quit;

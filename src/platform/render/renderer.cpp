@@ -424,6 +424,294 @@ struct Renderer::Impl {
         p.drawImage(drawRect.topLeft(), *image);
     }
 
+    // ---- Change tracking: what each object looked like where it was last drawn.
+    struct Seen {
+        std::weak_ptr<const DisplayObject> owner;
+        std::uint64_t revision = 0;
+        QTransform transform;
+        double alpha = 0;
+        bool shown = false;
+        std::uint64_t key = 0;
+        std::uint64_t maskKey = 0;
+        QRect bounds;  // device pixels, of the whole subtree as drawn
+        std::vector<std::pair<const DisplayObject*, QRect>> children;
+    };
+    struct Damage {
+        QRegion region;
+        bool all = false;
+        void add(const QRect& r) {
+            if (!r.isEmpty()) region += r;
+        }
+    };
+    bool tracking = false;
+    bool trackedOnce = false;
+    QTransform trackedStageToDevice;
+    Perspective trackedPerspective;
+    std::unordered_map<const DisplayObject*, Seen> seen;
+    std::unordered_map<const DisplayObject*, std::weak_ptr<const DisplayObject>> masked;
+    std::uint64_t trackWrites = 0;
+
+    Seen* seenOf(const DisplayObject& o) {
+        auto it = seen.find(&o);
+        if (it == seen.end()) return nullptr;
+        if (it->second.owner.lock().get() != &o) {
+            seen.erase(it);
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    // Objects drawn as one piece: leaves, and containers whose look depends on all of their
+    // content at once (filters spread it, a mask cuts it, a pose projects it).
+    static bool drawnWhole(const DisplayObject& o) {
+        switch (o.type()) {
+            case DisplayObject::Type::Graphic:
+            case DisplayObject::Type::Text:
+            case DisplayObject::Type::Bitmap:
+                return true;
+            case DisplayObject::Type::Clip:
+            case DisplayObject::Type::Button:
+                break;
+        }
+        return !o.filters().empty() || o.mask() || o.pose();
+    }
+
+    // How an object itself looks, apart from its place and its children.
+    static std::uint64_t ownKey(const DisplayObject& o) {
+        std::uint64_t h = 0;
+        hashIn(h, o.colorTransform());
+        for (const auto& f : o.filters()) hashIn(h, f);
+        hashIn(h, static_cast<const void*>(o.mask().get()));
+        hashIn(h, static_cast<std::uint64_t>(o.cached()));
+        switch (o.type()) {
+            case DisplayObject::Type::Graphic:
+                hashIn(h, &static_cast<const GraphicObject&>(o).graphic());
+                break;
+            case DisplayObject::Type::Text: {
+                const auto& t = static_cast<const TextField&>(o);
+                hashIn(h, static_cast<std::uint64_t>(std::hash<std::string>{}(t.content())) * 2 + t.isHtml());
+                break;
+            }
+            case DisplayObject::Type::Bitmap: {
+                const auto& sf = static_cast<const Bitmap&>(o).surface();
+                hashIn(h, sf.get());
+                if (sf)
+                    hashIn(h, static_cast<std::uint64_t>(sf->width()) << 32 |
+                                  static_cast<std::uint32_t>(sf->height()));
+                break;
+            }
+            case DisplayObject::Type::Button:
+                hashIn(h, static_cast<std::uint64_t>(static_cast<const Button&>(o).state()));
+                break;
+            case DisplayObject::Type::Clip:
+                break;
+        }
+        return h;
+    }
+
+    static std::uint64_t maskKeyOf(const DisplayObject& o) {
+        std::uint64_t h = 0;
+        if (const auto m = o.mask()) {
+            hashIn(h, m->revision());
+            const Affine a = m->stageTransform();
+            for (double v : {a.a, a.b, a.c, a.d, a.tx, a.ty}) hashIn(h, v);
+        }
+        return h;
+    }
+
+    // Where an object draws, in its own units.
+    QRectF extentOf(const DisplayObject& o) {
+        switch (o.type()) {
+            case DisplayObject::Type::Graphic: {
+                const GraphicDef& g = static_cast<const GraphicObject&>(o).graphic();
+                if (const auto* sh = std::get_if<ShapeDef>(&g)) {
+                    const double half = std::max(0.0, sh->stroke.width / 2);
+                    return pathOf(*sh).boundingRect().adjusted(-half, -half, half, half);
+                }
+                if (const auto* svg = std::get_if<SvgDef>(&g)) return toQ(svg->box);
+                if (const auto* img = std::get_if<ImageDef>(&g)) return toQ(img->box);
+                if (const auto* txt = std::get_if<TextDef>(&g)) {
+                    if (txt->text.empty()) return {};
+                    return toQ(txt->box) | text.extent(*txt, txt->text, txt->html);
+                }
+                return {};
+            }
+            case DisplayObject::Type::Text: {
+                const auto& f = static_cast<const TextField&>(o);
+                if (f.content().empty()) return {};
+                return toQ(f.style().box) | text.extent(f.style(), f.content(), f.isHtml());
+            }
+            case DisplayObject::Type::Bitmap: {
+                const auto& sf = static_cast<const Bitmap&>(o).surface();
+                return sf ? QRectF(0, 0, sf->width(), sf->height()) : QRectF();
+            }
+            case DisplayObject::Type::Clip:
+            case DisplayObject::Type::Button:
+                break;
+        }
+        QRectF r;
+        for (const auto& c : drawnChildren(o)) {
+            if (!c || !c->visible() || c->isMaskOfSomething() || c->alpha() <= 0) continue;
+            const QRectF e = extentOf(*c);
+            if (!e.isEmpty()) r |= localToParent(*c).mapRect(e);
+        }
+        return r;
+    }
+
+    QRect deviceBounds(const DisplayObject& o, const QTransform& T, Damage& damage) {
+        if (T.type() == QTransform::TxProject) {
+            damage.all = true;  // a projection's bounds are not a mapped rectangle
+            return {};
+        }
+        const QRectF e = extentOf(o);
+        if (e.isEmpty()) return {};
+        QRectF mapped = T.mapRect(e);
+        if (!std::isfinite(mapped.x()) || !std::isfinite(mapped.y()) || !std::isfinite(mapped.width()) ||
+            !std::isfinite(mapped.height())) {
+            return {};
+        }
+        mapped &= QRectF(-1e6, -1e6, 2e6, 2e6);
+        const int margin = 2 + (o.filters().empty() ? 0 : filterMargin(o.filters(), scale));
+        return mapped.toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    }
+
+    struct Placement {
+        QTransform transform;
+        double alpha = 0;
+        bool shown = false;
+    };
+
+    Placement placementOf(const DisplayObject& o, const QTransform& parentToDevice,
+                          double parentAlpha) const {
+        Placement p;
+        p.alpha = parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
+        p.transform = localToParent(o) * parentToDevice;
+        p.shown = o.visible() && !o.isMaskOfSomething() && p.alpha > 0 && p.transform.isInvertible();
+        return p;
+    }
+
+    // The object's bounds as it is now, without comparing; remembered when `write`.
+    QRect fresh(const DisplayObject& o, const QTransform& parentToDevice, double parentAlpha, bool write,
+                Damage& damage) {
+        const Placement at = placementOf(o, parentToDevice, parentAlpha);
+        QRect bounds;
+        std::vector<std::pair<const DisplayObject*, QRect>> kids;
+        if (at.shown) {
+            if (drawnWhole(o)) {
+                bounds = deviceBounds(o, at.transform, damage);
+            } else {
+                for (const auto& c : drawnChildren(o)) {
+                    if (!c) continue;
+                    const QRect b = fresh(*c, at.transform, at.alpha, write, damage);
+                    bounds |= b;
+                    if (write) kids.emplace_back(c.get(), b);
+                }
+            }
+        }
+        if (write) remember(o, at, bounds, std::move(kids));
+        return bounds;
+    }
+
+    void remember(const DisplayObject& o, const Placement& at, const QRect& bounds,
+                  std::vector<std::pair<const DisplayObject*, QRect>> kids) {
+        Seen& r = seen[&o];
+        r.owner = o.weak_from_this();
+        r.revision = o.revision();
+        r.transform = at.transform;
+        r.alpha = at.alpha;
+        r.shown = at.shown;
+        r.key = ownKey(o);
+        r.maskKey = maskKeyOf(o);
+        r.bounds = bounds;
+        r.children = std::move(kids);
+        if (o.mask()) masked[&o] = o.weak_from_this();
+    }
+
+    // The object's bounds as it is now, adding to `damage` where it differs from what was seen.
+    QRect compare(const DisplayObject& o, const QTransform& parentToDevice, double parentAlpha, bool write,
+                  Damage& damage) {
+        Seen* was = seenOf(o);
+        if (!was) {
+            const QRect b = fresh(o, parentToDevice, parentAlpha, write, damage);
+            damage.add(b);
+            return b;
+        }
+        const Placement at = placementOf(o, parentToDevice, parentAlpha);
+        if (was->revision == o.revision() && was->transform == at.transform && was->alpha == at.alpha &&
+            was->shown == at.shown) {
+            return was->bounds;
+        }
+        if (!at.shown || !was->shown || drawnWhole(o) || was->transform != at.transform ||
+            was->alpha != at.alpha || was->key != ownKey(o)) {
+            damage.add(was->bounds);
+            const QRect b = fresh(o, parentToDevice, parentAlpha, write, damage);
+            damage.add(b);
+            return b;
+        }
+        // The same container in the same place: only what changed among its children.
+        std::vector<std::pair<const DisplayObject*, QRect>> before = was->children;
+        std::vector<std::pair<const DisplayObject*, QRect>> kids;
+        QRect bounds;
+        for (const auto& c : drawnChildren(o)) {
+            if (!c) continue;
+            const auto old =
+                std::find_if(before.begin(), before.end(), [&](const auto& k) { return k.first == c.get(); });
+            QRect b;
+            if (old != before.end()) {
+                b = compare(*c, at.transform, at.alpha, write, damage);
+                old->first = nullptr;
+            } else {
+                b = fresh(*c, at.transform, at.alpha, write, damage);
+                damage.add(b);
+            }
+            bounds |= b;
+            if (write) kids.emplace_back(c.get(), b);
+        }
+        for (const auto& [gone, b] : before)
+            if (gone) damage.add(b);
+        if (write) remember(o, at, bounds, std::move(kids));
+        return bounds;
+    }
+
+    Damage track(const Stage& stage, const QTransform& toDevice, bool write) {
+        Damage damage;
+        const Root* root = stage.root();
+        const Perspective persp = root ? root->perspective() : Perspective{};
+        const bool sameView = trackedOnce && trackedStageToDevice == toDevice &&
+                              trackedPerspective.fieldOfView == persp.fieldOfView &&
+                              trackedPerspective.centre.x == persp.centre.x &&
+                              trackedPerspective.centre.y == persp.centre.y;
+        if (!sameView) damage.all = true;
+        if (!root) return damage;
+        perspective = persp;
+        for (auto it = masked.begin(); it != masked.end();) {
+            const auto owner = it->second.lock();
+            Seen* was = owner ? seenOf(*owner) : nullptr;
+            if (!was || !owner->mask()) {
+                it = masked.erase(it);
+                continue;
+            }
+            const std::uint64_t k = maskKeyOf(*owner);
+            if (k != was->maskKey) {
+                damage.add(was->bounds);
+                if (write) was->maskKey = k;
+            }
+            ++it;
+        }
+        if (sameView)
+            compare(*root, toDevice, 1, write, damage);
+        else if (write)
+            fresh(*root, toDevice, 1, true, damage);
+        if (write) {
+            trackedOnce = true;
+            trackedStageToDevice = toDevice;
+            trackedPerspective = persp;
+            if (++trackWrites % 256 == 0)
+                std::erase_if(seen, [](const auto& kv) { return kv.second.owner.expired(); });
+        }
+        return damage;
+    }
+
     static void setHints(QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -440,6 +728,28 @@ Renderer::Renderer(std::string assetDir, Log log) : m_impl(std::make_unique<Impl
 Renderer::~Renderer() = default;
 
 void Renderer::render(QPainter& painter, const Stage& stage, const QTransform& stageToDevice) {
+    draw(painter, stage, stageToDevice);
+    Impl& d = *m_impl;
+    if (d.tracking) d.track(stage, stageToDevice, true);
+}
+
+void Renderer::setTracksChanges(bool on) {
+    Impl& d = *m_impl;
+    d.tracking = on;
+    d.trackedOnce = false;
+    d.seen.clear();
+    d.masked.clear();
+}
+
+std::optional<QRegion> Renderer::changes(const Stage& stage, const QTransform& stageToDevice) {
+    Impl& d = *m_impl;
+    if (!d.tracking) return std::nullopt;
+    Impl::Damage damage = d.track(stage, stageToDevice, false);
+    if (damage.all) return std::nullopt;
+    return damage.region;
+}
+
+void Renderer::draw(QPainter& painter, const Stage& stage, const QTransform& stageToDevice) {
     Impl& d = *m_impl;
     ++m_frames;
     d.frame = m_frames;
@@ -485,7 +795,7 @@ QImage Renderer::renderImage(const Stage& stage, double scale) {
     if (img.isNull()) return img;
     img.fill(Qt::white);
     QPainter p(&img);
-    render(p, stage, QTransform::fromScale(w / Stage::Width, h / Stage::Height));
+    draw(p, stage, QTransform::fromScale(w / Stage::Width, h / Stage::Height));
     return img;
 }
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include <QImage>
+#include <QRegion>
 #include <QTransform>
 
 namespace tt {
@@ -38,6 +41,16 @@ public:
     // The stage as an image of 800 * scale x 480 * scale pixels.
     QImage renderImage(const Stage& stage, double scale);
 
+    // Change tracking for a target that keeps what was drawn on it (a window's backing store): on,
+    // each render(painter, ...) remembers where every object was drawn and how, and changes()
+    // tells the device pixels that differ between that and the stage as it is now: the old and new
+    // bounds of every object that moved, changed, came or went, and of every object whose mask
+    // changed. Nothing when none did; std::nullopt when everything must be drawn (nothing drawn
+    // yet, a new transform, a perspective drawing). A bitmap's pixels are not looked at: code that
+    // draws into a surface names the area it changed to the stage. renderImage leaves it alone.
+    void setTracksChanges(bool on);
+    std::optional<QRegion> changes(const Stage& stage, const QTransform& stageToDevice);
+
     void addOverlay(Overlay* overlay);
     void removeOverlay(Overlay* overlay);
     const std::vector<Overlay*>& overlays() const { return m_overlays; }
@@ -55,6 +68,8 @@ public:
     std::size_t layersKept() const;
 
 private:
+    void draw(QPainter& painter, const Stage& stage, const QTransform& stageToDevice);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::vector<Overlay*> m_overlays;

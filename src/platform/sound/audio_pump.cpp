@@ -15,6 +15,12 @@ namespace {
 
 constexpr int kMaxFrames = 4096;
 
+float peakOf(const float* samples, int count) {
+    float peak = 0;
+    for (int i = 0; i < count; ++i) peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
+}
+
 }  // namespace
 
 AudioPump::AudioPump(SoundEngine& engine, QAudioSink& sink, QIODevice& stream, bool float32)
@@ -29,6 +35,7 @@ AudioPump::AudioPump(SoundEngine& engine, QAudioSink& sink, QIODevice& stream, b
 }
 
 void AudioPump::start(int intervalMs) {
+    m_intervalMs = intervalMs;
     pump();
     m_timer.start(intervalMs);
 }
@@ -39,6 +46,10 @@ void AudioPump::pump() {
     while (frames > 0) {
         const int n = static_cast<int>(std::min<qint64>(frames, kMaxFrames));
         m_engine.render(m_mix.data(), n);
+        if (peakOf(m_mix.data(), 2 * n) < kSilentLevel)
+            m_silentFrames += n;
+        else
+            m_silentFrames = 0;
         if (m_float) {
             std::memcpy(m_bytes.data(), m_mix.data(), static_cast<std::size_t>(n) * 8);
         } else {
@@ -48,9 +59,37 @@ void AudioPump::pump() {
             }
         }
         const qint64 bytes = qint64(n) * frameBytes;
-        if (m_stream.write(m_bytes.data(), bytes) < bytes) return;  // took less than it offered: try later
+        if (m_stream.write(m_bytes.data(), bytes) < bytes) break;  // took less than it offered: try later
         frames -= n;
     }
+    if (m_silentFrames >= std::int64_t(m_engine.sampleRate()) * kSilenceBeforeSleepMs / 1000 &&
+        m_engine.silent())
+        sleep();
+}
+
+void AudioPump::sleep() {
+    // Said before the last look at the queue: a command queued after that look sees the flag and
+    // posts a wake; one queued before it keeps the pump awake.
+    m_sleeping.store(true);
+    if (m_engine.commandsPending()) {
+        m_sleeping.store(false);
+        return;
+    }
+    m_timer.stop();
+    m_sink.suspend();
+    m_suspended = true;
+    m_sleeps.fetch_add(1, std::memory_order_relaxed);
+}
+
+void AudioPump::wake() {
+    m_sleeping.store(false);
+    m_silentFrames = 0;
+    if (m_suspended) {
+        m_sink.resume();
+        m_suspended = false;
+    }
+    pump();
+    if (!m_timer.isActive()) m_timer.start(m_intervalMs);
 }
 
 }  // namespace tt

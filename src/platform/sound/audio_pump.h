@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QTimer>
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 class QAudioSink;
@@ -15,6 +17,10 @@ class SoundEngine;
 // engine's mix as the sink has room for and writes them (32-bit float or 16-bit integer stereo).
 // Lives and runs on the audio thread. The sink never waits on it and it never waits on the sink, so
 // a play reaches the speaker one small buffer after it is rendered.
+//
+// Silence costs nothing: once the mix has been silent for kSilenceBeforeSleepMs with nothing
+// sounding and no command queued, the pump stops its timer and suspends the sink. wake() (posted
+// to the audio thread by the engine's wake hook when a command is queued) resumes both at once.
 class AudioPump : public QObject {
 public:
     AudioPump(SoundEngine& engine, QAudioSink& sink, QIODevice& stream, bool float32);
@@ -22,12 +28,30 @@ public:
     void start(int intervalMs);
     void pump();
 
+    // Any thread: true while the pump sleeps and a wake must be posted to it. Clears the flag, so
+    // that one wake is posted for a burst of commands.
+    bool takeSleeping() { return m_sleeping.exchange(false); }
+    void wake();  // audio thread
+
+    bool sleeping() const { return m_sleeping.load(); }
+    std::uint64_t sleeps() const { return m_sleeps.load(std::memory_order_relaxed); }
+
+    static constexpr int kSilenceBeforeSleepMs = 100;
+    static constexpr float kSilentLevel = 1e-5f;  // -100 dB: below any 16-bit sample
+
 private:
+    void sleep();
+
     SoundEngine& m_engine;
     QAudioSink& m_sink;
     QIODevice& m_stream;
     bool m_float;
     QTimer m_timer;
+    int m_intervalMs = 2;
+    std::int64_t m_silentFrames = 0;
+    bool m_suspended = false;
+    std::atomic<bool> m_sleeping{false};
+    std::atomic<std::uint64_t> m_sleeps{0};
     std::vector<float> m_mix;
     std::vector<char> m_bytes;
 };

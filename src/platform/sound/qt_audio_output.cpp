@@ -29,6 +29,7 @@ QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, int buff
 }
 
 QtAudioOutput::~QtAudioOutput() {
+    m_engine.setWake({});
     if (m_thread.isRunning()) {
         QMetaObject::invokeMethod(
             m_audioSide.get(), [this] { stopOnAudioThread(); }, Qt::BlockingQueuedConnection);
@@ -73,6 +74,11 @@ void QtAudioOutput::startOnAudioThread(const QAudioDevice& device, int bufferMs)
         if (state == QAudio::StoppedState && sink->error() != QAudio::NoError)
             QMetaObject::invokeMethod(
                 &m_appSide, [this] { fail("audio device stopped with an error"); }, Qt::QueuedConnection);
+    });
+    m_engine.setWake([pump = m_pump] {
+        if (pump->takeSleeping())
+            QMetaObject::invokeMethod(
+                pump, [pump] { pump->wake(); }, Qt::QueuedConnection);
     });
     m_engine.setOutputAvailable(true);
 }

@@ -63,6 +63,7 @@ void SoundEngine::post(const SoundCommand& command, const std::string& name) {
     if (!m_outputAvailable.load(std::memory_order_relaxed)) return;
     if (m_queue.push(command)) {
         m_dropping = false;
+        if (m_wake) m_wake();
         return;
     }
     if (!m_dropping && m_log)
@@ -99,6 +100,12 @@ void SoundEngine::render(float* stereo, int frames) {
         m_mixer->render(stereo + 2 * done, n);
         done += n;
     }
+}
+
+bool SoundEngine::silent() const {
+    if (!m_queue.empty()) return false;
+    if (!ready() || !m_mixer) return true;
+    return m_mixer->instances() == 0 && m_synth->activeVoices() == 0;
 }
 
 int SoundEngine::activeVoices() const { return ready() && m_synth ? m_synth->activeVoices() : 0; }

@@ -52,6 +52,14 @@ public:
         m_outputAvailable.store(available && m_mixer, std::memory_order_relaxed);
     }
 
+    // Called on the app thread after each command is queued, so that an output that sleeps
+    // through silence can wake for it. Set before any command is posted.
+    void setWake(std::function<void()> wake) { m_wake = std::move(wake); }
+    // Audio thread: no sound instance plays, no voice sounds and no command waits, so that the
+    // mix stays silent until the next command.
+    bool silent() const;
+    bool commandsPending() const { return !m_queue.empty(); }
+
     std::uint64_t framesRendered() const {
         return m_framesRendered.load(std::memory_order_relaxed);
     }  // any thread
@@ -70,6 +78,7 @@ private:
     SoundBank m_bank;
     int m_rate;
     Log m_log;
+    std::function<void()> m_wake;
     std::unique_ptr<Synthesizer> m_synth;
     std::unique_ptr<Mixer> m_mixer;
     SpscQueue<SoundCommand, kQueueCapacity> m_queue;

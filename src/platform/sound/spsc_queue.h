@@ -29,6 +29,11 @@ public:
         return true;
     }
 
+    // Either side: nothing waits to be popped (as seen now; the producer may push at any moment).
+    bool empty() const {
+        return m_tail.load(std::memory_order_seq_cst) == m_head.load(std::memory_order_seq_cst);
+    }
+
     static constexpr std::size_t capacity() { return Capacity; }
 
 private:

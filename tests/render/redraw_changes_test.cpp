@@ -1,0 +1,175 @@
+// A target that keeps its pixels (a window's backing store) redrawn only where the renderer says
+// the stage changed shows exactly what a full drawing of the stage shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QPainter>
+
+#include "golden.h"
+#include "platform/display/behaviour.h"
+#include "platform/display/button.h"
+#include "platform/display/text_field.h"
+#include "platform/render/renderer.h"
+#include "support/stage_harness.h"
+
+namespace tt {
+namespace {
+
+using test::StageHarness;
+
+const char* kContent = R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: back, shape: {rect: [0, 0, 800, 480], fill: "#EEEEEE"}}
+      - {name: ball, symbol: Ball, x: 100, y: 100}
+      - {name: group, symbol: Pair, x: 400, y: 60}
+      - {name: key, symbol: Key, x: 600, y: 300}
+      - {name: label, text: {string: "Hello", box: [20, 400, 200, 40]}}
+      - {name: picture, symbol: Ball, x: 300, y: 300}
+      - {name: window, shape: {rect: [250, 250, 100, 100], fill: "#000000"}, mask: picture}
+      - {name: glow, symbol: Ball, x: 700, y: 100, filters: [{dropShadow: {color: "#000000", alpha: 1, angle: 45, blurX: 10, blurY: 10, distance: 8, strength: 1, quality: 2}}]}
+  - name: Ball
+    layers:
+      - {shape: {ellipse: [-40, -40, 80, 80], fill: "#3366FF", stroke: {width: 6, color: "#000000"}}}
+  - name: Pair
+    layers:
+      - {name: left, symbol: Ball}
+      - {name: right, symbol: Ball, x: 120}
+  - name: Key
+    kind: button
+    up: [{shape: {rect: [0, 0, 60, 60], fill: "#FFFFFF"}}]
+    down: [{shape: {rect: [0, 0, 60, 60], fill: "#000000"}}]
+    hit: [{shape: {rect: [0, 0, 60, 60], fill: "#000000"}}]
+)";
+
+constexpr double kScale = 1.5;
+
+struct Tracked {
+    Tracked() : harness(StageHarness::fromText(kContent, registry)) {
+        renderer.setTracksChanges(true);
+        shown = QImage(static_cast<int>(800 * kScale), static_cast<int>(480 * kScale),
+                       QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::black);
+        QPainter p(&shown);
+        renderer.render(p, harness->stage, toDevice());
+    }
+    static QTransform toDevice() { return QTransform::fromScale(kScale, kScale); }
+    DisplayObject& find(const std::string& path) {
+        DisplayObject* o = harness->find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    // Redraws what changed, as a window does; returns the area redrawn (device pixels).
+    QRegion redrawChanges() {
+        const std::optional<QRegion> changed = renderer.changes(harness->stage, toDevice());
+        const QRegion area = changed ? *changed : QRegion(shown.rect());
+        QPainter p(&shown);
+        p.setClipRegion(area);
+        renderer.render(p, harness->stage, toDevice());
+        return area;
+    }
+    QImage full() { return Renderer(test::assetDir()).renderImage(harness->stage, kScale); }
+
+    BehaviourRegistry registry;
+    std::unique_ptr<StageHarness> harness;
+    Renderer renderer{test::assetDir()};
+    QImage shown;
+};
+
+int differingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
+struct Change {
+    const char* what;
+    std::function<void(Tracked&)> apply;
+};
+
+TEST(RedrawChanges, RedrawingOnlyTheChangesMatchesAFullDrawing) {
+    const std::vector<Change> changes = {
+        {"a move", [](Tracked& t) { t.find("ball").setPosition(160, 130); }},
+        {"a move back and forth",
+         [](Tracked& t) {
+             t.find("ball").setX(500);
+             t.find("ball").setX(140);
+         }},
+        {"a child moved inside its parent", [](Tracked& t) { t.find("group/right").setY(90); }},
+        {"a parent moved with its children", [](Tracked& t) { t.find("group").setPosition(380, 200); }},
+        {"hidden", [](Tracked& t) { t.find("ball").setVisible(false); }},
+        {"faded", [](Tracked& t) { t.find("ball").setAlpha(0.3); }},
+        {"turned", [](Tracked& t) { t.find("group/left").setRotation(30); }},
+        {"scaled", [](Tracked& t) { t.find("ball").setScaleX(1.8); }},
+        {"taken off",
+         [](Tracked& t) {
+             DisplayObject& g = t.find("group");
+             g.removeChild(g.children().back().get());
+         }},
+        {"moved to another parent",
+         [](Tracked& t) {
+             DisplayObject& g = t.find("group");
+             auto right = g.children().back();
+             g.removeChild(right.get());
+             t.find("ball").addChild(right);
+         }},
+        {"a button pressed",
+         [](Tracked& t) { static_cast<Button&>(t.find("key")).setState(Button::State::Down); }},
+        {"new text",
+         [](Tracked& t) { static_cast<TextField&>(t.find("label")).setText("A much longer line"); }},
+        {"its mask moved", [](Tracked& t) { t.find("window").setPosition(40, 30); }},
+        {"a filtered clip moved", [](Tracked& t) { t.find("glow").setY(140); }},
+        {"tinted",
+         [](Tracked& t) {
+             ColorTransform ct;
+             ct.rm = 0;
+             ct.ro = 200;
+             t.find("group/left").setColorTransform(ct);
+         }},
+    };
+    for (const Change& c : changes) {
+        Tracked t;
+        c.apply(t);
+        const QRegion redrawn = t.redrawChanges();
+        EXPECT_EQ(differingPixels(t.shown, t.full()), 0) << c.what;
+        EXPECT_FALSE(redrawn.isEmpty()) << c.what;
+        // A second look finds nothing more to draw.
+        const std::optional<QRegion> again = t.renderer.changes(t.harness->stage, Tracked::toDevice());
+        ASSERT_TRUE(again.has_value()) << c.what;
+        EXPECT_TRUE(again->isEmpty()) << c.what;
+    }
+}
+
+// A small change redraws a small part: the moved ball's old and new places, not the stage.
+TEST(RedrawChanges, AMoveRedrawsOnlyWhereTheObjectWasAndIs) {
+    Tracked t;
+    t.find("ball").setPosition(130, 100);
+    const QRegion redrawn = t.redrawChanges();
+    const QRect box = redrawn.boundingRect();
+    EXPECT_LE(box.width(), (80 + 30 + 20) * kScale);
+    EXPECT_LE(box.height(), (80 + 20) * kScale);
+    EXPECT_TRUE(box.contains(QPoint(static_cast<int>(70 * kScale), static_cast<int>(100 * kScale))));
+    EXPECT_TRUE(box.contains(QPoint(static_cast<int>(165 * kScale), static_cast<int>(100 * kScale))));
+}
+
+// Nothing changed: nothing to draw; a new transform or no drawing yet: everything.
+TEST(RedrawChanges, NothingChangedOrEverything) {
+    Tracked t;
+    const std::optional<QRegion> none = t.renderer.changes(t.harness->stage, Tracked::toDevice());
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->isEmpty());
+    EXPECT_FALSE(t.renderer.changes(t.harness->stage, QTransform::fromScale(2, 2)).has_value());
+    Renderer fresh(test::assetDir());
+    fresh.setTracksChanges(true);
+    EXPECT_FALSE(fresh.changes(t.harness->stage, Tracked::toDevice()).has_value());
+    Renderer untracked(test::assetDir());
+    EXPECT_FALSE(untracked.changes(t.harness->stage, Tracked::toDevice()).has_value());
+}
+
+}  // namespace
+}  // namespace tt
