@@ -2,6 +2,8 @@
 // the stage changed shows exactly what a full drawing of the stage shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <QPainter>
@@ -169,6 +171,38 @@ TEST(RedrawChanges, NothingChangedOrEverything) {
     EXPECT_FALSE(fresh.changes(t.harness->stage, Tracked::toDevice()).has_value());
     Renderer untracked(test::assetDir());
     EXPECT_FALSE(untracked.changes(t.harness->stage, Tracked::toDevice()).has_value());
+}
+
+int worstChannelDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
+// Clips kept as pictures because they stay the same draw what their children draw, and are drawn
+// afresh once something inside them changes.
+TEST(RedrawChanges, PicturesKeptForUnchangedClipsDrawWhatTheirChildrenDraw) {
+    Tracked t;
+    t.renderer.setAutoCaching(true);
+    for (int i = 0; i < 6; ++i) t.redrawChanges();
+    QImage whole(t.shown.size(), QImage::Format_ARGB32_Premultiplied);
+    auto drawWhole = [&] {
+        QPainter p(&whole);
+        t.renderer.render(p, t.harness->stage, Tracked::toDevice());
+    };
+    drawWhole();
+    EXPECT_GE(t.renderer.layersKept(), 1u);  // the whole unchanged stage, as one picture
+    EXPECT_LE(worstChannelDifference(whole, t.full()), 1);
+    t.find("group/right").setY(90);  // inside a clip kept as a picture
+    t.redrawChanges();
+    drawWhole();
+    EXPECT_LE(worstChannelDifference(whole, t.full()), 1);
+    EXPECT_LE(worstChannelDifference(t.shown, t.full()), 1);
 }
 
 }  // namespace

@@ -17,9 +17,13 @@ StageWindow::StageWindow(Stage& stage, Renderer& renderer)
     setTitle("Tunetoy");
     setMinimumSize(QSize(200, 120));
     m_renderer.setTracksChanges(true);
+    m_renderer.setAutoCaching(true);
 }
 
-StageWindow::~StageWindow() { m_renderer.setTracksChanges(false); }
+StageWindow::~StageWindow() {
+    m_renderer.setTracksChanges(false);
+    m_renderer.setAutoCaching(false);
+}
 
 Letterbox StageWindow::letterbox() const {
     const double ratio = devicePixelRatio();

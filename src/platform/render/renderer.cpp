@@ -101,9 +101,19 @@ struct Renderer::Impl {
         QTransform transform;
         QRect rect;
         bool clipped = false;
+        bool automatic = false;  // kept because its content stays the same
         QImage image;
         std::uint64_t frame = 0;
     };
+
+    struct Stability {
+        std::weak_ptr<const DisplayObject> owner;
+        std::uint64_t key = 0;
+        std::uint64_t since = 0;
+        std::uint64_t seen = 0;
+    };
+    static constexpr std::uint64_t StableFrames = 3;
+    static constexpr qint64 AutoLayerBudget = 4ll * 1920 * 1152;  // pixels: 36 MB
 
     Impl(std::string assetDir, Log log)
         : log(std::move(log)), pictures(assetDir, [this](const std::string& line) { report(line); }) {
@@ -127,6 +137,9 @@ struct Renderer::Impl {
     double scale = 1;
     std::uint64_t frame = 0;
     bool bitmapCaching = true;
+    bool autoCaching = false;
+    std::unordered_map<const DisplayObject*, Stability> stability;
+    qint64 autoPixels = 0;
     bool rasters = true;
 
     void record(const DisplayObject& o, std::string_view what, const QRectF& r) {
@@ -210,9 +223,41 @@ struct Renderer::Impl {
         if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.cached() && bitmapCaching) ||
             o.mask()) {
             drawLayered(t, o, T, alpha);
+        } else if (keepsAsPicture(o, T, alpha)) {
+            drawLayered(t, o, T, alpha, true);
         } else {
             drawContent(t, o, T, alpha);
         }
+    }
+
+    // Caching decided from the content: a clip of several children whose content has not changed
+    // for StableFrames drawings is kept as one picture at device resolution (while the pictures
+    // kept that way stay within AutoLayerBudget), and drawn afresh again once it changes. Only
+    // upright and opaque: a kept picture then draws exactly what its children would.
+    bool keepsAsPicture(const DisplayObject& o, const QTransform& T, double alpha) {
+        if (!autoCaching || !bitmapCaching || alpha != 1 || T.type() > QTransform::TxScale) return false;
+        if (o.type() != DisplayObject::Type::Clip && o.type() != DisplayObject::Type::Button) return false;
+        const auto& kids = drawnChildren(o);
+        if (kids.size() < 2) return false;
+        std::uint64_t key = 0;
+        for (const auto& c : kids) {
+            hashIn(key, c.get());
+            if (c) hashIn(key, c->revision());
+        }
+        if (o.type() == DisplayObject::Type::Button)
+            hashIn(key, static_cast<std::uint64_t>(static_cast<const Button&>(o).state()));
+        Stability& st = stability[&o];
+        st.seen = frame;
+        if (st.key != key || st.owner.lock().get() != &o) {
+            st.key = key;
+            st.since = frame;
+            st.owner = o.weak_from_this();
+            return false;
+        }
+        if (frame - st.since < StableFrames) return false;
+        // A picture already kept goes on being used; a new one only within the budget.
+        auto kept = layers.find(&o);
+        return (kept != layers.end() && kept->second.automatic) || autoPixels < AutoLayerBudget;
     }
 
     void drawContent(const Target& t, const DisplayObject& o, const QTransform& T, double alpha) {
@@ -340,7 +385,8 @@ struct Renderer::Impl {
 
     // The object drawn alone into a layer of device pixels, then coloured, filtered, kept (when
     // it asks for caching or the layer is costly to remake) and cut by its mask.
-    void drawLayered(const Target& t, const DisplayObject& o, const QTransform& T, double alpha) {
+    void drawLayered(const Target& t, const DisplayObject& o, const QTransform& T, double alpha,
+                     bool automatic = false) {
         const QRectF local = toQ(o.localBounds());
         if (local.isEmpty()) return;
         const int margin = o.filters().empty() ? 1 : filterMargin(o.filters(), scale);
@@ -352,8 +398,11 @@ struct Renderer::Impl {
         }
         mapped &= QRectF(-1e7, -1e7, 2e7, 2e7);
         const QRect bounds = mapped.toAlignedRect().adjusted(-margin, -margin, margin, margin);
-        // A layer may reach a screen's size beyond the target, so that a kept layer survives moves.
-        const QRect limit = t.area.adjusted(-t.area.width(), -t.area.height(), t.area.width(), t.area.height());
+        // A layer may reach a screen's size beyond the target, so that a kept layer survives moves;
+        // a picture kept because it does not change holds only what shows.
+        const QRect limit =
+            automatic ? t.area
+                      : t.area.adjusted(-t.area.width(), -t.area.height(), t.area.width(), t.area.height());
         QRect rect = bounds & limit;
         if (static_cast<qint64>(rect.width()) * rect.height() > MaxLayerPixels) rect = bounds & t.area;
         if (rect.isEmpty()) return;
@@ -394,6 +443,7 @@ struct Renderer::Impl {
             kept.transform = T;
             kept.rect = rect;
             kept.clipped = clipped;
+            kept.automatic = automatic;
             kept.image = std::move(img);
             image = &kept.image;
         }
@@ -720,6 +770,14 @@ struct Renderer::Impl {
 
     void endFrame() {
         std::erase_if(layers, [&](const auto& kv) { return kv.second.frame != frame || kv.second.owner.expired(); });
+        autoPixels = 0;
+        for (const auto& [o, layer] : layers)
+            if (layer.automatic) autoPixels += static_cast<qint64>(layer.rect.width()) * layer.rect.height();
+        if (frame % 64 == 0) {
+            std::erase_if(stability, [&](const auto& kv) {
+                return kv.second.seen + 240 < frame || kv.second.owner.expired();
+            });
+        }
     }
 };
 
@@ -816,6 +874,11 @@ std::uint64_t Renderer::overlaysRevision() const {
 std::size_t Renderer::layersKept() const { return m_impl->layers.size(); }
 
 void Renderer::setPictureRasters(bool on) { m_impl->rasters = on; }
+
+void Renderer::setAutoCaching(bool on) {
+    m_impl->autoCaching = on;
+    m_impl->stability.clear();
+}
 
 void Renderer::setBitmapCaching(bool on) {
     m_impl->bitmapCaching = on;
