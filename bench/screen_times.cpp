@@ -31,6 +31,7 @@
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
+#include "platform/render/render_recorder.h"
 #include "platform/render/renderer.h"
 
 namespace {
@@ -51,6 +52,16 @@ tt::DisplayObject* findClass(tt::DisplayObject& o, const std::string& name) {
     return nullptr;
 }
 
+// Which layers are made afresh in a drawing (for looking into slow frames).
+struct LayerCounter : tt::RenderRecorder {
+    void drawn(const tt::DisplayObject& o, std::string_view what, const QRectF& r) override {
+        if (what != "layer") return;
+        made += o.className() + "(" + std::to_string(int(r.width())) + "x" + std::to_string(int(r.height())) +
+                ") ";
+    }
+    std::string made;
+};
+
 struct Worst {
     double ms = 0;
     std::string where;
@@ -64,6 +75,8 @@ struct Worst {
 
 struct Timer {
     tt::App& app;
+    QRect lastArea;
+    int lastRects = 0;
     QImage target{static_cast<int>(800 * kScale), static_cast<int>(480 * kScale),
                   QImage::Format_ARGB32_Premultiplied};
     // The whole stage, or (changedOnly) what changed since the last drawing, as the window draws.
@@ -74,6 +87,8 @@ struct Timer {
         if (changedOnly) {
             area = app.renderer().changes(app.stage(), toDevice);
             if (area && area->isEmpty()) return cpuMs() - t0;
+            lastArea = area ? area->boundingRect() : QRect(0, 0, 1920, 1152);
+            lastRects = area ? area->rectCount() : 1;
         }
         QPainter p(&target);
         if (area) p.setClipRegion(*area);
@@ -105,6 +120,8 @@ int main(int argc, char** argv) {
     app.renderer().setTracksChanges(!asAuthored);
     app.renderer().setAutoCaching(!asAuthored);
     Timer timer{app};
+    LayerCounter layers;
+    if (qEnvironmentVariableIsSet("TT_SLOW_FRAMES")) app.renderer().setRecorder(&layers);
 
     const std::vector<std::pair<std::string, std::vector<int>>> resting = {
         {"Scene 1", {3}},
@@ -127,13 +144,22 @@ int main(int argc, char** argv) {
 
     Worst screen, frame;
     int screens = 0, frames = 0, screensOver = 0, framesOver = 0;
+    double framesMs = 0;
     std::vector<std::pair<double, std::string>> perScreen;
     auto animate = [&](const std::string& where, int maxTicks) {
         for (int i = 0; i < maxTicks && app.wantsTicks(); ++i) {
             app.tick();
+            layers.made.clear();
             const double t = timer.draw(!asAuthored);
             ++frames;
+            framesMs += t;
             if (t > kBudgetMs) ++framesOver;
+            if (t > kBudgetMs && qEnvironmentVariableIsSet("TT_SLOW_FRAMES"))
+                std::fprintf(stderr, "slow frame: %s, tick %d: %.2f ms, redrawn %dx%d+%d+%d in %d rects\n",
+                             where.c_str(), i + 1, t, timer.lastArea.width(), timer.lastArea.height(),
+                             timer.lastArea.x(), timer.lastArea.y(), timer.lastRects);
+            if (t > kBudgetMs && qEnvironmentVariableIsSet("TT_SLOW_FRAMES") && !layers.made.empty())
+                std::fprintf(stderr, "  layers made: %s\n", layers.made.c_str());
             frame.see(t, where + ", tick " + std::to_string(i + 1));
         }
     };
@@ -151,6 +177,9 @@ int main(int argc, char** argv) {
         root.fields().setInt("FrameLang", lang);
         for (const auto& [scene, list] : resting) {
             for (int f : list) {
+                const QString only = qEnvironmentVariable("TT_ONLY");  // "Scene 7:5": that screen alone
+                if (!only.isEmpty() && only != QString::fromStdString(scene + ":" + std::to_string(f)))
+                    continue;
                 const std::string where = std::string(code) + " " + scene + " frame " + std::to_string(f);
                 root.showFrame(scene, f);
                 timer.draw();  // the screen's first frame
@@ -176,8 +205,9 @@ int main(int argc, char** argv) {
         "worst animation frame at 1920x1152 (%s): %.2f ms | baseline quarter-frame budget %.2f ms | ratio "
         "%.2f\n",
         frame.where.c_str(), frame.ms, kBudgetMs, frame.ms / kBudgetMs);
-    std::printf("  resting screens over the budget: %d of %d; animation frames over it: %d of %d\n",
-                screensOver, screens, framesOver, frames);
+    std::printf(
+        "  resting screens over the budget: %d of %d; animation frames over it: %d of %d (mean %.2f ms)\n",
+        screensOver, screens, framesOver, frames, frames ? framesMs / frames : 0.0);
     std::printf("  slowest resting screens:");
     for (std::size_t i = 0; i < perScreen.size() && i < 5; ++i)
         std::printf(" %s %.2f ms;", perScreen[i].second.c_str(), perScreen[i].first);

@@ -55,8 +55,11 @@ struct Tracked {
         shown = QImage(static_cast<int>(800 * kScale), static_cast<int>(480 * kScale),
                        QImage::Format_ARGB32_Premultiplied);
         shown.fill(Qt::black);
+        whole = shown;
         QPainter p(&shown);
         renderer.render(p, harness->stage, toDevice());
+        QPainter q(&whole);
+        twin.render(q, harness->stage, toDevice());
     }
     static QTransform toDevice() { return QTransform::fromScale(kScale, kScale); }
     DisplayObject& find(const std::string& path) {
@@ -64,21 +67,28 @@ struct Tracked {
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }
-    // Redraws what changed, as a window does; returns the area redrawn (device pixels).
+    // Redraws what changed, as a window does; returns the area redrawn (device pixels). The twin
+    // draws the whole stage each time, so that both renderers go through the same drawings.
     QRegion redrawChanges() {
         const std::optional<QRegion> changed = renderer.changes(harness->stage, toDevice());
         const QRegion area = changed ? *changed : QRegion(shown.rect());
-        QPainter p(&shown);
-        p.setClipRegion(area);
-        renderer.render(p, harness->stage, toDevice());
+        {
+            QPainter p(&shown);
+            p.setClipRegion(area);
+            renderer.render(p, harness->stage, toDevice());
+        }
+        QPainter p(&whole);
+        twin.render(p, harness->stage, toDevice());
         return area;
     }
-    QImage full() { return Renderer(test::assetDir()).renderImage(harness->stage, kScale); }
+    const QImage& full() const { return whole; }
 
     BehaviourRegistry registry;
     std::unique_ptr<StageHarness> harness;
     Renderer renderer{test::assetDir()};
+    Renderer twin{test::assetDir()};
     QImage shown;
+    QImage whole;
 };
 
 int differingPixels(const QImage& a, const QImage& b) {
@@ -194,6 +204,8 @@ TEST(RedrawChanges, PicturesKeptForUnchangedClipsDrawWhatTheirChildrenDraw) {
     auto drawWhole = [&] {
         QPainter p(&whole);
         t.renderer.render(p, t.harness->stage, Tracked::toDevice());
+        QPainter q(&t.whole);
+        t.twin.render(q, t.harness->stage, Tracked::toDevice());
     };
     drawWhole();
     EXPECT_GE(t.renderer.layersKept(), 1u);  // the whole unchanged stage, as one picture

@@ -68,7 +68,7 @@ private:
     double m_scale = 0;
     int m_touchId = -1;
     bool m_partial = true;
-    static constexpr int MaxRegionRects = 16;  // beyond: their bounding rectangle
+    static constexpr int MaxRegionRects = 8;  // beyond: their bounding rectangle
 };
 
 }  // namespace tt

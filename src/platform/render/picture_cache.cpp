@@ -58,7 +58,7 @@ const QImage* PictureCache::image(const std::string& file) {
 }
 
 const QImage* PictureCache::raster(const std::string& key, const QRectF& deviceBox, const Draw& draw,
-                                   QPoint& origin) {
+                                   QPoint& origin, bool create) {
     if (!deviceBox.isValid() || deviceBox.width() > 8192 || deviceBox.height() > 8192) return nullptr;
     if (!std::isfinite(deviceBox.x()) || !std::isfinite(deviceBox.y()) || std::fabs(deviceBox.x()) > 1e6 ||
         std::fabs(deviceBox.y()) > 1e6) {
@@ -75,6 +75,7 @@ const QImage* PictureCache::raster(const std::string& key, const QRectF& deviceB
         m_rasterUse.splice(m_rasterUse.begin(), m_rasterUse, it->second.use);
         return &it->second.image;
     }
+    if (!create) return nullptr;
     QImage img(static_cast<int>(std::ceil(inImage.right())) + 1, static_cast<int>(std::ceil(inImage.bottom())) + 1,
                QImage::Format_ARGB32_Premultiplied);
     if (img.isNull()) return nullptr;

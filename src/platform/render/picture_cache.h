@@ -32,9 +32,11 @@ public:
     const QImage* image(const std::string& file);
     // A drawing that covers deviceBox (device pixels, any fraction), made by `draw` on first use:
     // it paints in device coordinates through the transform it is given. `origin` receives the
-    // whole pixel where the returned image goes. Null when the box is empty or too large.
+    // whole pixel where the returned image goes. Null when the box is empty or too large, or
+    // (create false) when no such drawing is kept yet.
     using Draw = std::function<void(QPainter& painter, const QTransform& deviceToImage)>;
-    const QImage* raster(const std::string& key, const QRectF& deviceBox, const Draw& draw, QPoint& origin);
+    const QImage* raster(const std::string& key, const QRectF& deviceBox, const Draw& draw, QPoint& origin,
+                         bool create = true);
 
     std::size_t rasterBytes() const { return m_rasterBytes; }
     static constexpr std::size_t RasterBudget = 128u << 20;

@@ -36,6 +36,7 @@ namespace tt {
 namespace {
 
 constexpr qint64 MaxLayerPixels = 24'000'000;
+constexpr int MaxChangedRects = 4;
 
 QTransform toQ(const Affine& a) { return QTransform(a.a, a.b, a.c, a.d, a.tx, a.ty); }
 QRectF toQ(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
@@ -102,9 +103,32 @@ struct Renderer::Impl {
         QRect rect;
         bool clipped = false;
         bool automatic = false;  // kept because its content stays the same
+        QTransform lastLinear;   // the transform of the last drawing, and since when its scale holds
+        std::uint64_t linearSince = 0;
         QImage image;
         std::uint64_t frame = 0;
     };
+
+    // Where each object's drawing was last made at its exact size, and since when its scale holds.
+    struct ScaleUseKey {
+        const DisplayObject* object;
+        std::string drawing;
+        bool operator==(const ScaleUseKey&) const = default;
+    };
+    struct ScaleUseHash {
+        std::size_t operator()(const ScaleUseKey& k) const {
+            return std::hash<const void*>{}(k.object) ^ (std::hash<std::string>{}(k.drawing) << 1);
+        }
+    };
+    struct ScaleUse {
+        double sx = 0, sy = 0;
+        std::uint64_t since = 0;
+        std::uint64_t seen = 0;
+        std::string key;  // of the last drawing made at its exact size, with `box` and `transform`
+        QRectF box;
+        QTransform transform;
+    };
+    std::unordered_map<ScaleUseKey, ScaleUse, ScaleUseHash> scaleUses;
 
     struct Stability {
         std::weak_ptr<const DisplayObject> owner;
@@ -138,6 +162,8 @@ struct Renderer::Impl {
     std::uint64_t frame = 0;
     bool bitmapCaching = true;
     bool autoCaching = false;
+    QRect targetArea;  // device pixels of the drawing in progress
+    QRect drawArea;    // the part of them that it may change (its clip)
     std::unordered_map<const DisplayObject*, Stability> stability;
     qint64 autoPixels = 0;
     bool rasters = true;
@@ -255,9 +281,15 @@ struct Renderer::Impl {
             return false;
         }
         if (frame - st.since < StableFrames) return false;
-        // A picture already kept goes on being used; a new one only within the budget.
+        // A picture already kept goes on being used; a new one only within the budget, and only
+        // when this drawing shows most of it (a small redrawn area draws less without it).
         auto kept = layers.find(&o);
-        return (kept != layers.end() && kept->second.automatic) || autoPixels < AutoLayerBudget;
+        if (kept != layers.end() && kept->second.automatic && !kept->second.image.isNull()) return true;
+        if (autoPixels >= AutoLayerBudget) return false;
+        const QRect rect = T.mapRect(toQ(o.localBounds())).toAlignedRect() & targetArea;
+        const QRect shown = rect & drawArea;
+        return !rect.isEmpty() && 2 * static_cast<qint64>(shown.width()) * shown.height() >=
+                                      static_cast<qint64>(rect.width()) * rect.height();
     }
 
     void drawContent(const Target& t, const DisplayObject& o, const QTransform& T, double alpha) {
@@ -271,8 +303,8 @@ struct Renderer::Impl {
             case DisplayObject::Type::Graphic: drawGraphic(t, o, static_cast<const GraphicObject&>(o).graphic(), T, alpha); break;
             case DisplayObject::Type::Text: {
                 const auto& f = static_cast<const TextField&>(o);
-                drawText(t, f.style(), f.content(), f.isHtml(), TextPainter::key(f.style(), f.content(), f.isHtml()), T,
-                         alpha);
+                drawText(t, o, f.style(), f.content(), f.isHtml(),
+                         TextPainter::key(f.style(), f.content(), f.isHtml()), T, alpha);
                 record(o, "text", T.mapRect(toQ(f.style().box)));
                 break;
             }
@@ -280,23 +312,61 @@ struct Renderer::Impl {
         }
     }
 
-    // Upright drawings (no rotation, shear or perspective) are made once at their device size and
-    // position and then copied; anything else is drawn from its vectors each time.
-    bool drawRaster(const Target& t, std::string key, const QTransform& T, const QRectF& localExtent, double alpha,
-                    const std::function<void(QPainter&)>& draw) {
-        if (T.type() > QTransform::TxScale || !rasters) return false;
-        const QRectF device = T.mapRect(localExtent).adjusted(-1, -1, 1, 1);
+    // Drawings are made once at their size on the device and copied after that. An upright one
+    // (no turn, shear or perspective) is made where it shows, to a quarter pixel; a turned or
+    // sheared one is made upright at its size (in steps of about 3 %) and copied through the rest
+    // of its transform, smoothly. While an object's size changes (a zoom, a pulse) its last
+    // drawing is copied at the new size instead, and a drawing of the exact size is made once the
+    // size has held for StableFrames frames. A projection is drawn from its vectors.
+    bool drawRaster(const Target& t, const DisplayObject& o, std::string key, const QTransform& T,
+                    const QRectF& localExtent, double alpha, const std::function<void(QPainter&)>& draw) {
+        if (!rasters || T.type() == QTransform::TxProject) return false;
+        const bool upright = T.type() <= QTransform::TxScale;
+        QTransform made = T;  // the transform the drawing is made through
+        double sx = T.m11(), sy = T.m22();
+        if (!upright) {
+            const double size = std::sqrt(std::fabs(T.determinant()));
+            if (!std::isfinite(size) || size <= 0) return false;
+            sx = std::pow(2.0, std::round(std::log2(size) * 24) / 24);
+            sy = -1;
+            made = QTransform::fromScale(sx, sx);
+        }
+        ScaleUse& use = scaleUses[ScaleUseKey{&o, key}];
+        use.seen = frame;
+        if (use.sx != sx || use.sy != sy) {
+            use.sx = sx;
+            use.sy = sy;
+            use.since = frame;
+        }
         char scaleKey[64];
-        std::snprintf(scaleKey, sizeof scaleKey, "|%.6g,%.6g", T.m11(), T.m22());
+        std::snprintf(scaleKey, sizeof scaleKey, upright ? "|%.6g,%.6g" : "|u%.6g", sx, sy);
         key += scaleKey;
-        QPoint origin;
-        const QImage* img = pictures.raster(key, device, [&](QPainter& p, const QTransform& toImage) {
-            p.setTransform(T * toImage);
+        auto paint = [&](QPainter& p, const QTransform& toImage) {
+            p.setTransform(made * toImage);
             draw(p);
-        }, origin);
-        if (!img) return false;
+        };
+        const QRectF box = made.mapRect(localExtent).adjusted(-1, -1, 1, 1);
+        const bool settling = !use.key.empty() && frame - use.since < StableFrames;
+        QPoint origin;
+        const QImage* img = pictures.raster(key, box, paint, origin, !settling);
         QPainter& p = *t.painter;
-        p.setTransform(t.base);
+        if (!img && settling) {
+            QPoint before;
+            const QImage* last = pictures.raster(use.key, use.box, paint, before, false);
+            const double ratio = std::sqrt(std::fabs(T.determinant() / use.transform.determinant()));
+            if (last && ratio > 0.5 && ratio < 2 && use.transform.isInvertible()) {
+                p.setTransform(use.transform.inverted() * T * t.base);
+                p.setOpacity(alpha);
+                p.drawImage(before, *last);
+                return true;
+            }
+            img = pictures.raster(key, box, paint, origin, true);
+        }
+        if (!img) return false;
+        use.key = key;
+        use.box = box;
+        use.transform = made;
+        p.setTransform(upright ? t.base : made.inverted() * T * t.base);
         p.setOpacity(alpha);
         p.drawImage(origin, *img);
         return true;
@@ -329,7 +399,7 @@ struct Renderer::Impl {
             };
             const double half = std::max(0.0, s->stroke.width / 2);
             const QRectF extent = path.boundingRect().adjusted(-half, -half, half, half);
-            if (!drawRaster(t, pointerKey('s', s), T, extent, alpha, paint)) paint(prepare(t, T, alpha));
+            if (!drawRaster(t, o, pointerKey('s', s), T, extent, alpha, paint)) paint(prepare(t, T, alpha));
             record(o, "shape", T.mapRect(path.boundingRect()));
         } else if (const auto* svg = std::get_if<SvgDef>(&g)) {
             drawSvg(t, o, *svg, T, alpha);
@@ -340,16 +410,17 @@ struct Renderer::Impl {
             p.drawImage(toQ(img->box), *image);
             record(o, "image", T.mapRect(toQ(img->box)));
         } else if (const auto* txt = std::get_if<TextDef>(&g)) {
-            drawText(t, *txt, txt->text, txt->html, pointerKey('t', txt), T, alpha);
+            drawText(t, o, *txt, txt->text, txt->html, pointerKey('t', txt), T, alpha);
             record(o, "text", T.mapRect(toQ(txt->box)));
         }
     }
 
-    void drawText(const Target& t, const TextDef& style, const std::string& content, bool html, const std::string& key,
-                  const QTransform& T, double alpha) {
+    void drawText(const Target& t, const DisplayObject& o, const TextDef& style, const std::string& content,
+                  bool html, const std::string& key, const QTransform& T, double alpha) {
         if (content.empty()) return;
         auto paint = [&](QPainter& p) { text.draw(p, style, content, html); };
-        if (!drawRaster(t, key, T, text.extent(style, content, html), alpha, paint)) paint(prepare(t, T, alpha));
+        if (!drawRaster(t, o, key, T, text.extent(style, content, html), alpha, paint))
+            paint(prepare(t, T, alpha));
     }
 
     void drawSvg(const Target& t, const DisplayObject& o, const SvgDef& svg, const QTransform& T, double alpha) {
@@ -362,7 +433,7 @@ struct Renderer::Impl {
         const QRectF device = T.mapRect(fitted);
         record(o, "svg", device);
         auto paint = [&](QPainter& p) { r->render(&p, fitted); };
-        if (!drawRaster(t, pointerKey('v', &svg), T, fitted, alpha, paint)) paint(prepare(t, T, alpha));
+        if (!drawRaster(t, o, pointerKey('v', &svg), T, fitted, alpha, paint)) paint(prepare(t, T, alpha));
     }
 
     void drawBitmap(const Target& t, const Bitmap& b, const QTransform& T, double alpha) {
@@ -414,6 +485,26 @@ struct Renderer::Impl {
         const QImage* image = nullptr;
         Layer& kept = layers[&o];
         const bool sameOwner = !kept.owner.expired() && kept.owner.lock().get() == &o;
+        if (!sameLinearPart(kept.lastLinear, T)) {
+            kept.lastLinear = T;
+            kept.linearSince = frame;
+        }
+        // While its scale changes (a zoom, a pulse), the layer kept is copied scaled; it is made
+        // afresh at the exact size once the scale has held for StableFrames frames.
+        if (sameOwner && kept.key == key && !kept.image.isNull() && !projective && !o.mask() &&
+            T.type() <= QTransform::TxScale && kept.transform.type() <= QTransform::TxScale &&
+            !sameLinearPart(kept.transform, T) && frame - kept.linearSince < StableFrames) {
+            const double ratio = std::fabs(T.m11() / kept.transform.m11());
+            if (ratio > 0.5 && ratio < 2 && kept.transform.isInvertible()) {
+                record(o, "cached", T.mapRect(local).toAlignedRect());
+                kept.frame = frame;
+                QPainter& p = *t.painter;
+                p.setTransform(kept.transform.inverted() * T * t.base);
+                p.setOpacity(alpha);
+                p.drawImage(kept.rect.topLeft(), kept.image);
+                return;
+            }
+        }
         if (sameOwner && kept.key == key && !kept.image.isNull()) {
             if (!projective && !clipped && !kept.clipped && sameLinearPart(kept.transform, T)) {
                 const QPoint shift(static_cast<int>(std::lround(T.dx() - kept.transform.dx())),
@@ -774,6 +865,7 @@ struct Renderer::Impl {
         for (const auto& [o, layer] : layers)
             if (layer.automatic) autoPixels += static_cast<qint64>(layer.rect.width()) * layer.rect.height();
         if (frame % 64 == 0) {
+            std::erase_if(scaleUses, [&](const auto& kv) { return kv.second.seen + 240 < frame; });
             std::erase_if(stability, [&](const auto& kv) {
                 return kv.second.seen + 240 < frame || kv.second.owner.expired();
             });
@@ -804,6 +896,9 @@ std::optional<QRegion> Renderer::changes(const Stage& stage, const QTransform& s
     if (!d.tracking) return std::nullopt;
     Impl::Damage damage = d.track(stage, stageToDevice, false);
     if (damage.all) return std::nullopt;
+    // A clip of many rectangles sends every copy down the painter's slow path: past a few, their
+    // bounding rectangle draws faster.
+    if (damage.region.rectCount() > MaxChangedRects) return QRegion(damage.region.boundingRect());
     return damage.region;
 }
 
@@ -827,6 +922,12 @@ void Renderer::draw(QPainter& painter, const Stage& stage, const QTransform& sta
                             static_cast<int>(std::ceil(painter.device()->height() * ratio)));
     }
 
+    d.targetArea = deviceArea;
+    d.drawArea = deviceArea;
+    if (painter.hasClipping()) {
+        const QRectF clip = painter.clipBoundingRect();
+        d.drawArea &= QRectF(clip.topLeft() * ratio, clip.size() * ratio).toAlignedRect();
+    }
     painter.save();
     Impl::setHints(painter);
     painter.setTransform(stageToDevice * base);
