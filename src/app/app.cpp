@@ -56,6 +56,12 @@ struct App::Impl {
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Renderer> renderer;
 
+    // The device buffer asked for: TT_AUDIO_BUFFER_MS (1 to 200) where set, for trying periods.
+    static double deviceBufferMs() {
+        const double ms = qEnvironmentVariable("TT_AUDIO_BUFFER_MS").toDouble();
+        return ms >= 1 && ms <= 200 ? ms : QtAudioOutput::kBufferMs;
+    }
+
     // The sound bank and its output. A driven run synthesizes only to write --audio-out.
     void loadSound(const std::string& assetDir) {
         SoundEngine::Options o;
@@ -66,7 +72,7 @@ struct App::Impl {
         if (options.drive)
             headlessAudio = std::make_unique<HeadlessAudioOutput>(*soundEngine, options.audioOut);
         else
-            deviceAudio = std::make_unique<QtAudioOutput>(*soundEngine, log);
+            deviceAudio = std::make_unique<QtAudioOutput>(*soundEngine, log, deviceBufferMs());
     }
 };
 

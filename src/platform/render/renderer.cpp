@@ -974,6 +974,13 @@ std::uint64_t Renderer::overlaysRevision() const {
 
 std::size_t Renderer::layersKept() const { return m_impl->layers.size(); }
 
+std::size_t Renderer::keptBytes() const {
+    std::size_t bytes = m_impl->pictures.rasterBytes();
+    for (const auto& [o, layer] : m_impl->layers)
+        bytes += static_cast<std::size_t>(layer.image.sizeInBytes());
+    return bytes;
+}
+
 void Renderer::setPictureRasters(bool on) { m_impl->rasters = on; }
 
 void Renderer::setAutoCaching(bool on) {

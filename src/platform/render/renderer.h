@@ -69,6 +69,8 @@ public:
     void setPictureRasters(bool on);
     std::uint64_t framesDrawn() const { return m_frames; }
     std::size_t layersKept() const;
+    // Bytes held by the drawings kept at device size and by the layers kept between frames.
+    std::size_t keptBytes() const;
 
 private:
     void draw(QPainter& painter, const Stage& stage, const QTransform& stageToDevice);

@@ -23,11 +23,13 @@ float peakOf(const float* samples, int count) {
 
 }  // namespace
 
-AudioPump::AudioPump(SoundEngine& engine, QAudioSink& sink, QIODevice& stream, bool float32)
+AudioPump::AudioPump(SoundEngine& engine, QAudioSink& sink, QIODevice& stream, bool float32,
+                     std::atomic<bool>& sleeping)
     : m_engine(engine),
       m_sink(sink),
       m_stream(stream),
       m_float(float32),
+      m_sleeping(sleeping),
       m_mix(2 * kMaxFrames),
       m_bytes(static_cast<std::size_t>(kMaxFrames) * 8) {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -42,7 +44,10 @@ void AudioPump::start(int intervalMs) {
 
 void AudioPump::pump() {
     const int frameBytes = m_float ? 8 : 4;
-    qint64 frames = m_sink.bytesFree() / frameBytes;
+    const qint64 free = m_sink.bytesFree();
+    if (m_primed && free >= m_sink.bufferSize() && onStarved) onStarved();
+    m_primed = true;
+    qint64 frames = free / frameBytes;
     while (frames > 0) {
         const int n = static_cast<int>(std::min<qint64>(frames, kMaxFrames));
         m_engine.render(m_mix.data(), n);
@@ -84,6 +89,7 @@ void AudioPump::sleep() {
 void AudioPump::wake() {
     m_sleeping.store(false);
     m_silentFrames = 0;
+    m_primed = false;
     if (m_suspended) {
         m_sink.resume();
         m_suspended = false;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAudioSink;
@@ -19,20 +20,24 @@ class SoundEngine;
 // a play reaches the speaker one small buffer after it is rendered.
 //
 // Silence costs nothing: once the mix has been silent for kSilenceBeforeSleepMs with nothing
-// sounding and no command queued, the pump stops its timer and suspends the sink. wake() (posted
-// to the audio thread by the engine's wake hook when a command is queued) resumes both at once.
+// sounding and no command queued, the pump stops its timer, suspends the sink and sets the shared
+// sleeping flag; whoever queues a command and finds the flag set (exchanging it for false) posts
+// wake() to the audio thread, which resumes both at once.
 class AudioPump : public QObject {
 public:
-    AudioPump(SoundEngine& engine, QAudioSink& sink, QIODevice& stream, bool float32);
+    // sleeping: the flag that says the pump sleeps, shared with whoever posts its wakes (it
+    // outlives pumps that replace one another).
+    AudioPump(SoundEngine& engine, QAudioSink& sink, QIODevice& stream, bool float32,
+              std::atomic<bool>& sleeping);
+
+    // Called on the audio thread when the device was found run dry: everything written had been
+    // played before the next top-up.
+    std::function<void()> onStarved;
 
     void start(int intervalMs);
     void pump();
 
-    // Any thread: true while the pump sleeps and a wake must be posted to it. Clears the flag, so
-    // that one wake is posted for a burst of commands.
-    bool takeSleeping() { return m_sleeping.exchange(false); }
     void wake();  // audio thread
-
     bool sleeping() const { return m_sleeping.load(); }
     std::uint64_t sleeps() const { return m_sleeps.load(std::memory_order_relaxed); }
 
@@ -50,7 +55,8 @@ private:
     int m_intervalMs = 2;
     std::int64_t m_silentFrames = 0;
     bool m_suspended = false;
-    std::atomic<bool> m_sleeping{false};
+    bool m_primed = false;  // written to since the start or the last wake
+    std::atomic<bool>& m_sleeping;
     std::atomic<std::uint64_t> m_sleeps{0};
     std::vector<float> m_mix;
     std::vector<char> m_bytes;

@@ -1,38 +1,97 @@
 #include "platform/sound/qt_audio_output.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/sound/audio_pump.h"
 
 namespace tt {
 
-QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, int bufferMs,
+namespace {
+
+std::string milliseconds(double ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g ms", ms);
+    return text;
+}
+
+}  // namespace
+
+QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, double bufferMs,
                              std::optional<QAudioDevice> device)
-    : m_engine(engine), m_log(std::move(log)) {
-    QAudioDevice dev = device ? *device : QMediaDevices::defaultAudioOutput();
-    if (dev.isNull()) {
+    : m_engine(engine), m_log(std::move(log)), m_askedMs(bufferMs) {
+    m_device = device ? *device : QMediaDevices::defaultAudioOutput();
+    if (m_device.isNull()) {
         fail("no audio output device");
+        return;
+    }
+    m_format.setSampleRate(m_engine.sampleRate());
+    m_format.setChannelCount(2);
+    m_format.setChannelConfig(QAudioFormat::ChannelConfigStereo);
+    m_format.setSampleFormat(QAudioFormat::Float);
+    if (!m_device.isFormatSupported(m_format)) m_format.setSampleFormat(QAudioFormat::Int16);
+    if (!m_device.isFormatSupported(m_format)) {
+        fail("audio device '" + m_device.description().toStdString() + "' refuses " +
+             std::to_string(m_engine.sampleRate()) + " Hz stereo");
         return;
     }
     m_thread.setObjectName("tt-audio");
     m_thread.start(QThread::TimeCriticalPriority);
     m_audioSide = std::make_unique<QObject>();
     m_audioSide->moveToThread(&m_thread);
+    bool started = false;
     QMetaObject::invokeMethod(
-        m_audioSide.get(), [&] { startOnAudioThread(dev, bufferMs); }, Qt::BlockingQueuedConnection);
-    if (!m_sink) {
+        m_audioSide.get(),
+        [&] {
+            raisePriority();
+            started = startOnAudioThread(bufferMs);
+            if (!started) return;
+            m_shrink = new QTimer(m_audioSide.get());
+            m_shrink->setSingleShot(true);
+            QObject::connect(m_shrink, &QTimer::timeout, m_audioSide.get(), [this] {
+                const double smaller = std::max(m_askedMs, m_bufferMs.load() / 2);
+                resizeOnAudioThread(smaller,
+                                    "no underrun for " + std::to_string(kShrinkAfterMs / 1000) + " s");
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    if (!started) {
         m_thread.quit();
         m_thread.wait();
+        return;
     }
+    m_engine.setWake([this] {
+        if (m_sleeping.exchange(false))
+            QMetaObject::invokeMethod(
+                m_audioSide.get(),
+                [this] {
+                    if (m_pump) m_pump->wake();
+                },
+                Qt::QueuedConnection);
+    });
+    m_engine.setOutputAvailable(true);
 }
 
 QtAudioOutput::~QtAudioOutput() {
     m_engine.setWake({});
     if (m_thread.isRunning()) {
         QMetaObject::invokeMethod(
-            m_audioSide.get(), [this] { stopOnAudioThread(); }, Qt::BlockingQueuedConnection);
+            m_audioSide.get(),
+            [this] {
+                stopOnAudioThread();
+                delete m_shrink;
+                m_shrink = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -43,52 +102,94 @@ void QtAudioOutput::fail(const std::string& why) {
     if (m_log) m_log("sound: " + why + "; running silent");
 }
 
-void QtAudioOutput::startOnAudioThread(const QAudioDevice& device, int bufferMs) {
-    QAudioFormat format;
-    format.setSampleRate(m_engine.sampleRate());
-    format.setChannelCount(2);
-    format.setChannelConfig(QAudioFormat::ChannelConfigStereo);
-    format.setSampleFormat(QAudioFormat::Float);
-    if (!device.isFormatSupported(format)) format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) {
-        fail("audio device '" + device.description().toStdString() + "' refuses " +
-             std::to_string(m_engine.sampleRate()) + " Hz stereo");
+void QtAudioOutput::log(const std::string& line) {
+    QMetaObject::invokeMethod(
+        &m_appSide,
+        [this, line] {
+            if (m_log) m_log(line);
+        },
+        Qt::QueuedConnection);
+}
+
+// Real-time scheduling first, a better nice value next; either may be refused (no privilege, no
+// real-time budget), and then the thread keeps the priority it has.
+void QtAudioOutput::raisePriority() {
+    sched_param param{};
+    param.sched_priority = std::min(10, sched_get_priority_max(SCHED_FIFO));
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) {
+        log("sound: the audio thread runs at real-time priority");
         return;
     }
-    const bool isFloat = format.sampleFormat() == QAudioFormat::Float;
-    auto* sink = new QAudioSink(device, format, m_audioSide.get());
-    sink->setBufferSize(format.bytesForDuration(qint64(bufferMs) * 1000));
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10) == 0) {
+        log("sound: the audio thread runs at nice -10 (real-time priority refused)");
+        return;
+    }
+    log("sound: the audio thread keeps its normal priority (the system refuses a higher one)");
+}
+
+bool QtAudioOutput::startOnAudioThread(double bufferMs) {
+    const bool isFloat = m_format.sampleFormat() == QAudioFormat::Float;
+    auto* sink = new QAudioSink(m_device, m_format, m_audioSide.get());
+    sink->setBufferSize(m_format.bytesForDuration(std::llround(bufferMs * 1000)));
     // Written to rather than read from: a sink that pulls takes whole periods longer than this buffer.
     QIODevice* stream = sink->start();
     if (!stream || sink->error() != QAudio::NoError) {
         delete sink;
-        fail("audio device '" + device.description().toStdString() + "' cannot start");
-        return;
+        fail("audio device '" + m_device.description().toStdString() + "' cannot start");
+        return false;
     }
-    m_pump = new AudioPump(m_engine, *sink, *stream, isFloat);
-    m_pump->setParent(m_audioSide.get());
-    m_pump->start(kPumpMs);
+    const double granted = m_format.durationForBytes(static_cast<qint32>(sink->bufferSize())) / 1000.0;
+    m_sleeping.store(false);
+    auto* pump = new AudioPump(m_engine, *sink, *stream, isFloat, m_sleeping);
+    pump->setParent(m_audioSide.get());
+    pump->onStarved = [this] { onStarved(); };
     m_sink = sink;
-    m_bufferMs = format.durationForBytes(static_cast<qint32>(sink->bufferSize())) / 1000.0;
+    m_bufferMs.store(granted);
+    m_pump = pump;
+    // Topped up at least three times per buffer.
+    pump->start(std::clamp(static_cast<int>(granted / 3), 1, kPumpMs));
     QObject::connect(sink, &QAudioSink::stateChanged, m_audioSide.get(), [this, sink](QAudio::State state) {
-        if (state == QAudio::StoppedState && sink->error() != QAudio::NoError)
+        if (state == QAudio::StoppedState && sink->error() != QAudio::NoError && sink == m_sink)
             QMetaObject::invokeMethod(
                 &m_appSide, [this] { fail("audio device stopped with an error"); }, Qt::QueuedConnection);
     });
-    m_engine.setWake([pump = m_pump] {
-        if (pump->takeSleeping())
-            QMetaObject::invokeMethod(
-                pump, [pump] { pump->wake(); }, Qt::QueuedConnection);
-    });
-    m_engine.setOutputAvailable(true);
+    return true;
 }
 
 void QtAudioOutput::stopOnAudioThread() {
-    delete m_pump;
+    AudioPump* pump = m_pump;
     m_pump = nullptr;
+    delete pump;
     if (m_sink) m_sink->stop();
     delete m_sink;
     m_sink = nullptr;
+}
+
+void QtAudioOutput::onStarved() {
+    m_underruns.fetch_add(1);
+    const double now = m_bufferMs.load();
+    if (now < kMaxBufferMs) {
+        // Not from inside the pump that noticed: it is replaced.
+        QMetaObject::invokeMethod(
+            m_audioSide.get(),
+            [this, now] { resizeOnAudioThread(std::min(kMaxBufferMs, 2 * now), "an underrun"); },
+            Qt::QueuedConnection);
+    } else if (m_shrink) {
+        m_shrink->start(kShrinkAfterMs);
+    }
+}
+
+void QtAudioOutput::resizeOnAudioThread(double bufferMs, const std::string& why) {
+    if (!m_sink || std::fabs(bufferMs - m_bufferMs.load()) < 0.5) return;
+    stopOnAudioThread();
+    if (!startOnAudioThread(bufferMs)) return;
+    log("sound: after " + why + " the audio buffer is " + milliseconds(m_bufferMs.load()));
+    if (m_shrink) {
+        if (m_bufferMs.load() > m_askedMs + 0.5)
+            m_shrink->start(kShrinkAfterMs);
+        else
+            m_shrink->stop();
+    }
 }
 
 }  // namespace tt
