@@ -34,6 +34,12 @@ AudioPump::AudioPump(SoundEngine& engine, QAudioSink& sink, QIODevice& stream, b
       m_bytes(static_cast<std::size_t>(kMaxFrames) * 8) {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &AudioPump::pump);
+    m_deepSleep.setSingleShot(true);
+    connect(&m_deepSleep, &QTimer::timeout, this, [this] {
+        if (!m_sleeping.load()) return;
+        m_sink.suspend();
+        m_suspended = true;
+    });
 }
 
 void AudioPump::start(int intervalMs) {
@@ -81,8 +87,7 @@ void AudioPump::sleep() {
         return;
     }
     m_timer.stop();
-    m_sink.suspend();
-    m_suspended = true;
+    m_deepSleep.start(kSuspendAfterMs);
     m_sleeps.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -90,6 +95,7 @@ void AudioPump::wake() {
     m_sleeping.store(false);
     m_silentFrames = 0;
     m_primed = false;
+    m_deepSleep.stop();
     if (m_suspended) {
         m_sink.resume();
         m_suspended = false;

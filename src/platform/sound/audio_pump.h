@@ -20,9 +20,11 @@ class SoundEngine;
 // a play reaches the speaker one small buffer after it is rendered.
 //
 // Silence costs nothing: once the mix has been silent for kSilenceBeforeSleepMs with nothing
-// sounding and no command queued, the pump stops its timer, suspends the sink and sets the shared
-// sleeping flag; whoever queues a command and finds the flag set (exchanging it for false) posts
-// wake() to the audio thread, which resumes both at once.
+// sounding and no command queued, the pump stops its timer and sets the shared sleeping flag;
+// whoever queues a command and finds the flag set (exchanging it for false) posts wake() to the
+// audio thread, which pumps at once into the emptied buffer. After kSuspendAfterMs asleep the sink
+// is suspended too (the sound server then leaves the process alone entirely); a wake from there
+// resumes it, which takes the server a few milliseconds longer.
 class AudioPump : public QObject {
 public:
     // sleeping: the flag that says the pump sleeps, shared with whoever posts its wakes (it
@@ -42,6 +44,7 @@ public:
     std::uint64_t sleeps() const { return m_sleeps.load(std::memory_order_relaxed); }
 
     static constexpr int kSilenceBeforeSleepMs = 100;
+    static constexpr int kSuspendAfterMs = 10'000;
     static constexpr float kSilentLevel = 1e-5f;  // -100 dB: below any 16-bit sample
 
 private:
@@ -52,6 +55,7 @@ private:
     QIODevice& m_stream;
     bool m_float;
     QTimer m_timer;
+    QTimer m_deepSleep;
     int m_intervalMs = 2;
     std::int64_t m_silentFrames = 0;
     bool m_suspended = false;
