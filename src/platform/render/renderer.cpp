@@ -477,7 +477,7 @@ struct Renderer::Impl {
         QRect rect = bounds & limit;
         if (static_cast<qint64>(rect.width()) * rect.height() > MaxLayerPixels) rect = bounds & t.area;
         if (rect.isEmpty()) return;
-        const bool clipped = rect != bounds;
+        bool clipped = rect != bounds;
         const bool projective = T.type() == QTransform::TxProject;
         const std::uint64_t key = contentKey(o, true);
 
@@ -513,6 +513,21 @@ struct Renderer::Impl {
                 image = &kept.image;
             } else if (kept.transform == T && kept.rect == rect) {
                 image = &kept.image;
+            }
+        }
+        if (!image) {
+            // Made afresh anyway: only as much of it as this drawing may change, when that is
+            // less than half of it (a small redrawn area inside a large masked or filtered clip).
+            const QRect visible = rect & drawArea.adjusted(-margin, -margin, margin, margin);
+            if (visible.isEmpty()) {
+                kept.frame = frame;
+                return;
+            }
+            if (2 * static_cast<qint64>(visible.width()) * visible.height() <
+                static_cast<qint64>(rect.width()) * rect.height()) {
+                rect = visible;
+                drawRect = visible;
+                clipped = true;
             }
         }
         if (image) {
