@@ -415,7 +415,7 @@ class Monkey:
             return [(f"tap {LANGUAGE_BUTTONS[lang or 2]}", ("nothing matches",)), ("tick 8", ())]
         if here_scene == 2:
             if here_lang != lang or scene == 1:
-                return [("tap backToStart", ("nothing matches",)), ("tick 8", ())]
+                return [("tap corners/backToStart", ("nothing matches",)), ("tick 8", ())]
             if scene == 2:
                 return [("tick 1", ())]
             return [(f"tap act/section{scene - 2}", ("nothing matches",)), ("tick 8", ())]
@@ -426,7 +426,8 @@ class Monkey:
             button = "NEX" if here_frame < frame else "REV"
             return [(f"tap {button}", ("nothing matches",)), ("tick 4", ())]
         if scene == 7 or here_frame == 2:
-            return [(f"tap page{frame}", ("nothing matches",)), ("tick 4", ())]
+            row = "row" if scene == 7 else "menu"
+            return [(f"tap {row}/page{frame}", ("nothing matches",)), ("tick 4", ())]
         # On a page: its back button leads to the section's menu.
         if frame == 2 or "back" in self.named():
             return [("tap back", ("nothing matches",)), ("tick 4", ())]

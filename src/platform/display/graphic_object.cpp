@@ -1,5 +1,9 @@
 #include "graphic_object.h"
 
+#include <optional>
+
+#include <QPainterPathStroker>
+
 #include "shape_geometry.h"
 
 namespace tt {
@@ -17,6 +21,7 @@ const Rect& boxOf(const GraphicDef& g) {
 struct GraphicObject::Outline {
     QPainterPath path;
     Rect bounds;
+    mutable std::optional<QPainterPath> stroke;  // made at the first hit test that needs it
 };
 
 GraphicObject::GraphicObject(const GraphicDef& def) : DisplayObject(Type::Graphic), m_def(&def) {
@@ -34,8 +39,17 @@ Rect GraphicObject::localBounds() const {
 }
 
 bool GraphicObject::hitTestLocal(Point local) const {
-    if (auto* shape = std::get_if<ShapeDef>(m_def)) return shapeContains(*shape, m_outline->path, local);
-    return boxOf(*m_def).contains(local);
+    const auto* shape = std::get_if<ShapeDef>(m_def);
+    if (!shape) return boxOf(*m_def).contains(local);
+    const QPointF q(local.x, local.y);
+    if (shape->fill.kind != Fill::Kind::None && m_outline->path.contains(q)) return true;
+    if (shape->stroke.width <= 0) return false;
+    if (!m_outline->stroke) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(shape->stroke.width);
+        m_outline->stroke = stroker.createStroke(m_outline->path);
+    }
+    return m_outline->stroke->contains(q);
 }
 
 }  // namespace tt

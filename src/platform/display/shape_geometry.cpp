@@ -1,6 +1,5 @@
 #include "shape_geometry.h"
 
-#include <QPainterPathStroker>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -269,17 +268,6 @@ Rect shapeBounds(const ShapeDef& shape, const QPainterPath& outline) {
     QRectF r = outline.boundingRect();
     double half = shape.stroke.width > 0 ? shape.stroke.width / 2 : 0;
     return {r.x() - half, r.y() - half, r.width() + 2 * half, r.height() + 2 * half};
-}
-
-bool shapeContains(const ShapeDef& shape, const QPainterPath& outline, Point p) {
-    QPointF q(p.x, p.y);
-    if (shape.fill.kind != Fill::Kind::None && outline.contains(q)) return true;
-    if (shape.stroke.width > 0) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(shape.stroke.width);
-        return stroker.createStroke(outline).contains(q);
-    }
-    return false;
 }
 
 }  // namespace tt

@@ -14,7 +14,5 @@ QPainterPath parseSvgPath(const std::string& data);
 
 // Bounds of a shape as drawn, its stroke included.
 Rect shapeBounds(const ShapeDef& shape, const QPainterPath& outline);
-// True when the point lies in the filled area or on the stroke.
-bool shapeContains(const ShapeDef& shape, const QPainterPath& outline, Point p);
 
 }  // namespace tt

@@ -530,7 +530,7 @@ def scene3_layers():
         out.append(on(3, p, p, place(instrument_clip_name(key), inst, x=STAGE_AT[0], y=STAGE_AT[1])))
         out.append(on(3, p, p, place(cls, f"play_{key}", x=STAGE_AT[0], y=STAGE_AT[1])))
     # page 12: the drum kit between the piano and the guitar; a tap on one cuts the others' sound
-    band = [("piano", 182, 250, 0.66), ("drumkit", 400, 236, 0.86), ("guitar", 618, 250, 0.7)]
+    band = [("piano", 182, 250, 0.66), ("drumkit", 400, 236, 0.86), ("guitar", 626, 250, 0.7)]
     for key, x, y, s in band:
         out.append(on(3, 12, 12, ellipse(x - 110 * s / 0.7, y + 60, 220 * s / 0.7, 50, "#40FFF3C0")))
     for key, x, y, s in band:
@@ -571,7 +571,7 @@ def ripples(first, last, r, colour, cx=0, cy=0, count=2):
 
 def pad_symbols():
     out = ["Scene 4 page 9: the big drum pad"]
-    out.append({"name": "Art_PadHitDrum", "layers": [rect(-120, -120, 240, 230, INVISIBLE)]})
+    out.append({"name": "Art_PadHitDrum", "layers": [rect(-144, -144, 288, 256, INVISIBLE)]})
     out.append({"name": "Symbol10copy_154", "frames": 16, "sounds": {2: ["drum_tom_low"]}, "layers": [
         ellipse(-120, 80, 240, 36, "#30000000"),
         *ripples(2, 16, 110, "#FFFFFFFF", cy=-40),
@@ -591,7 +591,7 @@ def pad_symbols():
     out.append("Scene 4 page 10: the tambourine pad and its burst of ribbons")
     tam = [place("Art_PicTambourine", x=-90, y=-90, scaleX=0.9, scaleY=0.9)]
     out.append({"name": "Art_TambourineButton", "kind": "button",
-                "up": tam, "down": [{**tam[0], "y": -86}], "hit": [ellipse(-96, -96, 192, 200, INVISIBLE)]})
+                "up": tam, "down": [{**tam[0], "y": -86}], "hit": [ellipse(-100, -100, 200, 216, INVISIBLE)]})
     shake = [{"frame": 1, "rotation": 0}] + [{"frame": f, "rotation": (12 if i % 2 == 0 else -12)}
                                              for i, f in enumerate(range(2, 14, 2))] + [{"frame": 16, "rotation": 0}]
     out.append({"name": "Symbol4_402", "frames": 16, "sounds": {2: ["tambourine_shake"]}, "layers": [
@@ -713,10 +713,10 @@ def scene4_layers():
 
 def surprise_symbols():
     out = ["a stage lamp that lights and stays lit (Scene 3, the piano)"]
-    lamp = [rect(-2, -150, 4, 70, "#5D4037"),
+    lamp = [rect(-2, -138, 4, 58, "#5D4037"),
             {"shape": {"path": "M -34 -40 L 34 -40 L 22 -84 L -22 -84 Z",
                        "fill": linear(-34, 0, 34, 0, (0, "#455A64"), (0.5, "#78909C"), (1, "#455A64"))}}]
-    out.append({"name": "Art_LampHit", "layers": [rect(-50, -150, 100, 150, INVISIBLE)]})
+    out.append({"name": "Art_LampHit", "layers": [rect(-50, -140, 100, 140, INVISIBLE)]})
     out.append({"name": "Symbol101_571", "frames": 2, "sounds": {2: ["lamp_on"]}, "layers": [
         {"frames": [2, 2], **polygon([[-30, -30], [30, -30], [90, 200], [-90, 200]], "#55FFF59D")},
         {"frames": [2, 2], **ellipse(-60, -70, 120, 80, "#80FFF176")},
@@ -783,7 +783,7 @@ def surprise_symbols():
               "keys": [{"frame": f, "x": 3 * (f - 6), "y": -15 * (f - 6) + 40, "alpha": 1},
                        {"frame": f + 14, "x": 3 * (f - 6) + (12 if i % 2 else -12), "y": -15 * (f - 6) + 70, "alpha": 0}]}
              for i, f in enumerate(range(8, 26, 3))]
-    out.append({"name": "Art_RocketHit", "layers": [rect(-46, -70, 92, 120, INVISIBLE)]})
+    out.append({"name": "Art_RocketHit", "layers": [rect(-60, -72, 120, 124, INVISIBLE)]})
     out.append({"name": "Symbol11_219", "frames": 60, "sounds": {2: ["rocket_notes"]}, "layers": [
         ellipse(-40, 30, 80, 18, "#30000000"),
         rrect(-36, 30, 72, 12, 6, "#78909C"),
@@ -814,8 +814,11 @@ def surprise_symbols():
     up = [{"frame": 1, "x": 0, "y": 0, "scaleX": 0.6, "scaleY": 0.55}, {"frame": 2, "x": 0, "y": 0, "scaleX": 0.6, "scaleY": 0.55},
           {"frame": 40, "x": 0, "y": -10, "scaleX": 1, "scaleY": 1}, {"frame": 71, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1},
           {"frame": 80, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1}]
-    hit = [{"frame": 1, "x": 0, "y": 0}, {"frame": 40, "x": 0, "y": -10}, {"frame": 71, "x": 14, "y": -150},
-           {"frame": 80, "x": 14, "y": -150}]
+    # the hit area grows with the balloon (a little ahead of it, to stay 60 units wide), so that the
+    # little one keeps clear of the tambourine
+    hit = [{"frame": 1, "x": 0, "y": 0, "scaleX": 0.7, "scaleY": 0.65}, {"frame": 2, "x": 0, "y": 0, "scaleX": 0.7, "scaleY": 0.65},
+           {"frame": 40, "x": 0, "y": -10, "scaleX": 1, "scaleY": 1}, {"frame": 71, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1},
+           {"frame": 80, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1}]
     out.append({"name": "Art_BalloonHit", "layers": [rect(-45, -100, 90, 120, INVISIBLE)]})
     out.append({"name": "Art_Balloon", "layers": [
         {"shape": {"path": "M 0 -4 Q 8 20 -4 40 Q -12 56 4 70", "fill": "#00FFFFFF", "stroke": {"width": 2, "color": "#8D6E63"}}},
@@ -828,12 +831,12 @@ def surprise_symbols():
         {"name": "a", "symbol": "Art_BalloonHit", "keys": hit}]})
 
     out.append("an owl that hushes every sound, then hoots (Scene 4, the drum kit)")
-    out.append({"name": "Art_OwlHit", "layers": [rect(-50, -60, 100, 110, INVISIBLE)]})
+    out.append({"name": "Art_OwlHit", "layers": [rect(-62, -60, 124, 104, INVISIBLE)]})
     owl = [{"frame": 1, "y": 0, "rotation": 0}, {"frame": 2, "y": 0, "rotation": 0}, {"frame": 14, "y": -8, "rotation": -8},
            {"frame": 26, "y": 0, "rotation": 8}, {"frame": 38, "y": -8, "rotation": -8}, {"frame": 50, "y": 0, "rotation": 8},
            {"frame": 62, "y": -6, "rotation": 0}, {"frame": 72, "y": 0, "rotation": 0}]
     out.append({"name": "sprite45_136", "frames": 72, "sounds": {2: ["owl_hoot"]}, "layers": [
-        rrect(-60, 36, 120, 14, 7, "#8D6E63"),
+        rrect(-60, 36, 120, 10, 5, "#8D6E63"),
         icon("owl", [-48, -60, 96, 96], keys=owl),
         {"frames": [2, 20], **icon("shushing-face", [-20, -20, 40, 40]),
          "keys": [{"frame": 2, "x": 54, "y": -60, "alpha": 1}, {"frame": 20, "x": 64, "y": -80, "alpha": 0}]},
@@ -858,7 +861,7 @@ def surprise_layers(scene):
     places = {3: [(3, "Symbol101_571", "lamp", 690, 230), (4, "Symbolb4copy_2021", "musicBox", 160, 330),
                   (5, "Symbol17_1988", "turtle", 0, 0), (9, "Symbol42_2041", "flower", 670, 330)],
               4: [(9, "Symbol11_219", "rocket", 110, 380), (9, "Symbolb4copy3_2099", "gift", 690, 380),
-                  (10, "Symbol25copy_2071", "balloon", 86, 390), (11, "sprite45_136", "owl", 720, 140)],
+                  (10, "Symbol25copy_2071", "balloon", 66, 390), (11, "sprite45_136", "owl", 720, 146)],
               7: [(12, "Symbol68_1968", "bird", 655, 262)]}
     return [on(scene, p, p, place(cls, name, x=x, y=y)) for p, cls, name, x, y in places.get(scene, [])]
 

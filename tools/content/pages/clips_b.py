@@ -192,10 +192,11 @@ def panflute_symbols():
                     "hit": [rect(x - 6, top - 30, PIPE_W + 12, h + 36, INVISIBLE)]})
     out.append({"name": "Symbol19_353", "layers": [
         rrect(PIPE_X0 + 8, 128, 4 * PIPE_STEP - 12, 320, 18, "#26000000"),
-        *keys_of("Pipe", 4),
+        # the cord that ties the pipes runs behind them, so that a tap on a pipe is always the pipe's
         rrect(PIPE_X0 - 14, 292, 4 * PIPE_STEP + 16, 34, 10, linear(0, 292, 0, 326, (0, "#E57373"), (1, "#C62828")),
               stroke=(3, "#8E1B1B")),
         *[ellipse(PIPE_X0 + 30 + i * 78, 300, 18, 18, "#FFD54F", stroke=(2, "#FFFFFF")) for i in range(5)],
+        *keys_of("Pipe", 4),
         icon("bird", [60, 250, 110, 110]),
         icon("musical-note", [640, 150, 60, 60]),
     ]})
@@ -357,7 +358,7 @@ def band_symbols(band_players, band_reset):
         out.append({"name": cls, "frames": 3, "sounds": {3: [sound]}, "layers": [
             {"frames": [1, 2], **rrect(0, 5, CELL_W, CELL_H, 20, "#30000000")},
             {"frames": [1, 2], **rrect(0, 0, CELL_W, CELL_H, 20, colour, stroke=(4, "#FFFFFF"))},
-            {"frames": [3, 3], **ellipse(-10, -14, CELL_W + 20, CELL_H + 30, "#50FFF176")},
+            {"frames": [3, 3], **ellipse(-5, -12, CELL_W + 10, CELL_H + 26, "#50FFF176")},
             {"frames": [3, 3], **rrect(0, 5, CELL_W, CELL_H, 20, "#30000000")},
             {"frames": [3, 3], **rrect(0, 0, CELL_W, CELL_H, 20,
                                         radial(CELL_W / 2, 40, 130, (0, "#FFFFFF"), (1, colour)),
