@@ -107,6 +107,7 @@ struct LayoutCheck::Impl {
     std::vector<const DisplayObject*> buttons;
     std::vector<std::pair<const DisplayObject*, double>> texts;  // with the alpha they are drawn at
     std::vector<LayoutFault> faults;
+    const std::vector<LayoutCheck::Cover>* covers = nullptr;
 
     bool exempted(const std::string& rule, const DisplayObject& o) const { return exempt && exempt(rule, o); }
 
@@ -238,12 +239,42 @@ struct LayoutCheck::Impl {
 
     // The picture of a control: what it draws, or, for a hit target that draws nothing, what its
     // parent draws around it.
-    std::vector<Ink> pictureOf(const DisplayObject& control) {
+    // holder: the object whose drawing it is (the control, or that parent).
+    std::vector<Ink> pictureOf(const DisplayObject& control, const DisplayObject*& holder) {
         std::vector<Ink> ink;
+        holder = &control;
         inkOf(control, alphaAbove(control), &control, ink);
-        if (ink.empty() && control.parent() && control.parent() != root)
+        if (ink.empty() && control.parent() && control.parent() != root) {
+            holder = control.parent();
             inkOf(*control.parent(), alphaAbove(*control.parent()), &control, ink);
+        }
         return ink;
+    }
+
+    // The panel a control is placed on: the topmost filled box (a rectangle, rounded or not; a
+    // round glow behind an instrument is no panel) drawn before it in the symbol that places it,
+    // under the middle of its picture; null if none.
+    const GraphicObject* panelOf(const DisplayObject& holder, Point middle) {
+        if (!holder.parent()) return nullptr;
+        const auto& kids = holder.parent()->children();
+        auto it = std::find_if(kids.begin(), kids.end(), [&](const auto& c) { return c.get() == &holder; });
+        const double alpha = alphaAbove(holder);
+        while (it != kids.begin()) {
+            --it;
+            const auto* g = dynamic_cast<const GraphicObject*>(it->get());
+            const auto* s = g ? std::get_if<ShapeDef>(&g->graphic()) : nullptr;
+            if (!s || !drawnHere(*g) || fillAlpha(s->fill) * alpha * g->alpha() < MinCardAlpha) continue;
+            if (s->kind != ShapeDef::Kind::Rect && s->kind != ShapeDef::Kind::RoundRect) continue;
+            if (fillContains(*g, *s, middle)) return g;
+        }
+        return nullptr;
+    }
+
+    static bool onShapeNear(const GraphicObject& shape, Point p) {
+        for (double dy : {-Overhang, 0.0, Overhang})
+            for (double dx : {-Overhang, 0.0, Overhang})
+                if (shape.hitTestLocal(shape.stageToLocal({p.x + dx, p.y + dy}))) return true;
+        return false;
     }
 
     static double alphaAbove(const DisplayObject& o) {
@@ -255,12 +286,17 @@ struct LayoutCheck::Impl {
     // Checks the picture, hit area and size of one control; false when no tap reaches it at all
     // (it lies under a panel), so that it is no control of this screen.
     bool checkControl(const DisplayObject& control) {
-        const std::vector<Ink> picture = pictureOf(control);
+        const DisplayObject* holder = nullptr;
+        const std::vector<Ink> picture = pictureOf(control, holder);
         if (picture.empty()) return false;
         Rect drawn;
         for (const Ink& i : picture) drawn = drawn.united(i.onStage);
+        const GraphicObject* panel =
+            panelOf(*holder, {drawn.x + drawn.width / 2, drawn.y + drawn.height / 2});
+        Rect outside;
 
-        Rect missed, blocked;
+        Rect missed, blocked, underCover;
+        std::string coverName;
         int missedPoints = 0;
         const DisplayObject* blocker = nullptr;
         bool reached = false;
@@ -271,6 +307,8 @@ struct LayoutCheck::Impl {
                 for (double x = x0; x < i.onStage.x + i.onStage.width; x += Step) {
                     const Point p{x, y};
                     if (!inkAt(i, p)) continue;
+                    if (panel && deepInk(i, p) && !onShapeNear(*panel, p))
+                        outside = outside.united({x - Step / 2, y - Step / 2, Step, Step});
                     if (!hits(control, p)) {
                         if (deepInk(i, p) && !hitsNear(control, p)) {
                             missed = missed.united({x - Step / 2, y - Step / 2, Step, Step});
@@ -279,6 +317,16 @@ struct LayoutCheck::Impl {
                         continue;
                     }
                     if (p.x < 0 || p.y < 0 || p.x > Stage::Width || p.y > Stage::Height) continue;
+                    const Cover* over = nullptr;
+                    for (const Cover& c : *covers)
+                        if (c.area.contains(p)) over = &c;
+                    if (over) {
+                        if (deepInk(i, p)) {
+                            underCover = underCover.united({x - Step / 2, y - Step / 2, Step, Step});
+                            coverName = over->name;
+                        }
+                        continue;
+                    }
                     const DisplayObject* target = nullptr;
                     const DisplayObject* owner = reachedAt(p, &target);
                     if (owner && related(owner, &control)) {
@@ -291,6 +339,14 @@ struct LayoutCheck::Impl {
             }
         }
         if (!reached) return false;
+        if (!outside.isEmpty() && !exempted("panel", control)) {
+            fault("panel", control,
+                  "its picture reaches out of the panel it sits on, " + pathOf(*panel) + ", in " +
+                      rectText(outside));
+        }
+        if (!underCover.isEmpty() && !exempted("covered", control)) {
+            fault("covered", control, "its picture in " + rectText(underCover) + " lies under " + coverName);
+        }
 
         const Rect stageRect{0, 0, Stage::Width, Stage::Height};
         const Rect inside = intersect(drawn, stageRect);
@@ -438,8 +494,9 @@ LayoutCheck::LayoutCheck(Exemption exempt) : m_impl(std::make_unique<Impl>()) {
 
 LayoutCheck::~LayoutCheck() = default;
 
-std::vector<LayoutFault> LayoutCheck::check(const Stage& stage) {
+std::vector<LayoutFault> LayoutCheck::check(const Stage& stage, const std::vector<Cover>& covers) {
     Impl& d = *m_impl;
+    d.covers = &covers;
     d.stage = &stage;
     d.root = stage.root();
     d.controls.clear();

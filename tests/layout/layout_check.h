@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/geometry.h"
+
 namespace tt {
 class DisplayObject;
 class Stage;
@@ -25,9 +27,12 @@ struct LayoutFault {
 //             with a margin; its card is the topmost filled shape drawn under the middle of the
 //             text's box in the same symbol or the symbols it sits in, else the stage;
 //   offstage  nothing a child must hit is drawn partly off the stage;
+//   panel     a control placed on a panel (a filled box that its own symbol draws under it)
+//             lies inside the panel;
 //   hit       every control's hit area covers its drawn picture (strokes may overhang it by a
 //             few units; faint halos and shadows are no part of the picture);
-//   covered   no object that does nothing is drawn over a control's picture, taking its taps;
+//   covered   no object that does nothing is drawn over a control's picture, taking its taps,
+//             and nothing the device draws over the stage (the advert banner) lies on it;
 //   size      every control's hit area is at least about 60 units each way;
 //   overlap   no two controls' hit areas overlap;
 //   dead      everything drawn as a plain button does something.
@@ -44,7 +49,13 @@ public:
     LayoutCheck(const LayoutCheck&) = delete;
     LayoutCheck& operator=(const LayoutCheck&) = delete;
 
-    std::vector<LayoutFault> check(const Stage& stage);
+    // What the device draws over the stage and that takes the taps there (the advert banner).
+    struct Cover {
+        std::string name;
+        Rect area;  // stage units
+    };
+
+    std::vector<LayoutFault> check(const Stage& stage, const std::vector<Cover>& covers = {});
 
     // Selector path of o from the root: instance names, else @Class, else #index among siblings.
     static std::string pathOf(const DisplayObject& o);

@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/tour.h"
 #include "layout/layout_check.h"
+#include "platform/ads/simulated_ad_extension.h"
 #include "platform/display/clip.h"
 #include "platform/display/stage.h"
 #include "support/stage_harness.h"
@@ -43,9 +44,9 @@ bool appExemption(const std::string& rule, const DisplayObject& control) {
     // Puzzle pieces are dragged over one another and over their shadows, and the success show
     // covers the solved puzzle while it plays.
     if (within<ShapePuzzle>(control)) return rule == "overlap" || rule == "covered";
-    // The things to find hide behind the picture's own objects: a child finds them by the part
-    // that peeks out.
-    if (within<FindGame>(control)) return rule == "covered";
+    // The things to find hide behind and among the picture's own objects: a child finds them by
+    // the part that peeks out.
+    if (within<FindGame>(control)) return rule == "covered" || rule == "panel";
     // The regions of a colouring picture are layered (a petal under the flower's centre): the
     // region on top takes the tap, as the child sees it.
     if (within<ColouringPage>(control)) return rule == "overlap" || rule == "hit" || rule == "covered";
@@ -63,11 +64,20 @@ TEST(Layout, EveryScreenOfTheTourInEachLanguage) {
 
     LayoutCheck check(appExemption);
     std::vector<std::string> screens;
+    int withBanner = 0;  // screens with the advert banner over them
     std::map<std::string, std::vector<LayoutFault>> faults;
     Tour tour(app, "");
     tour.setScreenHook([&](const std::string& screen) {
         screens.push_back(screen);
-        auto found = check.check(app.stage());
+        std::vector<LayoutCheck::Cover> covers;
+        if (const SimulatedAdExtension* ads = app.simulatedAds()) {
+            const auto banner = ads->bannerStatus();
+            if (banner.visible && banner.loaded) {
+                covers.push_back({"the advert banner", SimulatedAdExtension::bannerRect()});
+                ++withBanner;
+            }
+        }
+        auto found = check.check(app.stage(), covers);
         if (!found.empty()) faults[screen] = std::move(found);
     });
     std::ostringstream log;
@@ -83,6 +93,7 @@ TEST(Layout, EveryScreenOfTheTourInEachLanguage) {
                 << lang << "/" << name;
         }
     }
+    EXPECT_GT(withBanner, 0) << "no screen showed the advert banner";
     std::ostringstream report;
     std::size_t count = 0;
     for (const auto& [screen, list] : faults) {
@@ -110,6 +121,12 @@ symbols:
       - {name: low, symbol: Tile, x: 300, y: 440}
       - {name: idle, symbol: Idle, x: 300, y: 240}
       - {name: fine, symbol: Tile, x: 40, y: 300}
+      - {name: banner, symbol: Tile, x: 40, y: 180}
+      - {name: box, symbol: Box, x: 600, y: 300}
+  - name: Box
+    layers:
+      - {shape: {roundRect: [0, 0, 120, 100], radius: 10, fill: "#F6F0FF"}}
+      - {name: out, symbol: Tile, x: 80, y: 15}
   - name: Card
     layers:
       - {shape: {roundRect: [0, 0, 146, 100], radius: 20, fill: "#FFE6D1", stroke: {width: 4, color: "#FF8C42"}}}
@@ -132,7 +149,8 @@ symbols:
     ASSERT_TRUE(h && h->stage.root());
     LayoutCheck check;
     std::map<std::string, std::string> found;  // object -> rules
-    for (const LayoutFault& f : check.check(h->stage)) found[f.object] += f.rule + " ";
+    for (const LayoutFault& f : check.check(h->stage, {{"a banner", {30, 200, 200, 60}}}))
+        found[f.object] += f.rule + " ";
 
     EXPECT_NE(found["card/#1 (\"Tambourine and more\")"].find("text"), std::string::npos);
     EXPECT_NE(found["small"].find("hit"), std::string::npos);
@@ -140,8 +158,10 @@ symbols:
     EXPECT_NE(found["left"].find("overlap"), std::string::npos);
     EXPECT_NE(found["low"].find("offstage"), std::string::npos);
     EXPECT_NE(found["idle"].find("dead"), std::string::npos);
+    EXPECT_NE(found["banner"].find("covered"), std::string::npos);
+    EXPECT_NE(found["box/out"].find("panel"), std::string::npos);
     EXPECT_EQ(found.count("fine"), 0u) << found["fine"];
-    EXPECT_EQ(found.size(), 5u);  // nothing else: the backdrop, the card and the right tile are fine
+    EXPECT_EQ(found.size(), 7u);  // nothing else: the backdrop, the card and the right tile are fine
 }
 
 }  // namespace
