@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 16u << 20;
-constexpr int kMaxFlowDepth = 64;              // [ and { nesting that the YAML parser is given
+constexpr int kMaxFlowDepth = 64;          // [ and { nesting that the YAML parser is given
 constexpr std::size_t kMaxElements = 2000000;  // placements, keys and points of one load
 constexpr int kMaxFrames = 100000;
 
@@ -85,8 +85,7 @@ struct ContentLoader::Impl {
     bool spend(const YAML::Node& n, std::size_t count = 1) {
         elements += count;
         if (elements <= kMaxElements) return true;
-        if (!stopped)
-            error(n, "the content is too large (more than " + std::to_string(kMaxElements) + " elements)");
+        if (!stopped) error(n, "the content is too large (more than " + std::to_string(kMaxElements) + " elements)");
         stopped = true;
         return false;
     }
@@ -177,8 +176,7 @@ struct ContentLoader::Impl {
         if (n.IsScalar()) {
             const std::string& s = n.Scalar();
             bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                       std::all_of(s.begin() + 1, s.end(),
-                                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                       std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
             if (hex) {
                 auto v = static_cast<Argb>(std::strtoul(s.c_str() + 1, nullptr, 16));
                 out = s.size() == 7 ? (0xFF000000u | v) : v;
@@ -257,8 +255,7 @@ struct ContentLoader::Impl {
                     return false;
                 }
                 GradientStop g;
-                if (!number(stop[0], g.offset, "stop offset") || !colour(stop[1], g.color, "stop colour"))
-                    return false;
+                if (!number(stop[0], g.offset, "stop offset") || !colour(stop[1], g.color, "stop colour")) return false;
                 if (g.offset < 0 || g.offset > 1) {
                     error(stop, "a stop offset must lie in 0..1");
                     return false;
@@ -279,16 +276,14 @@ struct ContentLoader::Impl {
             Keys g = keys(rad, {"centre", "radius", "stops"}, "radial fill");
             if (!g.has("stops")) return error(rad, "a radial fill needs stops"), false;
             return (!g.has("centre") || point(g.get("centre"), out.centre, "centre")) &&
-                   (!g.has("radius") || number(g.get("radius"), out.radius, "radius")) &&
-                   stops(g.get("stops"));
+                   (!g.has("radius") || number(g.get("radius"), out.radius, "radius")) && stops(g.get("stops"));
         }
         error(n, "expected a colour, linear or radial fill");
         return false;
     }
 
     bool shape(const YAML::Node& n, ShapeDef& s) {
-        Keys k =
-            keys(n, {"rect", "roundRect", "ellipse", "polygon", "path", "radius", "fill", "stroke"}, "shape");
+        Keys k = keys(n, {"rect", "roundRect", "ellipse", "polygon", "path", "radius", "fill", "stroke"}, "shape");
         int kinds = 0;
         for (auto name : {"rect", "roundRect", "ellipse", "polygon", "path"}) kinds += k.has(name) ? 1 : 0;
         if (kinds != 1) {
@@ -326,8 +321,7 @@ struct ContentLoader::Impl {
         if (auto v = k.get("stroke"); v.IsDefined()) {
             Keys st = keys(v, {"width", "color"}, "stroke");
             if (auto w = st.get("width"); w.IsDefined()) ok = number(w, s.stroke.width, "stroke width") && ok;
-            if (auto c = st.get("color"); c.IsDefined())
-                ok = colour(c, s.stroke.color, "stroke colour") && ok;
+            if (auto c = st.get("color"); c.IsDefined()) ok = colour(c, s.stroke.color, "stroke colour") && ok;
         }
         return ok;
     }
@@ -368,10 +362,8 @@ struct ContentLoader::Impl {
         Keys k = keys(n, {"string", "box", "font", "size", "color", "bold", "align", "rtl", "html"}, "text");
         bool ok = true;
         if (auto v = k.get("string"); v.IsDefined()) ok = (v.IsNull() || text(v, t.text, "string")) && ok;
-        if (auto v = k.get("box"); v.IsDefined())
-            ok = rect(v, t.box, "box") && ok;
-        else
-            return error(n, "a text needs a box [x, y, w, h]"), false;
+        if (auto v = k.get("box"); v.IsDefined()) ok = rect(v, t.box, "box") && ok;
+        else return error(n, "a text needs a box [x, y, w, h]"), false;
         if (auto v = k.get("font"); v.IsDefined()) ok = text(v, t.font, "font") && ok;
         if (auto v = k.get("size"); v.IsDefined()) ok = number(v, t.size, "size") && ok;
         if (auto v = k.get("color"); v.IsDefined()) ok = colour(v, t.color, "color") && ok;
@@ -381,14 +373,10 @@ struct ContentLoader::Impl {
         if (auto v = k.get("align"); v.IsDefined()) {
             std::string a;
             if (text(v, a, "align")) {
-                if (a == "left")
-                    t.align = TextDef::Align::Left;
-                else if (a == "centre" || a == "center")
-                    t.align = TextDef::Align::Centre;
-                else if (a == "right")
-                    t.align = TextDef::Align::Right;
-                else
-                    ok = (error(v, "align must be left, centre or right"), false);
+                if (a == "left") t.align = TextDef::Align::Left;
+                else if (a == "centre" || a == "center") t.align = TextDef::Align::Centre;
+                else if (a == "right") t.align = TextDef::Align::Right;
+                else ok = (error(v, "align must be left, centre or right"), false);
             }
         }
         return ok;
@@ -407,34 +395,30 @@ struct ContentLoader::Impl {
             bool ok = true;
             if (auto b = k.get("bevel"); b.IsDefined()) {
                 BevelFilter bf;
-                Keys p = keys(b,
-                              {"angle", "blurX", "blurY", "distance", "highlight", "highlightAlpha", "shadow",
-                               "shadowAlpha", "strength", "quality", "inner", "knockout"},
+                Keys p = keys(b, {"angle", "blurX", "blurY", "distance", "highlight", "highlightAlpha", "shadow",
+                                  "shadowAlpha", "strength", "quality", "inner", "knockout"},
                               "bevel");
                 double ha = 1, sa = 1;
                 Argb hc = 0xFFFFFF, sc = 0;
-                ok = numberKey(p, "angle", bf.angle) && numberKey(p, "blurX", bf.blurX) &&
-                     numberKey(p, "blurY", bf.blurY) && numberKey(p, "distance", bf.distance) &&
-                     numberKey(p, "strength", bf.strength) && numberKey(p, "highlightAlpha", ha) &&
-                     numberKey(p, "shadowAlpha", sa) && intKey(p, "quality", bf.quality) &&
-                     boolKey(p, "inner", bf.inner) && boolKey(p, "knockout", bf.knockout) &&
-                     colourKey(p, "highlight", hc) && colourKey(p, "shadow", sc);
+                ok = numberKey(p, "angle", bf.angle) && numberKey(p, "blurX", bf.blurX) && numberKey(p, "blurY", bf.blurY) &&
+                     numberKey(p, "distance", bf.distance) && numberKey(p, "strength", bf.strength) &&
+                     numberKey(p, "highlightAlpha", ha) && numberKey(p, "shadowAlpha", sa) &&
+                     intKey(p, "quality", bf.quality) && boolKey(p, "inner", bf.inner) &&
+                     boolKey(p, "knockout", bf.knockout) && colourKey(p, "highlight", hc) && colourKey(p, "shadow", sc);
                 bf.highlight = withAlpha(hc, ha);
                 bf.shadow = withAlpha(sc, sa);
                 out.push_back(bf);
             } else {
                 auto d = k.get("dropShadow");
                 DropShadowFilter df;
-                Keys p = keys(d,
-                              {"color", "alpha", "angle", "blurX", "blurY", "distance", "strength", "quality",
-                               "inner", "knockout", "hideObject"},
+                Keys p = keys(d, {"color", "alpha", "angle", "blurX", "blurY", "distance", "strength", "quality",
+                                  "inner", "knockout", "hideObject"},
                               "dropShadow");
                 double a = 1;
                 Argb c = 0;
-                ok = numberKey(p, "angle", df.angle) && numberKey(p, "blurX", df.blurX) &&
-                     numberKey(p, "blurY", df.blurY) && numberKey(p, "distance", df.distance) &&
-                     numberKey(p, "strength", df.strength) && numberKey(p, "alpha", a) &&
-                     intKey(p, "quality", df.quality) && boolKey(p, "inner", df.inner) &&
+                ok = numberKey(p, "angle", df.angle) && numberKey(p, "blurX", df.blurX) && numberKey(p, "blurY", df.blurY) &&
+                     numberKey(p, "distance", df.distance) && numberKey(p, "strength", df.strength) &&
+                     numberKey(p, "alpha", a) && intKey(p, "quality", df.quality) && boolKey(p, "inner", df.inner) &&
                      boolKey(p, "knockout", df.knockout) && boolKey(p, "hideObject", df.hideObject) &&
                      colourKey(p, "color", c);
                 df.color = withAlpha(c, a);
@@ -480,10 +464,8 @@ struct ContentLoader::Impl {
             auto v = k.get(name);
             if (!v.IsDefined()) return;
             double d;
-            if (number(v, d, std::string(name).c_str()))
-                out = d;
-            else
-                ok = false;
+            if (number(v, d, std::string(name).c_str())) out = d;
+            else ok = false;
         };
         num("x", key.x);
         num("y", key.y);
@@ -493,10 +475,8 @@ struct ContentLoader::Impl {
         num("alpha", key.alpha);
         if (auto v = k.get("visible"); v.IsDefined()) {
             bool b;
-            if (boolean(v, b, "visible"))
-                key.visible = b;
-            else
-                ok = false;
+            if (boolean(v, b, "visible")) key.visible = b;
+            else ok = false;
         }
         return ok;
     }
@@ -514,15 +494,13 @@ struct ContentLoader::Impl {
 
     // ---- layers
     // A frame of a layer: absolute, or local to the layer's scene.
-    int toAbsolute(const SceneDef* scene, int frame) const {
-        return scene ? scene->firstFrame + frame - 1 : frame;
-    }
+    int toAbsolute(const SceneDef* scene, int frame) const { return scene ? scene->firstFrame + frame - 1 : frame; }
 
     bool layer(const YAML::Node& n, Placement& p, const SymbolDef& owner, bool inButton) {
         p.line = lineOf(n);
-        Keys k = keys(n, {"name",    "symbol", "shape", "svg",    "image",          "text",     "frames",
-                          "scene",   "x",      "y",     "scaleX", "scaleY",         "rotation", "alpha",
-                          "visible", "keys",   "cache", "mask",   "colorTransform", "pose",     "filters"},
+        Keys k = keys(n, {"name", "symbol", "shape", "svg", "image", "text", "frames", "scene", "x", "y", "scaleX",
+                          "scaleY", "rotation", "alpha", "visible", "keys", "cache", "mask", "colorTransform", "pose",
+                          "filters"},
                       "layer");
         if (!n.IsMap()) return false;
         bool ok = true;
@@ -569,8 +547,7 @@ struct ContentLoader::Impl {
                 for (const auto& s : owner.scenes)
                     if (s.name == name) scene = &s;
                 if (!scene) {
-                    error(v, owner.scenes.empty() ? "only the root has scenes"
-                                                  : "no scene named '" + name + "'");
+                    error(v, owner.scenes.empty() ? "only the root has scenes" : "no scene named '" + name + "'");
                     return false;
                 }
             } else {
@@ -593,8 +570,8 @@ struct ContentLoader::Impl {
             int limit = scene ? scene->frameCount : owner.frameCount;
             if (a < 1 || b < a || b > limit) {
                 error(v, "frame run [" + std::to_string(a) + ", " + std::to_string(b) + "] lies outside " +
-                             (scene ? "scene '" + scene->name + "'" : "'" + owner.name + "'") +
-                             " (frames 1-" + std::to_string(limit) + ")");
+                             (scene ? "scene '" + scene->name + "'" : "'" + owner.name + "'") + " (frames 1-" +
+                             std::to_string(limit) + ")");
                 return false;
             }
             runFirst = toAbsolute(scene, a);
@@ -614,9 +591,8 @@ struct ContentLoader::Impl {
             }
             if (!spend(v, v.size())) return false;
             for (const auto& kn : v) {
-                Keys kk =
-                    keys(kn, {"frame", "x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible", "tween"},
-                         "key");
+                Keys kk = keys(kn, {"frame", "x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible", "tween"},
+                               "key");
                 if (!kn.IsMap()) return false;
                 Keyframe key;
                 int f = 0;
@@ -627,8 +603,7 @@ struct ContentLoader::Impl {
                 if (!integer(kk.get("frame"), f, "frame")) return false;
                 int abs = toAbsolute(scene, f);
                 if (abs < runFirst || abs > runLast) {
-                    error(kk.get("frame"),
-                          "key frame " + std::to_string(f) + " lies outside the layer's run");
+                    error(kk.get("frame"), "key frame " + std::to_string(f) + " lies outside the layer's run");
                     return false;
                 }
                 for (const auto& e : extra) {
@@ -641,8 +616,7 @@ struct ContentLoader::Impl {
                 if (!look(kk, key) || !boolKey(kk, "tween", key.tween)) return false;
                 extra.push_back(key);
             }
-            std::sort(extra.begin(), extra.end(),
-                      [](const Keyframe& a, const Keyframe& b) { return a.frame < b.frame; });
+            std::sort(extra.begin(), extra.end(), [](const Keyframe& a, const Keyframe& b) { return a.frame < b.frame; });
         }
         if (!extra.empty() && extra.front().frame == runFirst) {
             merge(base, extra.front());
@@ -655,10 +629,8 @@ struct ContentLoader::Impl {
         if (auto v = k.get("mask"); v.IsDefined()) ok = text(v, p.maskName, "mask") && ok;
         if (auto v = k.get("colorTransform"); v.IsDefined()) {
             ColorTransform ct;
-            if (colorTransform(v, ct))
-                p.colorTransform = ct;
-            else
-                ok = false;
+            if (colorTransform(v, ct)) p.colorTransform = ct;
+            else ok = false;
         }
         if (auto v = k.get("pose"); v.IsDefined()) {
             std::vector<double> m;
@@ -702,9 +674,8 @@ struct ContentLoader::Impl {
             error(n["kind"], "kind must be clip or button");
             return;
         }
-        Keys k = kind == "clip"
-                     ? keys(n, {"name", "kind", "frames", "labels", "sounds", "scenes", "layers"}, "clip")
-                     : keys(n, {"name", "kind", "sound", "up", "over", "down", "hit"}, "button");
+        Keys k = kind == "clip" ? keys(n, {"name", "kind", "frames", "labels", "sounds", "scenes", "layers"}, "clip")
+                                : keys(n, {"name", "kind", "sound", "up", "over", "down", "hit"}, "button");
         if (!k.has("name")) {
             error(n, "a symbol needs a name");
             return;
@@ -713,12 +684,9 @@ struct ContentLoader::Impl {
         def->kind = kind == "clip" ? SymbolDef::Kind::Clip : SymbolDef::Kind::Button;
 
         if (def->kind == SymbolDef::Kind::Button) {
-            if (auto v = k.get("sound"); v.IsDefined() && text(v, def->downSound, "sound"))
-                checkSound(v, def->downSound);
-            if (auto v = k.get("up"); v.IsDefined())
-                layers(v, def->up, *def, true);
-            else
-                error(n, "a button needs an up state");
+            if (auto v = k.get("sound"); v.IsDefined() && text(v, def->downSound, "sound")) checkSound(v, def->downSound);
+            if (auto v = k.get("up"); v.IsDefined()) layers(v, def->up, *def, true);
+            else error(n, "a button needs an up state");
             if (auto v = k.get("over"); v.IsDefined()) layers(v, def->over, *def, true);
             if (auto v = k.get("down"); v.IsDefined()) layers(v, def->down, *def, true);
             if (auto v = k.get("hit"); v.IsDefined()) layers(v, def->hit, *def, true);
@@ -767,8 +735,7 @@ struct ContentLoader::Impl {
                 return;
             }
             if (sceneFrames > 0 && f != sceneFrames) {
-                error(v,
-                      "the scenes hold " + std::to_string(sceneFrames) + " frames, not " + std::to_string(f));
+                error(v, "the scenes hold " + std::to_string(sceneFrames) + " frames, not " + std::to_string(f));
                 return;
             }
             def->frameCount = f;
@@ -850,23 +817,23 @@ struct ContentLoader::Impl {
                 continue;
             }
             switch (c) {
-                case '"':
-                case '\'':
-                    quote = c;
-                    break;
-                case '#':
-                    comment = true;
-                    break;
-                case '[':
-                case '{':
-                    if (++depth > kMaxFlowDepth) return true;
-                    break;
-                case ']':
-                case '}':
-                    if (depth > 0) --depth;
-                    break;
-                default:
-                    break;
+            case '"':
+            case '\'':
+                quote = c;
+                break;
+            case '#':
+                comment = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > kMaxFlowDepth) return true;
+                break;
+            case ']':
+            case '}':
+                if (depth > 0) --depth;
+                break;
+            default:
+                break;
             }
         }
         return false;
@@ -963,10 +930,9 @@ struct ContentLoader::Impl {
                     const Placement& b = *list[i];
                     int from = std::max(a.firstFrame, b.firstFrame);
                     if (from <= std::min(a.lastFrame, b.lastFrame)) {
-                        errorAt(s.file, b.line,
-                                "two children named '" + name + "' on frame " + std::to_string(from) +
-                                    " of '" + s.name + "' (the other at line " + std::to_string(a.line) +
-                                    ")");
+                        errorAt(s.file, b.line, "two children named '" + name + "' on frame " + std::to_string(from) +
+                                                    " of '" + s.name + "' (the other at line " + std::to_string(a.line) +
+                                                    ")");
                         break;
                     }
                 }
@@ -975,8 +941,7 @@ struct ContentLoader::Impl {
         for (const auto& p : s.placements) {
             if (p.maskName.empty()) continue;
             if (!byInstance.count(p.maskName))
-                errorAt(s.file, p.line,
-                        "mask target '" + p.maskName + "' is not a child of '" + s.name + "'");
+                errorAt(s.file, p.line, "mask target '" + p.maskName + "' is not a child of '" + s.name + "'");
         }
     }
 
@@ -997,13 +962,11 @@ struct ContentLoader::Impl {
             const bool isButton = found->symbolDef && found->symbolDef->kind == SymbolDef::Kind::Button;
             const bool isClip = found->symbolDef && found->symbolDef->kind == SymbolDef::Kind::Clip;
             if (needed.kind == ChildKind::Button && !isButton)
-                errorAt(s.file, found->line,
-                        "'" + s.name + "' needs its child '" + needed.name +
-                            "' to be a button (kind: button), not " + (isClip ? "a clip" : "a graphic"));
+                errorAt(s.file, found->line, "'" + s.name + "' needs its child '" + needed.name +
+                                                 "' to be a button (kind: button), not " + (isClip ? "a clip" : "a graphic"));
             if (needed.kind == ChildKind::Clip && !isClip)
-                errorAt(s.file, found->line,
-                        "'" + s.name + "' needs its child '" + needed.name + "' to be a clip, not " +
-                            (isButton ? "a button" : "a graphic"));
+                errorAt(s.file, found->line, "'" + s.name + "' needs its child '" + needed.name + "' to be a clip, not " +
+                                                 (isButton ? "a button" : "a graphic"));
         }
         for (const auto& label : e->requiredLabels)
             if (!s.labels.count(label))
@@ -1021,9 +984,7 @@ struct ContentLoader::Impl {
             for (const auto* list : {&s->placements, &s->up, &s->over, &s->down, &s->hit}) {
                 for (const auto& p : *list) {
                     if (p.symbolDef && !visit(p.symbolDef)) {
-                        if (state[s] == 1)
-                            errorAt(s->file, p.line,
-                                    "'" + s->name + "' contains itself through '" + p.symbol + "'");
+                        if (state[s] == 1) errorAt(s->file, p.line, "'" + s->name + "' contains itself through '" + p.symbol + "'");
                         state[s] = 2;
                         return true;
                     }
@@ -1133,7 +1094,9 @@ bool ContentLoader::finish(SymbolLibrary& library) {
     return true;
 }
 
-const std::vector<std::string>& ContentLoader::errors() const { return m_impl->errors; }
+const std::vector<std::string>& ContentLoader::errors() const {
+    return m_impl->errors;
+}
 
 std::string ContentLoader::errorText() const {
     std::string out;
