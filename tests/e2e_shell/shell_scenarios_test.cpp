@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver_session.h"
+#include "shell/nav_button_row.h"
 #include "support/scene_table.h"
 
 namespace tt::e2e {
@@ -36,9 +37,9 @@ const std::string NoAd = " no ad present to change visibility of!";
 
 // Steps that bring a fresh run to the main menu in a language.
 std::vector<Step> toMainMenu(int language) {
-    const char* button = language == 1   ? "@Symbol99_19/a"
-                         : language == 2 ? "@Symbol88_16/a"
-                                         : "@Symbol11_22/a";
+    std::string button;
+    for (const NavButtonRow& r : navButtonRows())
+        if (r.language == language) button = std::string("@") + r.className + "/a";
     return {{"tick 2", {{"frame", "Scene 1 frame 3"}}},
             {std::string("tap ") + button, {}},
             {"tick 4", {{"frame", "Scene 2 frame 2"}}}};
