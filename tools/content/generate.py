@@ -362,6 +362,20 @@ def root_labels():
             labels[f"Scene {scene} language {lang}"] = absolute_frame(scene, local)
     return labels
 
+
+def check_entry_jumps():
+    """An entry button that jumps past its scene's first frame and pages lands on the switch frame of
+    the language it serves (the table's frame numbers and the labels here must agree)."""
+    for r in nav_group("entry"):
+        frame, switch = r["frame"], SWITCH_FRAMES.get(r["scene"], {}).get(r["serves"])
+        if frame != 1 and not 3 <= frame <= 12 and frame != switch:
+            raise SystemExit(f"{NAV_TABLE}: {r['class']} jumps to Scene {r['scene']} frame {frame}, but the "
+                             f"scene's switch frame for language {r['serves']} is {switch}")
+
+
+check_entry_jumps()
+
+
 # ---- layout ------------------------------------------------------------------------------------
 BAR = [170, 8, 460, 64]          # heading bar and page title bar, top centre
 HOME_AT = (44, 42)               # centre of the home tile
