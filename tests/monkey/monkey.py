@@ -339,6 +339,9 @@ class Monkey:
         self.zones_at = None
 
     def restart(self):
+        if self.args.no_quit:
+            print("monkey: the app quit although quitting is left out, after: " + " | ".join(list(self.recent)[-4:]),
+                  flush=True)
         self.app.close()
         self.restarts += 1
         self.start_app()
@@ -365,12 +368,12 @@ class Monkey:
         key = (self.screen(), self.state.get("absFrame"))
         if self.zones_at != key:
             self.zones, self.zones_at = [], key
-            names = self.named()
-            if "exit_btns2" in names:
+            if "exit_btns2" in self.named():
                 self.zones.append(self.send("get exit_btns2")["bounds"])
-            if "ExitClipe" in names:
-                self.zones.append(self.send("get ExitClipe/button_yes", ("nothing matches",)).get("bounds", [0, 0, 0, 0]))
-        return self.zones
+        zones = list(self.zones)
+        if "ExitClipe" in self.named():  # the panel shows and hides on the same screen
+            zones.append(self.send("get ExitClipe/button_yes", ("nothing matches",)).get("bounds", [0, 0, 0, 0]))
+        return zones
 
     def quits(self, cmds):
         """True when, with --no-quit, the event could make the app quit."""
@@ -378,10 +381,9 @@ class Monkey:
             return False
         for command, _ in cmds:
             words = command.split()
-            if command == "key back" and self.screen()[0] == 1:
-                return True
-            if words[0] in ("tap", "drag") and ("exit_btns2" in words[1] or "button_yes" in words[1] or
-                                                  (words[1] == "ExitClipe" and words[0] == "tap")):
+            if command == "key back" and not self.state.get("keyHandler"):
+                return True  # nothing handles Back yet: it leaves the app
+            if words[0] in ("tap", "drag") and ("exit_btns2" in words[1] or "ExitClipe" in words[1]):
                 return True
             if words[0] in ("tap", "press", "release") and len(words) == 3:
                 x, y = float(words[1]), float(words[2])
