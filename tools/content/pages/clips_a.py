@@ -451,10 +451,15 @@ def instrument_symbols():
         icon("backhand-index-pointing-up", [-22, -22, 44, 44],
              keys=[{"frame": 1, "y": 2}, {"frame": 18, "y": -4}, {"frame": 36, "y": 2}])]})
     out.append({"name": "Art_InstrumentTap", "frames": 1, "layers": [
-        rect(-140, -130, 280, 240, INVISIBLE),
+        rect(-140, -130, 280, 256, INVISIBLE),
+        place("Art_TapHint", x=112, y=86)]})
+    # the drum kit's cymbal stands out to the left
+    out.append({"name": "Art_InstrumentTapWide", "frames": 1, "layers": [
+        rect(-170, -130, 310, 256, INVISIBLE),
         place("Art_TapHint", x=112, y=86)]})
     for key, cls, inst, sound, draw in INSTRUMENTS:
-        out.append({"name": cls, "layers": [place("Art_InstrumentTap", "a")]})
+        tap = "Art_InstrumentTapWide" if key == "drumkit" else "Art_InstrumentTap"
+        out.append({"name": cls, "layers": [place(tap, "a")]})
     return out
 
 
@@ -530,7 +535,7 @@ def scene3_layers():
         out.append(on(3, p, p, place(instrument_clip_name(key), inst, x=STAGE_AT[0], y=STAGE_AT[1])))
         out.append(on(3, p, p, place(cls, f"play_{key}", x=STAGE_AT[0], y=STAGE_AT[1])))
     # page 12: the drum kit between the piano and the guitar; a tap on one cuts the others' sound
-    band = [("piano", 182, 250, 0.66), ("drumkit", 400, 236, 0.86), ("guitar", 618, 250, 0.7)]
+    band = [("piano", 172, 250, 0.66), ("drumkit", 410, 236, 0.84), ("guitar", 632, 250, 0.7)]
     for key, x, y, s in band:
         out.append(on(3, 12, 12, ellipse(x - 110 * s / 0.7, y + 60, 220 * s / 0.7, 50, "#40FFF3C0")))
     for key, x, y, s in band:
@@ -811,9 +816,9 @@ def surprise_symbols():
         place("Art_GiftHit", "a")]})
 
     out.append("a balloon that blows up and floats, and stays up (Scene 4, the tambourine)")
-    up = [{"frame": 1, "x": 0, "y": 0, "scaleX": 0.6, "scaleY": 0.55}, {"frame": 2, "x": 0, "y": 0, "scaleX": 0.6, "scaleY": 0.55},
-          {"frame": 40, "x": 0, "y": -10, "scaleX": 1, "scaleY": 1}, {"frame": 71, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1},
-          {"frame": 80, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1}]
+    up = [{"frame": 1, "x": 0, "y": 0, "scaleX": 0.8, "scaleY": 0.72}, {"frame": 2, "x": 0, "y": 0, "scaleX": 0.8, "scaleY": 0.72},
+          {"frame": 40, "x": 0, "y": -10, "scaleX": 1.2, "scaleY": 1.2}, {"frame": 71, "x": 14, "y": -150, "scaleX": 1.2, "scaleY": 1.2},
+          {"frame": 80, "x": 14, "y": -150, "scaleX": 1.2, "scaleY": 1.2}]
     hit = [{"frame": 1, "x": 0, "y": 0}, {"frame": 40, "x": 0, "y": -10}, {"frame": 71, "x": 14, "y": -150},
            {"frame": 80, "x": 14, "y": -150}]
     out.append({"name": "Art_BalloonHit", "layers": [rect(-45, -100, 90, 120, INVISIBLE)]})
