@@ -144,7 +144,7 @@ def runs(notes, key=None):
     return out
 
 
-def rising_notes(frames, x, y, end, spread=40, rise=110, gap=6, size=34, colour_every=3):
+def rising_notes(frames, x, y, end, spread=40, rise=110, gap=6, size=40, colour_every=3):
     """A note icon that floats up from (x, y) and fades on each of `frames` (at most one each `gap`)."""
     out, last = [], -100
     for i, f in enumerate(frames):
@@ -157,9 +157,19 @@ def rising_notes(frames, x, y, end, spread=40, rise=110, gap=6, size=34, colour_
         dx = spread * (((i * 7) % 5) - 2) / 2
         name = "musical-notes" if i % colour_every == 1 else "musical-note"
         out.append({"frames": [f, stop], **icon(name, [-size / 2, -size / 2, size, size]),
+                    "colorTransform": tint(NOTE_COLOURS[i % len(NOTE_COLOURS)]),
                     "keys": [{"frame": f, "x": x, "y": y, "alpha": 1, "scaleX": 0.6, "scaleY": 0.6},
                              {"frame": stop, "x": x + dx, "y": y - rise, "alpha": 0, "scaleX": 1.1, "scaleY": 1.1}]})
     return out
+
+
+NOTE_COLOURS = ("#FF5FA2", "#3D8BFF", "#FF8C42", "#2DB84C", "#8E5CF0")
+
+
+def tint(colour):
+    """A colour transform that paints a picture all in `colour`, keeping its alpha."""
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return {"rm": 0, "gm": 0, "bm": 0, "am": 1, "ro": r, "go": g, "bo": b, "ao": 0}
 
 
 def glow(frames, end, r, colour, cx=0, cy=0):
