@@ -938,9 +938,9 @@ def read_symbols():
         place("Art_Branch", "goodM", x=20, y=40)]})
 
     out.append("the trumpet page's story: a child walks up, buzzes with her lips, and the trumpet plays")
-    walk = [{"frame": 1, "x": 100, "y": 60, "rotation": 0}, {"frame": 2, "x": 100, "y": 60, "rotation": 0}]
+    walk = [{"frame": 1, "x": 80, "y": 60, "rotation": 0}, {"frame": 2, "x": 80, "y": 60, "rotation": 0}]
     for i, f in enumerate(range(6, 42, 4)):
-        walk.append({"frame": f, "x": 100 - 48 * (f - 2) / 40, "y": 60 - (6 if i % 2 == 0 else 0), "rotation": 0})
+        walk.append({"frame": f, "x": 80 - 28 * (f - 2) / 40, "y": 60 - (6 if i % 2 == 0 else 0), "rotation": 0})
     walk.append({"frame": 42, "x": 52, "y": 60, "rotation": 0})
     for i, f in enumerate(range(96, 200, 8)):
         walk.append({"frame": f, "x": 52, "y": 60 - (14 if i % 2 == 0 else 0), "rotation": (-8 if i % 2 == 0 else 8)})
