@@ -245,19 +245,19 @@ def xylophone_layers(sound, end):
         for a, b in runs([(f, fold(kk, 72, 84), l) for f, kk, l in notes], k):
             layers.append({"frames": [a, min(b, end, a + 8)], **rrect(x - 3, -hgt / 2 - 3, bw + 6, hgt + 6, 11, "#B0FFFFFF")})
     # two mallets, taking the notes in turn: each strikes its bar and lifts while the other plays
-    for m, (colour, rest_x) in enumerate((("#E53935", -110), ("#1E88E5", 110))):
+    for m, (colour, rest_x, tilt) in enumerate((("#E53935", -136, -24), ("#1E88E5", 136, 24))):
         mine = [(f, fold(k, 72, 84)) for i, (f, k, _) in enumerate(notes) if i % 2 == m]
-        keys = [{"frame": 1, "x": rest_x, "y": -10, "rotation": 0}]
+        keys = [{"frame": 1, "x": rest_x, "y": 40, "rotation": tilt}]
         for f, k in mine:
             cx, cy = centres[k]
             if f - 3 > keys[-1]["frame"]:
-                keys.append({"frame": f - 3, "x": cx, "y": cy - 30, "rotation": 0})
+                keys.append({"frame": f - 3, "x": cx, "y": cy - 30, "rotation": tilt})
             if f > keys[-1]["frame"]:
-                keys.append({"frame": f, "x": cx, "y": cy, "rotation": 0})
+                keys.append({"frame": f, "x": cx, "y": cy + 4, "rotation": tilt})
             if f + 3 <= end:
-                keys.append({"frame": f + 3, "x": cx, "y": cy - 26, "rotation": 0})
+                keys.append({"frame": f + 3, "x": cx, "y": cy - 26, "rotation": tilt})
         if keys[-1]["frame"] < end:
-            keys.append({"frame": end, "x": rest_x, "y": -10, "rotation": 0})
+            keys.append({"frame": end, "x": rest_x, "y": 40, "rotation": tilt})
         layers.append({"symbol": f"Art_Mallet{m + 1}", "keys": keys})
     layers += rising_notes(onsets(notes), 0, -90, end)
     return layers
@@ -475,10 +475,10 @@ def instrument_symbols():
 
 def parts_symbols():
     s = []
-    s.append({"name": "Art_Mallet1", "layers": [rrect(-3, -4, 6, 70, 3, "#C08A52"),
-                                               ellipse(-11, -14, 22, 22, "#E53935", stroke=(2, "#FFFFFF"))]})
-    s.append({"name": "Art_Mallet2", "layers": [rrect(-3, -4, 6, 70, 3, "#C08A52"),
-                                               ellipse(-11, -14, 22, 22, "#1E88E5", stroke=(2, "#FFFFFF"))]})
+    s.append({"name": "Art_Mallet1", "layers": [rrect(-3, -76, 6, 70, 3, "#C08A52"),
+                                               ellipse(-11, -11, 22, 22, "#E53935", stroke=(2, "#FFFFFF"))]})
+    s.append({"name": "Art_Mallet2", "layers": [rrect(-3, -76, 6, 70, 3, "#C08A52"),
+                                               ellipse(-11, -11, 22, 22, "#1E88E5", stroke=(2, "#FFFFFF"))]})
     s.append({"name": "Art_StringsStill", "layers": [rect(x, -150, 1.2, 226, "#FFF6E0")
                                                      for x in (-6, -3.6, -1.2, 1.2, 3.6, 6)]})
     # two shapes of a plucked string, one a frame: the clip keeps swapping them while it plays
