@@ -10,12 +10,13 @@ Every instrument clip moves with its own demo tune: the moments of its notes are
 bank, so keys go down, strings shake and drum skins bounce on the notes that sound.
 """
 
+import math
 import os
 import re
 
 import yaml
 
-from emit import LANGS, ellipse, icon, linear, on, place, polygon, radial, rect, rrect, text
+from emit import ellipse, icon, linear, on, place, polygon, radial, rect, rrect
 
 OUTPUT = "clips_a.yaml"
 HEADER = ["The instruments of the instrument pages, the pads and singers of the play pages, the pictures of",
@@ -479,8 +480,6 @@ def parts_symbols():
                                                ellipse(-11, -11, 22, 22, "#E53935", stroke=(2, "#FFFFFF"))]})
     s.append({"name": "Art_Mallet2", "layers": [rrect(-3, -76, 6, 70, 3, "#C08A52"),
                                                ellipse(-11, -11, 22, 22, "#1E88E5", stroke=(2, "#FFFFFF"))]})
-    s.append({"name": "Art_StringsStill", "layers": [rect(x, -150, 1.2, 226, "#FFF6E0")
-                                                     for x in (-6, -3.6, -1.2, 1.2, 3.6, 6)]})
     # two shapes of a plucked string, one a frame: the clip keeps swapping them while it plays
     s.append({"name": "Art_StringsShaking", "frames": 2, "layers": [
         {"frames": [k, k], "shape": {"path": f"M {x} -150 Q {x + (2.5 if (k + i) % 2 else -2.5)} -37 {x} 76",
@@ -563,15 +562,6 @@ def darker(colour, by=48):
 
 # ---- Scene 4: the pads and the singers ----------------------------------------------------------
 
-def hop(first, last, lift, props=None):
-    """Keys of a squash on `first` that springs back by `last`."""
-    return [{"frame": 1, "y": 0, "scaleX": 1, "scaleY": 1},
-            {"frame": first - 1 if first > 2 else 1, "y": 0, "scaleX": 1, "scaleY": 1}][:1] + [
-        {"frame": first, "y": lift, "scaleX": 1.06, "scaleY": 0.86},
-        {"frame": first + 3, "y": -lift / 2, "scaleX": 0.97, "scaleY": 1.05},
-        {"frame": last, "y": 0, "scaleX": 1, "scaleY": 1}]
-
-
 def ripples(first, last, r, colour, cx=0, cy=0, count=2):
     out = []
     for i in range(count):
@@ -615,7 +605,6 @@ def pad_symbols():
     ribbons = []
     colours = ["#FF6B9A", "#54A0FF", "#FECA57", "#1DD1A1", "#8E5CF0", "#FF9F43"]
     for i, c in enumerate(colours):
-        import math
         ang = math.radians(i * 60 + 30)
         dx, dy = math.cos(ang) * 150, math.sin(ang) * 120
         ribbons.append({"frames": [2, 24], **icon("sparkles" if i % 2 else "musical-note", [-18, -18, 36, 36]),
