@@ -27,9 +27,9 @@ constexpr int InstrumentTicks = 48;    // two seconds into an instrument's tune
 
 // The button that plays the instrument of each instrument page (Scene 3).
 const std::map<int, const char*> InstrumentButtons = {
-    {3, "Symbol4pi_298"},    {4, "_Group__311"},  {5, "Symbol25_380"},  {6, "Symbol6_418"},
-    {7, "Symbol111_341"},    {8, "Symbolxulo1_314"}, {9, "Symbol8_400"}, {10, "Symbol40_397"},
-    {11, "Symbol2d_388"},    {12, "Symbol4_414"},
+    {3, "Symbol4pi_298"}, {4, "_Group__311"},     {5, "Symbol25_380"}, {6, "Symbol6_418"},
+    {7, "Symbol111_341"}, {8, "Symbolxulo1_314"}, {9, "Symbol8_400"},  {10, "Symbol40_397"},
+    {11, "Symbol2d_388"}, {12, "Symbol4_414"},
 };
 
 // What a navigation button does, so that the tour can make the same move where the button is
@@ -212,8 +212,8 @@ void Tour::instrumentPlaying(const Language& lang, int frame) {
     const auto it = InstrumentButtons.find(frame);
     if (it == InstrumentButtons.end()) return;
     if (!tapClass(it->second)) {
-        m_problems.push_back(std::string(lang.code) + " Scene 3 frame " + std::to_string(frame) + ": no button @" +
-                             it->second + " to play its instrument");
+        m_problems.push_back(std::string(lang.code) + " Scene 3 frame " + std::to_string(frame) +
+                             ": no button @" + it->second + " to play its instrument");
         return;
     }
     for (int i = 0; i < InstrumentTicks; ++i) {

@@ -26,8 +26,6 @@ PageStarter::PageStarter(Clip& self, const PageStarterRow& row) : Behaviour(self
     });
 }
 
-void registerPageStarters(BehaviourRegistry& registry) {
-    registerFamily<PageStarter>(registry, kRows);
-}
+void registerPageStarters(BehaviourRegistry& registry) { registerFamily<PageStarter>(registry, kRows); }
 
 }  // namespace tt

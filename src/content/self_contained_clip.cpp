@@ -25,7 +25,8 @@ constexpr SelfContainedClipRow kRows[] = {
 
 }  // namespace
 
-SelfContainedClip::SelfContainedClip(Clip& self, const SelfContainedClipRow& row) : Behaviour(self), m_row(row) {
+SelfContainedClip::SelfContainedClip(Clip& self, const SelfContainedClipRow& row)
+    : Behaviour(self), m_row(row) {
     self.setFrameAction(1, [this] {
         Clip& clip = this->self();
         clip.stop();

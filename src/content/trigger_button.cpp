@@ -82,23 +82,23 @@ TriggerButton::TriggerButton(Clip& self, const TriggerButtonRow& row) : Behaviou
 
 void TriggerButton::onTap() {
     switch (m_row.kind) {
-    case K::Direct:
-        stopAllSounds();
-        playTargets();
-        break;
-    case K::Pad:
-        self().playFrom(2);
-        break;
-    case K::Speaking:
-        self().playFrom(2);
-        playTargets();
-        break;
-    case K::Latched:
-        stopAllSounds();
-        self().showFrame(2);
-        break;
-    case K::Timed:
-        break;
+        case K::Direct:
+            stopAllSounds();
+            playTargets();
+            break;
+        case K::Pad:
+            self().playFrom(2);
+            break;
+        case K::Speaking:
+            self().playFrom(2);
+            playTargets();
+            break;
+        case K::Latched:
+            stopAllSounds();
+            self().showFrame(2);
+            break;
+        case K::Timed:
+            break;
     }
 }
 
@@ -111,7 +111,8 @@ void TriggerButton::playTargets() {
 
 void registerTriggerButtons(BehaviourRegistry& registry) {
     registerFamilyWith<TriggerButton>(registry, kRows, [](const TriggerButtonRow& row) {
-        return row.kind == K::Timed ? std::vector<RequiredChild>{} : std::vector<RequiredChild>{{"a", row.control}};
+        return row.kind == K::Timed ? std::vector<RequiredChild>{}
+                                    : std::vector<RequiredChild>{{"a", row.control}};
     });
 }
 

@@ -1,7 +1,8 @@
 // A page's starter plays the page's story a moment after the page opens, once per visit.
+#include "content/page_starter.h"
+
 #include <gtest/gtest.h>
 
-#include "content/page_starter.h"
 #include "content/resting_clip.h"
 #include "support/stage_harness.h"
 
@@ -22,7 +23,8 @@ symbols:
       - {name: starter, symbol: Art_StoryStarterTrumpet, frames: 1}
   - {name: Art_StoryStarterTrumpet, frames: 12}
   - {name: Resting_Story, frames: 40}
-)", registry);
+)",
+                                          registry);
     h->root().stop();
     for (int visit = 0; visit < 2; ++visit) {
         Clip* story = h->clip("story");

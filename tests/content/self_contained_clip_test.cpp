@@ -1,11 +1,12 @@
 // Self-contained clips move only themselves: switches stay on frame 2, one-shots run to their stop
 // frame or round to frame 1; only sprite45_136 silences first.
+#include "content/self_contained_clip.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "content/self_contained_clip.h"
 #include "support/stage_harness.h"
 
 namespace tt {
@@ -15,17 +16,17 @@ using Events = std::vector<std::string>;
 
 struct Member {
     const char* cls;
-    bool button;    // child a is a plain button
+    bool button;  // child a is a plain button
     bool isSwitch;
     bool silences;  // a tap stops all sounds first
     int restsOn;    // frame it comes to rest on after a tap and a long run
 };
 
 const Member kMembers[] = {
-    {"Symbol101_571", false, true, false, 2},      {"Symbolb4copy3_2099", false, true, false, 2},
-    {"Symbolb4copy_2021", false, true, false, 2},  {"Symbol11_219", false, false, false, 1},
-    {"Symbol68_1968", true, false, false, 1},      {"sprite45_136", false, false, true, 1},
-    {"Symbol42_2041", false, false, false, 34},    {"Symbol25copy_2071", false, false, false, 71},
+    {"Symbol101_571", false, true, false, 2},     {"Symbolb4copy3_2099", false, true, false, 2},
+    {"Symbolb4copy_2021", false, true, false, 2}, {"Symbol11_219", false, false, false, 1},
+    {"Symbol68_1968", true, false, false, 1},     {"sprite45_136", false, false, true, 1},
+    {"Symbol42_2041", false, false, false, 34},   {"Symbol25copy_2071", false, false, false, 71},
     {"Symbol17_1988", false, false, false, 286},
 };
 
@@ -38,13 +39,15 @@ struct Page {
 root: Page
 symbols:
   - name: Page
-    layers: [{name: toy, symbol: )") + m.cls + R"(}]
+    layers: [{name: toy, symbol: )") +
+                                 m.cls + R"(}]
   - {name: CtlClip, layers: [{shape: {rect: [0, 0, 80, 80], fill: "#FF8800"}}]}
   - {name: CtlButton, kind: button, up: [{shape: {rect: [0, 0, 80, 80], fill: "#FF8800"}}]}
   - name: )" + m.cls + R"(
     frames: 300
     sounds: {2: [toySound]}
-    layers: [{name: a, symbol: )" + (m.button ? "CtlButton" : "CtlClip") + "}]\n";
+    layers: [{name: a, symbol: )" +
+                                 (m.button ? "CtlButton" : "CtlClip") + "}]\n";
         h = test::StageHarness::fromText(yaml, registry);
         toy = h->clip("toy");
     }
@@ -103,7 +106,7 @@ TEST(SelfContainedClip, OneShotStoppedOnItsStopFramePlaysAgainOnATap) {
 
 TEST(SelfContainedClip, SwitchPlayedPastFrameTwoSilencesAtFrameTwentyFive) {
     Page p(kMembers[2]);  // Symbolb4copy_2021
-    p.toy->playFrom(3);  // by other means than its tap
+    p.toy->playFrom(3);   // by other means than its tap
     p.take();
     p.h->tick(21);
     EXPECT_EQ(p.toy->frame(), 24);

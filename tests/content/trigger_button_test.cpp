@@ -1,13 +1,14 @@
 // Trigger buttons start the clips of their screen by instance name: direct ones silence first,
 // pads and the speaking button play over what sounds, the latched one starts its clip once per
 // visit, timed ones start their clip from a frame of their own.
+#include "content/trigger_button.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "content/resting_clip.h"
-#include "content/trigger_button.h"
 #include "platform/display/content_loader.h"
 #include "platform/display/symbol.h"
 #include "support/stage_harness.h"
@@ -220,7 +221,8 @@ root: Page
 symbols:
   - name: Page
     layers:
-      - {name: story, symbol: )") + c.cls + R"(}
+      - {name: story, symbol: )") +
+                                 c.cls + R"(}
       - {name: sa, symbol: Resting_Sa}
   - {name: )" + c.cls + R"(, frames: 320}
   - {name: Resting_Sa, frames: 30, sounds: {2: [sa]}}
@@ -249,10 +251,10 @@ TEST(TriggerButton, ControlOfTheWrongKindIsRefusedAtLoad) {
         bool loads;
     };
     const Case cases[] = {
-        {"Symbol8_447", "CtlButton", true},   {"Symbol8_447", "CtlClip", false},
-        {"Symbol4pi_298", "CtlClip", true},   {"Symbol4pi_298", "CtlButton", false},
-        {"Symbol5d_187", "CtlClip", true},    {"Symbol4__390", "CtlClip", false},
-        {"hand1_449", nullptr, false},        {"Symbol680copy_2103", nullptr, true},
+        {"Symbol8_447", "CtlButton", true}, {"Symbol8_447", "CtlClip", false},
+        {"Symbol4pi_298", "CtlClip", true}, {"Symbol4pi_298", "CtlButton", false},
+        {"Symbol5d_187", "CtlClip", true},  {"Symbol4__390", "CtlClip", false},
+        {"hand1_449", nullptr, false},      {"Symbol680copy_2103", nullptr, true},
     };
     BehaviourRegistry registry;
     registerTriggerButtons(registry);
@@ -269,8 +271,9 @@ symbols:
         ContentLoader loader({{}, &registry, {}});
         loader.addText(yaml, "inline.yaml");
         SymbolLibrary library;
-        EXPECT_EQ(loader.finish(library), c.loads) << c.cls << " with " << (c.control ? c.control : "no a") << "\n"
-                                                   << loader.errorText();
+        EXPECT_EQ(loader.finish(library), c.loads)
+            << c.cls << " with " << (c.control ? c.control : "no a") << "\n"
+            << loader.errorText();
     }
 }
 
