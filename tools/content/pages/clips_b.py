@@ -126,8 +126,9 @@ BELL_STEP = 124
 def bell_body(scale, colour):
     """A hand bell hanging from its handle at (0, 0): handle, body, rim, clapper."""
     s = scale
-    body = (f"M {-46 * s} {150 * s} Q {-40 * s} {58 * s} {-30 * s} {40 * s} Q 0 {8 * s} {30 * s} {40 * s} "
-            f"Q {40 * s} {58 * s} {46 * s} {150 * s} Z")
+    body = (f"M {-52 * s} {150 * s} Q {-38 * s} {138 * s} {-36 * s} {104 * s} L {-32 * s} {56 * s} "
+            f"Q {-28 * s} {22 * s} 0 {20 * s} Q {28 * s} {22 * s} {32 * s} {56 * s} L {36 * s} {104 * s} "
+            f"Q {38 * s} {138 * s} {52 * s} {150 * s} Z")
     return [
         {"shape": {"path": f"M {-10 * s} 0 L {10 * s} 0 L {8 * s} {26 * s} L {-8 * s} {26 * s} Z",
                    "fill": "#8D6E63"}},
