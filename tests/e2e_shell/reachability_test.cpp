@@ -27,12 +27,7 @@ const Section sections[] = {
     {"Scene 4", 125, 126, 135, {{"actios2_90"}, {"actios22_96"}, {"actios222_102"}}},
     {"Scene 5", 231, 232, 241, {{"actios3_91"}, {"actios33_97"}, {"actios333_103"}}},
     // Scratch-off pages 2 to 8 are reached by the scratch game's next and previous arrows.
-    {"Scene 6",
-     340,
-     340,
-     347,
-     {{"actios4_92"}, {"actios444_104", "actios4_92"}, {"actios444_104"}},
-     {341, 342, 343, 344, 345, 346, 347}},
+    {"Scene 6", 340, 340, 347, {{"actios4_92"}, {"actios444_104", "actios4_92"}, {"actios444_104"}}},
     {"Scene 7", 444, 444, 453, {{"actios5_93"}, {"actios55_99"}, {"actios555_105"}}},
     {"Scene 8", 549, 550, 559, {{"actios6_94"}, {"actios66_100"}, {"actios666_106"}}},
 };
@@ -76,6 +71,9 @@ const char* pageButtons[] = {
     "spritea8copy_2096",
     "Symbol12122_2158",
 };
+
+// Root children that move within a section and take the tap themselves: the scratch book's arrows.
+const char* pageArrows[] = {"NEX", "REV"};
 
 const char* languageButton(int language) {
     return language == 1 ? "@Symbol99_19/a" : language == 2 ? "@Symbol88_16/a" : "@Symbol11_22/a";
@@ -133,7 +131,7 @@ public:
         if (!ok("tap " + entry + "/a")) return -1;
         m_driver.send("tick 24");  // the section may open with a wait panel that takes taps while it plays
         for (const auto& step : road) {
-            if (!ok("tap " + step + "/a")) return -1;
+            if (!ok("tap " + step)) return -1;
             settle();
         }
         return frame();
@@ -163,7 +161,10 @@ public:
             }
             std::vector<std::string> candidates;
             for (const char* cls : pageButtons)
-                for (const auto& p : present(cls)) candidates.push_back(p);
+                for (const auto& p : present(cls)) candidates.push_back(p + "/a");
+            for (const char* name : pageArrows)
+                if (DriverSession::valueAt(m_driver.send(std::string("get ") + name), "visible") == "true")
+                    candidates.push_back(name);
             bool onScreen = true;
             for (const auto& c : candidates) {
                 if (!onScreen) {
@@ -174,7 +175,7 @@ public:
                     }
                     onScreen = true;
                 }
-                ok("tap " + c + "/a");
+                ok("tap " + c);
                 settle();
                 const int landed = frame();
                 if (!seen.count(landed)) {
