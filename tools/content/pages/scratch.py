@@ -264,11 +264,16 @@ COVERS = [
 def hooray_symbol():
     out = {"name": "Art_StarBurst", "frames": 30, "sounds": {2: ["scratch_hooray"]}, "layers": []}
     layers = out["layers"]
-    layers.append({"frames": [2, 30], **icon("glowing-star", [-60, -60, 120, 120]),
-                   "keys": [{"frame": 2, "scaleX": 0.2, "scaleY": 0.2, "rotation": 0, "alpha": 1},
-                            {"frame": 10, "scaleX": 1.6, "scaleY": 1.6, "rotation": 20, "alpha": 1},
-                            {"frame": 24, "scaleX": 1.8, "scaleY": 1.8, "rotation": 0, "alpha": 1},
-                            {"frame": 30, "scaleX": 2.2, "scaleY": 2.2, "rotation": 0, "alpha": 0}]})
+    layers.append({"frames": [2, 30], **ellipse(-80, -80, 160, 160, radial(0, 0, 80, (0, "#C0FFF59D"), (1, "#00FFF59D"))),
+                   "keys": [{"frame": 2, "scaleX": 0.3, "scaleY": 0.3, "alpha": 1},
+                            {"frame": 12, "scaleX": 2.2, "scaleY": 2.2, "alpha": 1},
+                            {"frame": 30, "scaleX": 2.6, "scaleY": 2.6, "alpha": 0}]})
+    layers.append({"frames": [2, 30], **icon("star", [-60, -60, 120, 120]),
+                   "keys": [{"frame": 2, "scaleX": 0.2, "scaleY": 0.2, "alpha": 1},
+                            {"frame": 8, "scaleX": 1.3, "scaleY": 1.3, "alpha": 1},
+                            {"frame": 11, "scaleX": 1.1, "scaleY": 1.1, "alpha": 1},
+                            {"frame": 24, "scaleX": 1.2, "scaleY": 1.2, "alpha": 1},
+                            {"frame": 30, "scaleX": 1.6, "scaleY": 1.6, "alpha": 0}]})
     for i, (dx, dy) in enumerate([(-260, -150), (260, -150), (-280, 130), (280, 130), (0, -180), (0, 170),
                                   (-150, -60), (150, 60)]):
         name = "star" if i % 2 == 0 else "sparkles"
