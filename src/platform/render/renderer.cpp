@@ -207,8 +207,9 @@ struct Renderer::Impl {
         if (alpha <= 0) return;
         const QTransform T = localToParent(o) * parentToDevice;
         if (!T.isInvertible()) return;
-        if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.cached() && bitmapCaching) ||
-            o.mask()) {
+        // A pixel surface is its own cached picture: caching it would only copy it.
+        const bool cache = o.cached() && bitmapCaching && o.type() != DisplayObject::Type::Bitmap;
+        if (!o.filters().empty() || !o.colorTransform().isIdentity() || cache || o.mask()) {
             drawLayered(t, o, T, alpha);
         } else {
             drawContent(t, o, T, alpha);
