@@ -259,7 +259,7 @@ def bear_and_drum():
         ("bear_muzzle", ellipse(150, 163, 23, 17)),
     ]
     cx, rx, ry = 150, 78, 20
-    skin_y, bottom_y, rim = 282, 350, 18
+    skin_y, bottom_y, rim = 282, 352, 20
     shell = polygon([(cx - rx, skin_y)] + front_arc(cx, bottom_y, rx, ry) + [(cx + rx, skin_y)])
     regions.append(("drum_shell", shell))
     upper = front_arc(cx, skin_y + rim, rx, ry)
@@ -291,8 +291,8 @@ def bear_and_drum():
 def flower():
     cx, cy = 37, 296
     leaf = [(0, 0), (13, -9), (34, 0), (13, 9)]  # from where it grows on the stem
-    regions = [("flower_leaf_left", smooth(placed(leaf, 37, 356, 1, 200))),
-               ("flower_leaf_right", smooth(placed(leaf, 38, 336, 1, -25)))]
+    regions = [("flower_leaf_left", smooth(placed(leaf, 37, 362, 1, 200))),
+               ("flower_leaf_right", smooth(placed(leaf, 38, 346, 1, -20)))]
     for k in range(5):
         a = -90 + 72 * k
         px, py = cx + 18 * math.cos(math.radians(a)), cy + 18 * math.sin(math.radians(a))
