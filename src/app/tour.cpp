@@ -107,22 +107,24 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> ColouringFil
     {"orange_btn", {"sun_rays", "guitar_body"}},
     {"g4_btn", {"hill"}},
     {"green_btn", {"grass", "flower_leaf_left", "flower_leaf_right"}},
-    {"brown_btn", {"bear_head", "bear_ear_left", "bear_ear_right", "bear_body", "bear_arm_left", "bear_arm_right"}},
+    {"brown_btn",
+     {"bear_head", "bear_ear_left", "bear_ear_right", "bear_body", "bear_arm_left", "bear_arm_right"}},
     {"o3_btn", {"bear_muzzle", "bear_belly", "drum_skin"}},
     {"red_btn", {"drum_shell", "flower_petal1", "flower_petal3", "flower_petal5"}},
     {"r5_btn", {"flower_petal2", "flower_petal4", "note_left", "note_right"}},
     {"o2_btn", {"drum_rim_top", "drum_rim_bottom", "flower_centre"}},
 };
 
-// A point of the stage where o itself takes the pointer, searched on a grid over its bounds.
+// A point of the stage where o itself takes the pointer, searched on a grid over its bounds from
+// the middle out.
 std::optional<Point> pointTaking(Stage& stage, DisplayObject& o) {
     const Rect b = o.boundsOnStage();
-    for (int step = 8; step >= 2; step /= 2) {
-        for (double y = b.y + b.height / 2; y < b.y + b.height; y += step) {
-            for (double x = b.x + b.width / 2; x < b.x + b.width; x += step) {
-                for (const Point p : {Point{x, y}, Point{b.x + b.x + b.width - x, b.y + b.y + b.height - y}}) {
-                    if (stage.hitTest(p) == &o) return p;
-                }
+    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    for (double dy = 0; dy <= b.height / 2; dy += 2) {
+        for (double dx = 0; dx <= b.width / 2; dx += 2) {
+            for (const Point p : {Point{cx + dx, cy + dy}, Point{cx - dx, cy + dy}, Point{cx + dx, cy - dy},
+                                  Point{cx - dx, cy - dy}}) {
+                if (stage.hitTest(p) == &o) return p;
             }
         }
     }
@@ -331,7 +333,8 @@ void Tour::section(const Language& lang, int scene) {
         if (colouring && colourSome(m_app.stage(), *colouring)) {
             shot(lang, "scene5_page12_coloured", 5, 12, "tap");
         } else {
-            m_problems.push_back(std::string(lang.code) + " Scene 5 frame 12: the colouring page cannot be coloured");
+            m_problems.push_back(std::string(lang.code) +
+                                 " Scene 5 frame 12: the colouring page cannot be coloured");
         }
     }
 }
