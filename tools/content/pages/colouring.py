@@ -28,7 +28,7 @@ FINE_WIDTH = 2.2    # the guitar's strings and frets, thin so that the neck stay
 STEP = 1.2          # sampling step of outlines, picture units
 TOLERANCE = 0.12    # how far a simplified line may leave its samples
 
-# The palette: button, colour (the colour each button gives), in order, six to a row.
+# The palette buttons in their numbered order, each with the colour it gives (RRGGBB).
 PALETTE = [
     ("white_btn", "FFFFFF"), ("gray_btn", "727272"), ("magenta_btn", "FF58AA"), ("cyan_btn", "00CCFF"),
     ("blue_btn", "00AA84"), ("green_btn", "00B700"), ("purpal_btn", "9966FF"), ("red_btn", "FF0000"),
@@ -37,15 +37,15 @@ PALETTE = [
     ("o2_btn", "FFCC00"), ("g2_btn", "00FF00"), ("o3_btn", "FFCC99"), ("g3_btn", "CCCCCC"),
     ("r4_btn", "FFDDFF"), ("g4_btn", "BBFF00"), ("r5_btn", "FF66FF"), ("r6_btn", "CC9900"),
 ]
-PALETTE_ORDER = [  # shown as a rainbow: reds, oranges, yellows, greens, blues, purples, browns, greys
+PALETTE_ORDER = [  # as laid out, six to a row: reds, oranges, yellows, greens, blues, purples, pinks, browns, greys
     "r2_btn", "red_btn", "orange_btn", "o2_btn", "yellow_btn", "g4_btn",
     "g2_btn", "green_btn", "blue_btn", "cyan_btn", "b2_btn", "blue2_btn",
     "purpal_btn", "r5_btn", "magenta_btn", "r3_btn", "r4_btn", "o3_btn",
     "r6_btn", "brown_btn", "black_btn", "gray_btn", "g3_btn", "white_btn",
 ]
-SWATCH_DIAMETER = 46
-CELL_X, CELL_Y = 53, 54                  # palette pitch
-PALETTE_TOP = 258
+BUTTON_DIAMETER = 46                     # a palette button as drawn
+CELL_X, CELL_Y = 53, 54                  # palette pitch, and the hit area of each button
+PALETTE_TOP = 254
 
 
 def f(v):
@@ -240,7 +240,7 @@ def guitar():
         ("guitar_neck", polygon(at(neck))),
         ("guitar_head", smooth(at(head))),
         ("guitar_body", smooth(at(body))),
-        ("guitar_hole", ellipse(hx, hy, 17 * scale * 1.05, 17 * scale * 1.05)),
+        ("guitar_hole", ellipse(hx, hy, 14, 14)),
         ("guitar_bridge", polygon(at(bridge))),
     ]
     strings = [at([(x, 36), (x, -262)]) for x in (-9, -3, 3, 9)]
@@ -471,7 +471,7 @@ def picture_symbols():
 def palette_button(name, colour):
     c = "#" + colour
     ring = "#8A8A8A" if colour in ("FFFFFF", "FFDDFF", "FFCC99", "CCCCCC", "FFFF00", "BBFF00") else "#FFFFFF"
-    r = SWATCH_DIAMETER / 2
+    r = BUTTON_DIAMETER / 2
     face = [
         {"shape": {"ellipse": [-r, -r + 2, 2 * r, 2 * r], "fill": "#33000000"}},
         {"shape": {"ellipse": [-r, -r, 2 * r, 2 * r], "fill": c, "stroke": {"width": 3, "color": ring}}},
@@ -569,7 +569,7 @@ def colouring_clip():
         place("Art_ColouringClear", "eraseColore", x=700, y=PIC_Y),
         place("Art_ColouringZoomOut", "BBmm", x=700, y=PIC_Y + 82, visible=False),
         place("Art_ColouringZoomIn", "BBBB", x=700, y=PIC_Y + 82),
-        place("Art_ColouringPalette", "pallet_mc", x=PANEL_X, y=PALETTE_TOP - 4),
+        place("Art_ColouringPalette", "pallet_mc", x=PANEL_X, y=PALETTE_TOP),
         place("Art_FillSparkle", "moveMusic"),
     ]
     return {"name": "tt01_805", "layers": layers}
