@@ -134,7 +134,8 @@ void BM_MoveAndDraw(benchmark::State& state) {
     g.surfaces.setResolution(scale);
     g.game->setUpPage(1);
     tt::Renderer renderer;
-    QImage screen(static_cast<int>(800 * scale), static_cast<int>(480 * scale), QImage::Format_ARGB32_Premultiplied);
+    QImage screen(static_cast<int>(800 * scale), static_cast<int>(480 * scale),
+                  QImage::Format_ARGB32_Premultiplied);
     screen.fill(Qt::white);
     const QTransform toDevice = QTransform::fromScale(scale, scale);
     {
@@ -149,7 +150,8 @@ void BM_MoveAndDraw(benchmark::State& state) {
         g.game->maskMove(move);
         QPainter p(&screen);
         if (const auto area = g.stage->redrawArea())
-            p.setClipRect(toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height)).toAlignedRect());
+            p.setClipRect(
+                toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height)).toAlignedRect());
         renderer.render(p, *g.stage, toDevice);
         g.stage->clearRedraw();
     }

@@ -190,7 +190,9 @@ TEST_F(WindowFixture, InputRedrawsAtOnceAndOnlyWhatChanged) {
     EXPECT_FALSE(w.needsPaint());
 
     const QImage shot = w.screen()->grabWindow(w.winId()).toImage();
-    auto device = [&](double x, double y) { return (w.letterbox().stageToDevice().map(QPointF(x, y))).toPoint(); };
+    auto device = [&](double x, double y) {
+        return (w.letterbox().stageToDevice().map(QPointF(x, y))).toPoint();
+    };
     EXPECT_EQ(shot.pixelColor(device(600, 300)), QColor(0, 0, 255));
     EXPECT_EQ(shot.pixelColor(device(20, 20)), QColor(0, 255, 0));
     EXPECT_EQ(shot.pixelColor(device(400, 100)), QColor(0, 255, 0));
