@@ -115,7 +115,7 @@ const ErrorCase kErrors[] = {
      "not allowed in a button state"},
     {"ButtonKeyOnAClip", "root: R\nsymbols:\n  - name: R\n    up: []\n", 4, "unknown key 'up'"},
     {"DeepFlowNesting", "root: R\nsymbols: [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
-     1, "nested deeper"},
+     2, "nested deeper"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoaderErrors, ::testing::ValuesIn(kErrors),
