@@ -100,8 +100,14 @@ void Reader::failAt(const std::string& inFile, int line, const std::string& what
 bool Reader::spend(Node at, std::size_t count) {
     if (stopped) return false;
     elements += count;
-    if (elements <= kMaxElements) return true;
-    fail(at, "the content is too large (more than " + std::to_string(kMaxElements) + " elements)");
+    // Without aliases every element read is a node parsed; an alias reads its node again.
+    const std::size_t parsed = nodes.load();
+    if (elements <= kMaxElements && elements <= 2 * parsed + 10000) return true;
+    if (elements > kMaxElements)
+        fail(at, "the content is too large (more than " + std::to_string(kMaxElements) + " elements)");
+    else
+        fail(at, "aliases repeat more than the content holds (" + std::to_string(elements) + " elements read from " +
+                     std::to_string(parsed) + " parsed)");
     stopped = true;
     return false;
 }

@@ -32,34 +32,67 @@ namespace {
 // The text as the parser's input, handed out no further than maxAhead bytes past the last node
 // the parser produced. The parser's scanner holds every token it has read but not yet resolved
 // (an opening bracket may start a key until its close is seen), so reading far ahead of the nodes
-// costs far more memory than the text; cut off, the parse ends early and is refused.
+// costs far more memory than the text; cut off, the parse ends early and is refused. Blank lines
+// and lines that start with # are not counted: they hold no token in any context (they are a
+// comment, or part of a scalar's text).
 class TextBuffer : public std::streambuf {
 public:
-    TextBuffer(const std::string& text, std::size_t maxAhead) : m_text(text), m_maxAhead(maxAhead) {}
+    static constexpr std::size_t kChunk = 4096;
 
-    void nodeAt(std::size_t pos) { m_lastNode = pos; }
+    TextBuffer(const std::string& text, std::size_t maxAhead) : m_text(text), m_maxAhead(maxAhead) {
+        m_countedBefore.reserve(text.size() / kChunk + 2);
+    }
+
+    void nodeAt(std::size_t pos) { m_lastNode = std::max(m_lastNode, pos / kChunk); }
     bool cut() const { return m_cut; }
 
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        if (m_handedOut >= m_text.size()) return traits_type::eof();
-        if (m_handedOut > m_lastNode + m_maxAhead) {
+        const std::size_t from = m_countedBefore.size() * kChunk;
+        if (from >= m_text.size()) return traits_type::eof();
+        if (m_lastNode < m_countedBefore.size() && m_counted - m_countedBefore[m_lastNode] > m_maxAhead) {
             m_cut = true;
             return traits_type::eof();
         }
-        const std::size_t n = std::min<std::size_t>(4096, m_text.size() - m_handedOut);
-        char* at = const_cast<char*>(m_text.data()) + m_handedOut;  // read only
+        const std::size_t n = std::min(kChunk, m_text.size() - from);
+        m_countedBefore.push_back(m_counted);
+        count(std::string_view(m_text).substr(from, n));
+        char* at = const_cast<char*>(m_text.data()) + from;  // read only
         setg(at, at, at + n);
-        m_handedOut += n;
         return traits_type::to_int_type(*gptr());
     }
 
 private:
+    void count(std::string_view chunk) {
+        for (char c : chunk) {
+            if (c == '\n' || c == '\r') {
+                if (m_line == Line::Counted) ++m_counted;
+                m_line = Line::Start;
+                m_blanks = 0;
+            } else if (m_line == Line::Start) {
+                if (c == ' ' || c == '\t') {
+                    ++m_blanks;
+                } else if (c == '#') {
+                    m_line = Line::Comment;
+                } else {
+                    m_line = Line::Counted;
+                    m_counted += m_blanks + 1;
+                }
+            } else if (m_line == Line::Counted) {
+                ++m_counted;
+            }
+        }
+    }
+
+    enum class Line { Start, Comment, Counted };
     const std::string& m_text;
     std::size_t m_maxAhead;
-    std::size_t m_lastNode = 0;
-    std::size_t m_handedOut = 0;
+    std::vector<std::size_t> m_countedBefore;  // counted bytes before each chunk handed out
+    std::size_t m_counted = 0;
+    std::size_t m_lastNode = 0;  // chunk of the last node
+    Line m_line = Line::Start;
+    std::size_t m_blanks = 0;
     bool m_cut = false;
 };
 
