@@ -17,7 +17,8 @@ TEST(AppContent, LoadsWithTheAppsRegistryAndSoundsAndBindsEveryEntry) {
     BehaviourRegistry registry;
     registerAllBehaviours(registry);
     const SoundBank bank = SoundBank::load(assets + "/sounds/bank.yaml");
-    ContentLoader::Options options{assets, &registry, [&](const std::string& name) { return bank.has(name); }};
+    ContentLoader::Options options{assets, &registry,
+                                   [&](const std::string& name) { return bank.has(name); }};
     options.unusedEntriesAreErrors = true;
     ContentLoader loader(options);
     loader.addDirectory(assets + "/content");

@@ -1,12 +1,13 @@
 // Loading content: each kind of fault is reported as "file:line: what", and a good file gives the
 // symbols, runs, keys and looks it describes.
+#include "platform/display/content_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "platform/display/behaviour.h"
-#include "platform/display/content_loader.h"
 #include "platform/display/symbol.h"
 #include "support/fixtures.h"
 
@@ -82,78 +83,109 @@ const ErrorCase kErrors[] = {
     {"MalformedYaml", "root: R\nsymbols:\n  - name: R\n    layers: [a, b\n", 5, "malformed YAML"},
     {"UnknownTopLevelKey", "root: R\nsymbol:\n  - name: R\n", 2, "unknown key 'symbol'"},
     {"UnknownSymbolKey", "root: R\nsymbols:\n  - name: R\n    frame: 3\n", 4, "unknown key 'frame'"},
-    {"UnknownLayerKey", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: R2, scal: 2}\n  - name: R2\n",
-     5, "unknown key 'scal'"},
+    {"UnknownLayerKey",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: R2, scal: 2}\n  - name: R2\n", 5,
+     "unknown key 'scal'"},
     {"UnknownSymbol", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {name: a, symbol: Nope}\n", 5,
      "unknown symbol 'Nope'"},
-    {"RunOutsideClip", "root: R\nsymbols:\n  - name: R\n    frames: 3\n    layers:\n      - {frames: [2, 9], shape: {rect: [0, 0, 1, 1]}}\n",
+    {"RunOutsideClip",
+     "root: R\nsymbols:\n  - name: R\n    frames: 3\n    layers:\n      - {frames: [2, 9], shape: {rect: [0, "
+     "0, 1, 1]}}\n",
      6, "outside"},
-    {"RunBackwards", "root: R\nsymbols:\n  - name: R\n    frames: 3\n    layers:\n      - {frames: [3, 2], shape: {rect: [0, 0, 1, 1]}}\n",
+    {"RunBackwards",
+     "root: R\nsymbols:\n  - name: R\n    frames: 3\n    layers:\n      - {frames: [3, 2], shape: {rect: [0, "
+     "0, 1, 1]}}\n",
      6, "outside"},
     {"KeyOutsideRun",
-     "root: R\nsymbols:\n  - name: R\n    frames: 9\n    layers:\n      - frames: [2, 4]\n        shape: {rect: [0, 0, 1, 1]}\n        keys:\n          - {frame: 5, x: 1}\n",
+     "root: R\nsymbols:\n  - name: R\n    frames: 9\n    layers:\n      - frames: [2, 4]\n        shape: "
+     "{rect: [0, 0, 1, 1]}\n        keys:\n          - {frame: 5, x: 1}\n",
      9, "outside the layer's run"},
-    {"LabelOutsideClip", "root: R\nsymbols:\n  - name: R\n    frames: 2\n    labels: {late: 3}\n", 5, "frame 3 lies outside"},
+    {"LabelOutsideClip", "root: R\nsymbols:\n  - name: R\n    frames: 2\n    labels: {late: 3}\n", 5,
+     "frame 3 lies outside"},
     {"DuplicateNameOnOneFrame",
-     "root: R\nsymbols:\n  - name: R\n    frames: 5\n    layers:\n      - {name: a, frames: [1, 3], shape: {rect: [0, 0, 1, 1]}}\n      - {name: a, frames: [3, 5], shape: {rect: [0, 0, 1, 1]}}\n",
+     "root: R\nsymbols:\n  - name: R\n    frames: 5\n    layers:\n      - {name: a, frames: [1, 3], shape: "
+     "{rect: [0, 0, 1, 1]}}\n      - {name: a, frames: [3, 5], shape: {rect: [0, 0, 1, 1]}}\n",
      7, "two children named 'a' on frame 3"},
     {"MissingRequiredChild",
-     "root: R\nsymbols:\n  - name: R\n  - name: Needy\n    layers:\n      - {name: knob, shape: {rect: [0, 0, 1, 1]}}\n", 4,
-     "'Needy' needs a child named 'lamp'"},
+     "root: R\nsymbols:\n  - name: R\n  - name: Needy\n    layers:\n      - {name: knob, shape: {rect: [0, "
+     "0, 1, 1]}}\n",
+     4, "'Needy' needs a child named 'lamp'"},
     {"RequiredButtonIsAClip",
-     "root: R\nsymbols:\n  - name: R\n  - name: Face\n  - name: Picky\n    layers:\n      - {name: key, symbol: Face}\n"
+     "root: R\nsymbols:\n  - name: R\n  - name: Face\n  - name: Picky\n    layers:\n      - {name: key, "
+     "symbol: Face}\n"
      "      - {name: face, symbol: Face}\n",
      7, "'Picky' needs its child 'key' to be a button (kind: button), not a clip"},
     {"RequiredClipIsAGraphic",
-     "root: R\nsymbols:\n  - name: R\n  - name: Key\n    kind: button\n    up: []\n  - name: Picky\n    layers:\n"
+     "root: R\nsymbols:\n  - name: R\n  - name: Key\n    kind: button\n    up: []\n  - name: Picky\n    "
+     "layers:\n"
      "      - {name: key, symbol: Key}\n      - {name: face, shape: {rect: [0, 0, 1, 1]}}\n",
      10, "'Picky' needs its child 'face' to be a clip, not a graphic"},
     {"PrefixFamilyChecksItsMembers", "root: R\nsymbols:\n  - name: R\n  - name: Cap_hello\n", 4,
      "'Cap_hello' needs a child named 'word'"},
     {"UnknownFrameSound", "root: R\nsymbols:\n  - name: R\n    frames: 2\n    sounds: {2: [beep, bop]}\n", 5,
      "unknown sound 'bop'"},
-    {"UnknownButtonSound", "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    sound: clang\n    up: []\n", 6,
+    {"UnknownButtonSound",
+     "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    sound: clang\n    up: []\n", 6,
      "unknown sound 'clang'"},
-    {"MissingIcon", "root: R\nsymbols:\n  - name: R\n    layers:\n      - svg: {icon: no_such_icon, box: [0, 0, 9, 9]}\n", 5,
+    {"MissingIcon",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - svg: {icon: no_such_icon, box: [0, 0, 9, 9]}\n", 5,
      "picture file not found"},
-    {"MissingImage", "root: R\nsymbols:\n  - name: R\n    layers:\n      - image: {file: pictures/none.png, box: [0, 0, 9, 9]}\n", 5,
-     "picture file not found"},
-    {"UnquotedColour", "root: R\nsymbols:\n  - name: R\n    layers:\n      - shape:\n          rect: [0, 0, 1, 1]\n          fill: #FF0000\n", 7,
-     "an unquoted # starts a comment"},
-    {"NotANumber", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {x: left, shape: {rect: [0, 0, 1, 1]}}\n", 5,
+    {"MissingImage",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - image: {file: pictures/none.png, box: [0, 0, 9, "
+     "9]}\n",
+     5, "picture file not found"},
+    {"UnquotedColour",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - shape:\n          rect: [0, 0, 1, 1]\n          "
+     "fill: #FF0000\n",
+     7, "an unquoted # starts a comment"},
+    {"NotANumber",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {x: left, shape: {rect: [0, 0, 1, 1]}}\n", 5,
      "expected a number for x"},
-    {"TwoContentsInALayer", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: R, shape: {rect: [0, 0, 1, 1]}}\n",
-     5, "exactly one of"},
+    {"TwoContentsInALayer",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: R, shape: {rect: [0, 0, 1, 1]}}\n", 5,
+     "exactly one of"},
     {"UnknownScene",
-     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S1, frames: 2}\n    layers:\n      - {scene: S9, shape: {rect: [0, 0, 1, 1]}}\n",
+     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S1, frames: 2}\n    layers:\n      - "
+     "{scene: S9, shape: {rect: [0, 0, 1, 1]}}\n",
      7, "no scene named 'S9'"},
-    {"SceneOutsideTheRoot", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {scene: S1, shape: {rect: [0, 0, 1, 1]}}\n", 5,
+    {"SceneOutsideTheRoot",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {scene: S1, shape: {rect: [0, 0, 1, 1]}}\n", 5,
      "only the root has scenes"},
     {"ScenesAndFramesDisagree",
-     "root: R\nsymbols:\n  - name: R\n    frames: 4\n    scenes:\n      - {name: S1, frames: 2}\n", 4, "the scenes hold 2 frames"},
-    {"SymbolDefinedTwice", "root: R\nsymbols:\n  - name: R\n  - name: R\n", 4, "already defined at inline.yaml:3"},
+     "root: R\nsymbols:\n  - name: R\n    frames: 4\n    scenes:\n      - {name: S1, frames: 2}\n", 4,
+     "the scenes hold 2 frames"},
+    {"SymbolDefinedTwice", "root: R\nsymbols:\n  - name: R\n  - name: R\n", 4,
+     "already defined at inline.yaml:3"},
     {"SymbolContainsItself",
-     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: Loop}\n  - name: Loop\n    layers:\n      - {symbol: Loop}\n",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: Loop}\n  - name: Loop\n    layers:\n     "
+     " - {symbol: Loop}\n",
      8, "contains itself"},
     {"NoRootNamed", "symbols:\n  - name: R\n", -1, "content:0: no file names the root"},
     {"RootNotDefined", "root: Nowhere\nsymbols:\n  - name: R\n", 1, "'Nowhere' is not defined"},
-    {"MaskTargetMissing", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {mask: cover, shape: {rect: [0, 0, 1, 1]}}\n", 5,
+    {"MaskTargetMissing",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {mask: cover, shape: {rect: [0, 0, 1, 1]}}\n", 5,
      "mask target 'cover'"},
     {"FramesInAButtonState",
-     "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    up:\n      - {frames: [1, 2], shape: {rect: [0, 0, 1, 1]}}\n", 7,
-     "not allowed in a button state"},
+     "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    up:\n      - {frames: [1, 2], "
+     "shape: {rect: [0, 0, 1, 1]}}\n",
+     7, "not allowed in a button state"},
     {"ButtonKeyOnAClip", "root: R\nsymbols:\n  - name: R\n    up: []\n", 4, "unknown key 'up'"},
-    {"DeepFlowNesting", "root: R\nsymbols: [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
+    {"DeepFlowNesting",
+     "root: R\nsymbols: "
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
      2, "nested deeper than 64 levels"},
     // An apostrophe in plain text is no quote: the nesting after it is counted all the same.
     {"DeepNestingAfterAnApostrophe",
-     "root: R\nsymbols:\n  - name: R\n    layers:\n      - text: {string: it's, box: [0, 0, 1, 1]}\n        x: " +
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - text: {string: it's, box: [0, 0, 1, 1]}\n        "
+     "x: " +
          repeat("[", 100) + repeat("]", 100) + "\n",
      6, "nested deeper than 64 levels"},
-    {"DeepBlockNesting", "root: R\nsymbols:\n" + repeat("- ", 10000) + "x\n", 3, "nested deeper than 64 levels"},
+    {"DeepBlockNesting", "root: R\nsymbols:\n" + repeat("- ", 10000) + "x\n", 3,
+     "nested deeper than 64 levels"},
     {"DeepIndentedMaps", deepBlock(200), 66, "nested deeper than 64 levels"},
-    {"UnclosedBracketsWithoutEnd", "root: R\nsymbols:\n  - name: R\n    layers: " + repeat("[", 200000) + "\n", 4,
-     "nested too deeply"},
+    {"UnclosedBracketsWithoutEnd",
+     "root: R\nsymbols:\n  - name: R\n    layers: " + repeat("[", 200000) + "\n", 4, "nested too deeply"},
     {"SymbolsNestedTooDeeply", symbolChain(1001), 3, "'S0' holds symbols nested more than 1000 deep"},
     // Every key of a map is given once.
     {"KeyGivenTwiceInALayer",
@@ -172,25 +204,30 @@ const ErrorCase kErrors[] = {
          "\n        keys:\n          - {frame: 3}\n          - {frame: 1}\n          - {frame: 3, x: 2}\n",
      10, "two keys on frame 3"},
     {"TwoScenesOfOneName",
-     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S, frames: 2}\n      - {name: S, frames: 2}\n", 6,
-     "two scenes named 'S'"},
+     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S, frames: 2}\n      - {name: S, frames: "
+     "2}\n",
+     6, "two scenes named 'S'"},
     // Numbers outside their documented range.
     {"HugeX", rootLayer("x: 1e308, " + kRect), 5, "x must lie in -1000000000..1000000000, not 1e308"},
     {"HugeScale", rootLayer("scaleX: 1e308, " + kRect), 5, "scaleX must lie in -1000..1000, not 1e308"},
-    {"NumberBeyondADouble", rootLayer("y: -1e400, " + kRect), 5, "y must lie in -1000000000..1000000000, not -1e400"},
+    {"NumberBeyondADouble", rootLayer("y: -1e400, " + kRect), 5,
+     "y must lie in -1000000000..1000000000, not -1e400"},
     {"HugePose", rootLayer("pose: [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1e308, 0, 0, 1], " + kRect), 5,
      "pose must lie in -100000..100000, not 1e308"},
     {"HugeTextSize", rootLayer("text: {string: Title, box: [0, 0, 100, 40], size: 1e300}"), 5,
      "size must lie in 1..1000, not 1e300"},
-    {"HugeBlur", rootLayer(kRect + ", filters: [{bevel: {blurX: 1e308}}]"), 5, "blurX must lie in 0..255, not 1e308"},
+    {"HugeBlur", rootLayer(kRect + ", filters: [{bevel: {blurX: 1e308}}]"), 5,
+     "blurX must lie in 0..255, not 1e308"},
     {"HugeBlurQuality", rootLayer(kRect + ", filters: [{dropShadow: {quality: 10000000}}]"), 5,
      "quality must lie in 0..15, not 10000000"},
     {"AlphaAboveOne", rootLayer("alpha: 1.5, " + kRect), 5, "alpha must lie in 0..1, not 1.5"},
-    {"NegativeBoxWidth", rootLayer("shape: {rect: [0, 0, -1, 1]}"), 5, "the width of rect must lie in 0..100000, not -1"},
+    {"NegativeBoxWidth", rootLayer("shape: {rect: [0, 0, -1, 1]}"), 5,
+     "the width of rect must lie in 0..100000, not -1"},
     {"FramesBeyondTheBound", "root: R\nsymbols:\n  - name: R\n    frames: 100001\n", 4,
      "frames must lie in 1..100000, not 100001"},
     {"NulInAString", rootLayer("text: {string: \"a\\0b\", box: [0, 0, 9, 9]}"), 5, "string holds a NUL byte"},
-    {"NulInAName", std::string("root: R\nsymbols:\n  - name: R\n  - name: \"B\\0\"\n"), 4, "name holds a NUL byte"},
+    {"NulInAName", std::string("root: R\nsymbols:\n  - name: R\n  - name: \"B\\0\"\n"), 4,
+     "name holds a NUL byte"},
     {"EmptySymbolName", "root: R\nsymbols:\n  - name: R\n  - name: \"\"\n", 4, "a symbol's name is empty"},
 };
 
@@ -227,7 +264,8 @@ const OneFault kOneFault[] = {
     {"GarbageFile", std::string("\x01\x02\xff\xfe garbage\n", 13), "expected a map for a content file"},
     {"SymbolOfAnUnknownKind", "root: R\nsymbols:\n  - name: R\n  - {name: Broken, kind: buton, up: []}\n",
      "kind must be clip or button"},
-    {"SymbolWithABadFrameCount", "root: R\nsymbols:\n  - name: R\n  - {name: Broken, frames: 0, labels: {a: 1}}\n",
+    {"SymbolWithABadFrameCount",
+     "root: R\nsymbols:\n  - name: R\n  - {name: Broken, frames: 0, labels: {a: 1}}\n",
      "frames must lie in 1..100000, not 0"},
     {"LayerWithABadValue",
      "root: R\nsymbols:\n  - name: R\n  - name: Broken\n  - name: Needy\n    layers:\n"
@@ -244,8 +282,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoaderOneMessage, ::testing::ValuesIn(kOneFault)
 // Bytes of a message that are not printable text are shown escaped; UTF-8 text stays as it is.
 TEST(LoaderErrorsAll, MessagesShowBytesEscaped) {
     ContentLoader loader({TT_TEST_FIXTURES, nullptr, {}});
-    loader.addText(std::string("root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: \"\x01\x1b\xff\x7f\u00e9\"}\n"),
-                   "inline.yaml");
+    loader.addText(
+        std::string(
+            "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: \"\x01\x1b\xff\x7f\u00e9\"}\n"),
+        "inline.yaml");
     SymbolLibrary library;
     EXPECT_FALSE(loader.finish(library));
     ASSERT_EQ(loader.errors().size(), 1u) << loader.errorText();
@@ -272,7 +312,8 @@ TEST(LoaderBounds, AllFilesTogetherHoldAtMost16MiB) {
     SymbolLibrary library;
     EXPECT_FALSE(loader.finish(library));
     ASSERT_EQ(loader.errors().size(), 1u) << loader.errorText();
-    EXPECT_EQ(loader.errors()[0].rfind("b.yaml:1: the content files hold more than 16777216 bytes together", 0), 0u)
+    EXPECT_EQ(
+        loader.errors()[0].rfind("b.yaml:1: the content files hold more than 16777216 bytes together", 0), 0u)
         << loader.errorText();
 }
 
@@ -304,8 +345,9 @@ TEST(LoaderBounds, AliasesRepeatNoMoreThanTheContentHolds) {
 }
 
 TEST(LoaderGood, AShortAliasIsRead) {
-    auto lib = loadFixtureText("root: R\nsymbols:\n  - name: R\n    layers:\n      - {name: a, shape: &box {rect: [0, 0, 5, 5]}}\n"
-                               "      - {name: b, shape: *box}\n");
+    auto lib = loadFixtureText(
+        "root: R\nsymbols:\n  - name: R\n    layers:\n      - {name: a, shape: &box {rect: [0, 0, 5, 5]}}\n"
+        "      - {name: b, shape: *box}\n");
     ASSERT_NE(lib->root(), nullptr);
     ASSERT_EQ(lib->root()->placements.size(), 2u);
     EXPECT_EQ(std::get<ShapeDef>(*lib->root()->placements[1].graphic).box.width, 5);
@@ -313,7 +355,8 @@ TEST(LoaderGood, AShortAliasIsRead) {
 
 // A value too small for a double loads as the nearest one instead of being refused.
 TEST(LoaderGood, ADenormalLoads) {
-    auto lib = loadFixtureText("root: R\nsymbols:\n  - name: R\n    layers:\n      - {x: 1e-310, y: 1e-400, " + kRect + "}\n");
+    auto lib = loadFixtureText(
+        "root: R\nsymbols:\n  - name: R\n    layers:\n      - {x: 1e-310, y: 1e-400, " + kRect + "}\n");
     ASSERT_NE(lib->root(), nullptr);
     EXPECT_GT(*lib->root()->placements[0].keys[0].x, 0.0);
     EXPECT_LT(*lib->root()->placements[0].keys[0].x, 1e-300);
@@ -353,16 +396,18 @@ TEST(LoaderRegistry, EntriesThatBindNoSymbolAreErrorsWhenAsked) {
         SymbolLibrary library;
         EXPECT_EQ(loader.finish(library), !asked) << loader.errorText();
         if (!asked) {
-            EXPECT_EQ(unusedRegistryEntries(library, registry),
-                      (std::vector<std::string>{"no symbol is named 'Picky', which the behaviour registry binds",
-                                                "no symbol's name starts with 'Cap_', the prefix the behaviour "
-                                                "registry binds"}));
+            EXPECT_EQ(
+                unusedRegistryEntries(library, registry),
+                (std::vector<std::string>{"no symbol is named 'Picky', which the behaviour registry binds",
+                                          "no symbol's name starts with 'Cap_', the prefix the behaviour "
+                                          "registry binds"}));
             continue;
         }
         EXPECT_EQ(loader.errors(),
-                  (std::vector<std::string>{"content:0: no symbol is named 'Picky', which the behaviour registry binds",
-                                            "content:0: no symbol's name starts with 'Cap_', the prefix the behaviour "
-                                            "registry binds"}));
+                  (std::vector<std::string>{
+                      "content:0: no symbol is named 'Picky', which the behaviour registry binds",
+                      "content:0: no symbol's name starts with 'Cap_', the prefix the behaviour "
+                      "registry binds"}));
     }
 }
 

@@ -37,8 +37,9 @@ struct ContentLoader::Impl {
             r.bytes += static_cast<std::size_t>(size);
             return true;
         }
-        r.failAt(shown, 1, "the content files hold more than " + std::to_string(content::kMaxContentBytes) +
-                               " bytes together (with this file " + std::to_string(r.bytes + size) + ")");
+        r.failAt(shown, 1,
+                 "the content files hold more than " + std::to_string(content::kMaxContentBytes) +
+                     " bytes together (with this file " + std::to_string(r.bytes + size) + ")");
         r.stopped = true;
         return false;
     }
@@ -116,7 +117,8 @@ void ContentLoader::addDirectory(const std::string& dir) {
     // soon as it is read.
     const YamlDocument::Limits limits = d.limits();
     for (auto& p : pending)
-        p.parsed = std::async(std::launch::async, [&text = p.text, &limits] { return YamlDocument::parse(text, limits); });
+        p.parsed = std::async(std::launch::async,
+                              [&text = p.text, &limits] { return YamlDocument::parse(text, limits); });
     for (auto& p : pending) d.interpret(p.parsed.get(), p.shown);
 }
 
@@ -151,9 +153,7 @@ bool ContentLoader::finish(SymbolLibrary& library) {
     return true;
 }
 
-const std::vector<std::string>& ContentLoader::errors() const {
-    return m_impl->r.errors;
-}
+const std::vector<std::string>& ContentLoader::errors() const { return m_impl->r.errors; }
 
 std::string ContentLoader::errorText() const {
     std::string out;
@@ -161,7 +161,8 @@ std::string ContentLoader::errorText() const {
     return out;
 }
 
-std::vector<std::string> unusedRegistryEntries(const SymbolLibrary& library, const BehaviourRegistry& registry) {
+std::vector<std::string> unusedRegistryEntries(const SymbolLibrary& library,
+                                               const BehaviourRegistry& registry) {
     const auto& all = library.all();  // in name order: a prefix's symbols follow its lower bound
     return content::unusedEntries(registry, [&](const BehaviourEntry& e) {
         if (!e.prefix) return all.count(e.className) > 0;

@@ -47,6 +47,7 @@ private:
 };
 
 // One message for each registry entry that no symbol of the library binds.
-std::vector<std::string> unusedRegistryEntries(const SymbolLibrary& library, const BehaviourRegistry& registry);
+std::vector<std::string> unusedRegistryEntries(const SymbolLibrary& library,
+                                               const BehaviourRegistry& registry);
 
 }  // namespace tt

@@ -146,10 +146,14 @@ bool readString(Reader& r, Node v, std::string_view key, TextDef& t) {
 
 bool readAlign(Reader& r, Node v, std::string_view key, TextDef& t) {
     const std::string_view a = v.scalar();
-    if (a == "left") t.align = TextDef::Align::Left;
-    else if (a == "centre" || a == "center") t.align = TextDef::Align::Centre;
-    else if (a == "right") t.align = TextDef::Align::Right;
-    else return r.fail(v, std::string(key) + " must be left, centre or right");
+    if (a == "left")
+        t.align = TextDef::Align::Left;
+    else if (a == "centre" || a == "center")
+        t.align = TextDef::Align::Centre;
+    else if (a == "right")
+        t.align = TextDef::Align::Right;
+    else
+        return r.fail(v, std::string(key) + " must be left, centre or right");
     return true;
 }
 

@@ -101,12 +101,12 @@ public:
     std::string rootName, rootFile;
     int rootLine = 0;
 
-    std::size_t bytes = 0;                // content bytes taken so far
-    std::atomic<std::size_t> nodes{0};    // parsed nodes of all files so far
-    std::size_t elements = 0;             // elements read so far
-    bool stopped = false;                 // a bound was passed: nothing more is read or checked
-    bool incomplete = false;              // a file or symbol was dropped whole: names may be missing
-    std::string file;                     // the file being read
+    std::size_t bytes = 0;              // content bytes taken so far
+    std::atomic<std::size_t> nodes{0};  // parsed nodes of all files so far
+    std::size_t elements = 0;           // elements read so far
+    bool stopped = false;               // a bound was passed: nothing more is read or checked
+    bool incomplete = false;            // a file or symbol was dropped whole: names may be missing
+    std::string file;                   // the file being read
 
     // ---- messages: "file:line: what", bytes that are not printable shown escaped
     void failAt(const std::string& inFile, int line, const std::string& what);
@@ -185,7 +185,9 @@ bool Reader::walk(Node map, const Table<T>& table, T& out) {
     if (!spend(map, map.size())) return false;
     const std::size_t own = table.rows.size();
     const std::size_t total = own + table.shared.size();
-    auto row = [&](std::size_t i) -> const Field<T>& { return i < own ? table.rows[i] : table.shared[i - own]; };
+    auto row = [&](std::size_t i) -> const Field<T>& {
+        return i < own ? table.rows[i] : table.shared[i - own];
+    };
     auto keyList = [&](Need only, bool all) {
         std::string list;
         for (std::size_t i = 0; i < total; ++i)
@@ -206,8 +208,8 @@ bool Reader::walk(Node map, const Table<T>& table, T& out) {
         std::size_t index = 0;
         while (index < total && row(index).key != name) ++index;
         if (index == total) {
-            ok = fail(key, "unknown key '" + std::string(name) + "' in " + table.what + " (known: " +
-                               keyList(Need::Optional, true) + ")");
+            ok = fail(key, "unknown key '" + std::string(name) + "' in " + table.what +
+                               " (known: " + keyList(Need::Optional, true) + ")");
             continue;
         }
         if (present & (std::uint64_t{1} << index)) {

@@ -40,15 +40,17 @@ void checkNames(Reader& r, const SymbolDef& s, bool faulty) {
         if (!p.name.empty()) byName[p.name].push_back(&p);
     for (auto& [name, list] : byName) {
         if (list.size() < 2) continue;
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Placement* a, const Placement* b) { return a->firstFrame < b->firstFrame; });
+        std::stable_sort(list.begin(), list.end(), [](const Placement* a, const Placement* b) {
+            return a->firstFrame < b->firstFrame;
+        });
         const Placement* reach = list[0];  // of the runs so far, the one that ends last
         for (std::size_t i = 1; i < list.size(); ++i) {
             const Placement& b = *list[i];
             if (b.firstFrame <= reach->lastFrame)
-                r.failAt(s.file, b.line, "two children named '" + std::string(name) + "' on frame " +
-                                             std::to_string(b.firstFrame) + " of '" + s.name + "' (the other at line " +
-                                             std::to_string(reach->line) + ")");
+                r.failAt(s.file, b.line,
+                         "two children named '" + std::string(name) + "' on frame " +
+                             std::to_string(b.firstFrame) + " of '" + s.name + "' (the other at line " +
+                             std::to_string(reach->line) + ")");
             if (b.lastFrame > reach->lastFrame) reach = &b;
         }
     }
@@ -75,11 +77,13 @@ void checkRequired(Reader& r, SymbolDef& s) {
         const bool isButton = found->symbolDef && found->symbolDef->kind == SymbolDef::Kind::Button;
         const bool isClip = found->symbolDef && found->symbolDef->kind == SymbolDef::Kind::Clip;
         if (needed.kind == ChildKind::Button && !isButton)
-            r.failAt(s.file, found->line, "'" + s.name + "' needs its child '" + needed.name +
-                                              "' to be a button (kind: button), not " + (isClip ? "a clip" : "a graphic"));
+            r.failAt(s.file, found->line,
+                     "'" + s.name + "' needs its child '" + needed.name +
+                         "' to be a button (kind: button), not " + (isClip ? "a clip" : "a graphic"));
         if (needed.kind == ChildKind::Clip && !isClip)
-            r.failAt(s.file, found->line, "'" + s.name + "' needs its child '" + needed.name + "' to be a clip, not " +
-                                              (isButton ? "a button" : "a graphic"));
+            r.failAt(s.file, found->line,
+                     "'" + s.name + "' needs its child '" + needed.name + "' to be a clip, not " +
+                         (isButton ? "a button" : "a graphic"));
     }
 }
 
@@ -117,12 +121,14 @@ void checkContainment(Reader& r) {
                 state[top.symbol] = Done;
                 if (depth[top.symbol] > kMaxSymbolDepth && !tooDeep) {
                     tooDeep = true;
-                    r.failAt(s.file, s.line, "'" + s.name + "' holds symbols nested more than " +
-                                                 std::to_string(kMaxSymbolDepth) + " deep");
+                    r.failAt(s.file, s.line,
+                             "'" + s.name + "' holds symbols nested more than " +
+                                 std::to_string(kMaxSymbolDepth) + " deep");
                 }
                 const std::size_t done = top.symbol;
                 path.pop_back();
-                if (!path.empty()) depth[path.back().symbol] = std::max(depth[path.back().symbol], depth[done] + 1);
+                if (!path.empty())
+                    depth[path.back().symbol] = std::max(depth[path.back().symbol], depth[done] + 1);
                 continue;
             }
             const Placement& p = *top.children[top.next++];
@@ -161,7 +167,8 @@ const SymbolDef* resolveContent(Reader& r) {
     }
     auto it = r.byName.find(r.rootName);
     if (it == r.byName.end()) {
-        if (!r.incomplete) r.failAt(r.rootFile, r.rootLine, "the root symbol '" + r.rootName + "' is not defined");
+        if (!r.incomplete)
+            r.failAt(r.rootFile, r.rootLine, "the root symbol '" + r.rootName + "' is not defined");
         return nullptr;
     }
     const SymbolDef* root = r.symbols[it->second].def.get();
@@ -177,9 +184,10 @@ std::vector<std::string> unusedEntries(const BehaviourRegistry& registry,
     std::vector<std::string> out;
     for (const auto& e : registry.entries()) {
         if (used(e)) continue;
-        out.push_back(e.prefix ? "no symbol's name starts with '" + e.className +
-                                     "', the prefix the behaviour registry binds"
-                               : "no symbol is named '" + e.className + "', which the behaviour registry binds");
+        out.push_back(e.prefix
+                          ? "no symbol's name starts with '" + e.className +
+                                "', the prefix the behaviour registry binds"
+                          : "no symbol is named '" + e.className + "', which the behaviour registry binds");
     }
     return out;
 }

@@ -106,8 +106,8 @@ bool Reader::spend(Node at, std::size_t count) {
     if (elements > kMaxElements)
         fail(at, "the content is too large (more than " + std::to_string(kMaxElements) + " elements)");
     else
-        fail(at, "aliases repeat more than the content holds (" + std::to_string(elements) + " elements read from " +
-                     std::to_string(parsed) + " parsed)");
+        fail(at, "aliases repeat more than the content holds (" + std::to_string(elements) +
+                     " elements read from " + std::to_string(parsed) + " parsed)");
     stopped = true;
     return false;
 }
@@ -131,10 +131,11 @@ bool Reader::text(Node v, std::string_view key, std::string& out) {
 
 bool Reader::number(Node v, std::string_view key, const Range& range, double& out) {
     double d = 0;
-    if (!v.isScalar() || !parseNumber(v.scalar(), d)) return fail(v, "expected a number for " + std::string(key));
+    if (!v.isScalar() || !parseNumber(v.scalar(), d))
+        return fail(v, "expected a number for " + std::string(key));
     if (!(d >= range.lo && d <= range.hi))
-        return fail(v, std::string(key) + " must lie in " + shown(range.lo) + ".." + shown(range.hi) + ", not " +
-                           given(v.scalar()));
+        return fail(v, std::string(key) + " must lie in " + shown(range.lo) + ".." + shown(range.hi) +
+                           ", not " + given(v.scalar()));
     out = d;
     return true;
 }
@@ -150,8 +151,8 @@ bool Reader::integer(Node v, std::string_view key, const Range& range, int& out)
     }
     if (!whole) return fail(v, "expected a whole number for " + std::string(key));
     if (!inLong || n < range.lo || n > range.hi)
-        return fail(v, std::string(key) + " must lie in " + shown(range.lo) + ".." + shown(range.hi) + ", not " +
-                           given(v.scalar()));
+        return fail(v, std::string(key) + " must lie in " + shown(range.lo) + ".." + shown(range.hi) +
+                           ", not " + given(v.scalar()));
     out = static_cast<int>(n);
     return true;
 }
@@ -166,7 +167,8 @@ bool Reader::boolean(Node v, std::string_view key, bool& out) {
 bool Reader::colour(Node v, std::string_view key, Argb& out) {
     const std::string_view s = v.scalar();
     const bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                     std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                     std::all_of(s.begin() + 1, s.end(),
+                                 [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
     if (hex) {
         const auto rgb = static_cast<Argb>(std::strtoul(std::string(s.substr(1)).c_str(), nullptr, 16));
         out = s.size() == 7 ? (0xFF000000u | rgb) : rgb;
@@ -185,7 +187,8 @@ bool Reader::numbers(Node v, std::string_view key, std::size_t count, const Rang
 }
 
 bool Reader::rect(Node v, std::string_view key, Rect& out) {
-    if (!v.isSequence() || v.size() != 4) return fail(v, "expected 4 numbers [x, y, w, h] for " + std::string(key));
+    if (!v.isSequence() || v.size() != 4)
+        return fail(v, "expected 4 numbers [x, y, w, h] for " + std::string(key));
     const std::string k(key);
     return number(v.element(0), "the x of " + k, kCoordinate, out.x) &&
            number(v.element(1), "the y of " + k, kCoordinate, out.y) &&

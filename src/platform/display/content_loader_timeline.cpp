@@ -61,7 +61,7 @@ struct LayerDraft {
     const SceneDef* scene = nullptr;
     int runFirst = 1, runLast = 1;  // absolute frames of the owner
     bool runOk = true;
-    Keyframe look;                  // the layer's own transform, on the run's first frame
+    Keyframe look;  // the layer's own transform, on the run's first frame
     std::vector<KeyAt> keys;
 
     int toAbsolute(int frame) const { return scene ? scene->firstFrame + frame - 1 : frame; }
@@ -90,7 +90,8 @@ bool readKeyFrame(Reader& r, Node v, std::string_view key, KeyDraft& k) {
 
 constexpr Field<KeyDraft> kKey[] = {
     {"frame", readKeyFrame, Need::Required},
-    {"tween", [](Reader& r, Node v, std::string_view key, KeyDraft& k) { return r.boolean(v, key, k.look.tween); }},
+    {"tween",
+     [](Reader& r, Node v, std::string_view key, KeyDraft& k) { return r.boolean(v, key, k.look.tween); }},
 };
 
 bool readScene(Reader& r, Node v, std::string_view key, LayerDraft& d) {
@@ -99,7 +100,9 @@ bool readScene(Reader& r, Node v, std::string_view key, LayerDraft& d) {
     if (!timelineOnly(r, v, key, d) || !r.text(v, key, name)) return false;
     for (const auto& s : d.owner.scenes)
         if (s.name == name) d.scene = &s;
-    if (!d.scene) return r.fail(v, d.owner.scenes.empty() ? "only the root has scenes" : "no scene named '" + name + "'");
+    if (!d.scene)
+        return r.fail(v,
+                      d.owner.scenes.empty() ? "only the root has scenes" : "no scene named '" + name + "'");
     d.runFirst = d.scene->firstFrame;
     d.runLast = d.scene->firstFrame + d.scene->frameCount - 1;
     d.runOk = true;
@@ -111,7 +114,8 @@ bool readRun(Reader& r, Node v, std::string_view key, LayerDraft& d) {
     d.runOk = false;
     int a = 0, b = 0;
     if (v.isSequence() && v.size() == 2) {
-        if (!r.integer(v.element(0), key, kFrame, a) || !r.integer(v.element(1), key, kFrame, b)) return false;
+        if (!r.integer(v.element(0), key, kFrame, a) || !r.integer(v.element(1), key, kFrame, b))
+            return false;
     } else if (v.isScalar()) {
         if (!r.integer(v, key, kFrame, a)) return false;
         b = a;
@@ -121,8 +125,8 @@ bool readRun(Reader& r, Node v, std::string_view key, LayerDraft& d) {
     const int limit = d.scene ? d.scene->frameCount : d.owner.frameCount;
     if (b < a || b > limit)
         return r.fail(v, "frame run [" + std::to_string(a) + ", " + std::to_string(b) + "] lies outside " +
-                             (d.scene ? "scene '" + d.scene->name + "'" : "'" + d.owner.name + "'") + " (frames 1-" +
-                             std::to_string(limit) + ")");
+                             (d.scene ? "scene '" + d.scene->name + "'" : "'" + d.owner.name + "'") +
+                             " (frames 1-" + std::to_string(limit) + ")");
     d.runFirst = d.toAbsolute(a);
     d.runLast = d.toAbsolute(b);
     d.runOk = true;
@@ -146,7 +150,8 @@ bool readKeys(Reader& r, Node v, std::string_view key, LayerDraft& d) {
         d.keys.push_back({k.look, k.local, kn.line()});
     }
     auto byFrame = [](const KeyAt& a, const KeyAt& b) { return a.key.frame < b.key.frame; };
-    if (!std::is_sorted(d.keys.begin(), d.keys.end(), byFrame)) std::stable_sort(d.keys.begin(), d.keys.end(), byFrame);
+    if (!std::is_sorted(d.keys.begin(), d.keys.end(), byFrame))
+        std::stable_sort(d.keys.begin(), d.keys.end(), byFrame);
     for (std::size_t i = 1; i < d.keys.size(); ++i) {
         if (d.keys[i].key.frame == d.keys[i - 1].key.frame) {
             r.failAt(r.file, std::max(d.keys[i].line, d.keys[i - 1].line),
@@ -174,7 +179,8 @@ bool readPose(Reader& r, Node v, std::string_view key, LayerDraft& d) {
 
 constexpr Field<LayerDraft> kLayer[] = {
     {"name", [](Reader& r, Node v, std::string_view key, LayerDraft& d) { return r.text(v, key, d.p.name); }},
-    {"symbol", [](Reader& r, Node v, std::string_view key, LayerDraft& d) { return r.text(v, key, d.p.symbol); },
+    {"symbol",
+     [](Reader& r, Node v, std::string_view key, LayerDraft& d) { return r.text(v, key, d.p.symbol); },
      Need::OneOf},
     {"shape", readGraphic<ShapeDef, readShape>, Need::OneOf},
     {"svg", readGraphic<SvgDef, readSvg>, Need::OneOf},
@@ -183,8 +189,10 @@ constexpr Field<LayerDraft> kLayer[] = {
     {"scene", readScene},
     {"frames", readRun},
     {"keys", readKeys},
-    {"cache", [](Reader& r, Node v, std::string_view key, LayerDraft& d) { return r.boolean(v, key, d.p.cached); }},
-    {"mask", [](Reader& r, Node v, std::string_view key, LayerDraft& d) { return r.text(v, key, d.p.maskName); }},
+    {"cache",
+     [](Reader& r, Node v, std::string_view key, LayerDraft& d) { return r.boolean(v, key, d.p.cached); }},
+    {"mask",
+     [](Reader& r, Node v, std::string_view key, LayerDraft& d) { return r.text(v, key, d.p.maskName); }},
     {"colorTransform",
      [](Reader& r, Node v, std::string_view key, LayerDraft& d) {
          ColorTransform ct;
@@ -193,7 +201,8 @@ constexpr Field<LayerDraft> kLayer[] = {
          return true;
      }},
     {"pose", readPose},
-    {"filters", [](Reader& r, Node v, std::string_view key, LayerDraft& d) { return readFilters(r, v, key, d.p.filters); }},
+    {"filters", [](Reader& r, Node v, std::string_view key,
+                   LayerDraft& d) { return readFilters(r, v, key, d.p.filters); }},
 };
 
 bool readLayers(Reader& r, Node v, std::vector<Placement>& out, const SymbolDef& owner, bool inButton) {
@@ -269,7 +278,8 @@ bool readFrameCount(Reader& r, Node v, std::string_view key, SymbolDraft& d) {
     int f = 0;
     if (!r.integer(v, key, kFrame, f)) return false;
     if (d.sceneFrames > 0 && f != d.sceneFrames)
-        return r.fail(v, "the scenes hold " + std::to_string(d.sceneFrames) + " frames, not " + std::to_string(f));
+        return r.fail(
+            v, "the scenes hold " + std::to_string(d.sceneFrames) + " frames, not " + std::to_string(f));
     d.def.frameCount = f;
     d.timelineOk = true;
     return true;
@@ -294,7 +304,8 @@ bool readLabels(Reader& r, Node v, std::string_view, SymbolDraft& d) {
             ok = false;
             continue;
         }
-        if (!d.def.labels.emplace(label, f).second) ok = r.fail(v.key(i), "label '" + label + "' given twice");
+        if (!d.def.labels.emplace(label, f).second)
+            ok = r.fail(v.key(i), "label '" + label + "' given twice");
     }
     return ok;
 }
@@ -375,8 +386,9 @@ void addSymbol(Reader& r, std::unique_ptr<SymbolDef> def, int nameLine, bool fau
     auto [it, added] = r.byName.emplace(def->name, r.symbols.size());
     if (!added) {
         const SymbolDef& other = *r.symbols[it->second].def;
-        r.failAt(r.file, nameLine, "symbol '" + def->name + "' is already defined at " + other.file + ":" +
-                                       std::to_string(other.line));
+        r.failAt(r.file, nameLine,
+                 "symbol '" + def->name + "' is already defined at " + other.file + ":" +
+                     std::to_string(other.line));
         return;
     }
     r.symbols.push_back({std::move(def), faulty});

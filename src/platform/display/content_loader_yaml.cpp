@@ -130,11 +130,13 @@ public:
     }
     void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
         if (anchor == 0 || anchor >= m_anchors.size() || m_anchors[anchor] == kUnfinished)
-            throw Refusal{static_cast<int>(lineOf(mark)), "an alias names a list or map that holds it", false};
+            throw Refusal{static_cast<int>(lineOf(mark)), "an alias names a list or map that holds it",
+                          false};
         count(lineOf(mark));
         attach(m_anchors[anchor]);
     }
-    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override {
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                  const std::string& value) override {
         const std::uint32_t index = add(YamlDocument::Kind::Scalar, lineOf(mark), anchor);
         auto& e = m_doc.m_nodes[index];
         e.first = static_cast<std::uint32_t>(m_doc.m_text.size());
@@ -146,7 +148,8 @@ public:
         open(YamlDocument::Kind::Sequence, mark, anchor);
     }
     void OnSequenceEnd() override { close(); }
-    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override {
         open(YamlDocument::Kind::Map, mark, anchor);
     }
     void OnMapEnd() override { close(); }
@@ -203,7 +206,8 @@ private:
     void open(YamlDocument::Kind kind, const YAML::Mark& mark, YAML::anchor_t anchor) {
         if (static_cast<int>(m_open.size()) >= m_limits.maxDepth)
             throw Refusal{static_cast<int>(lineOf(mark)),
-                          "lists or maps nested deeper than " + std::to_string(m_limits.maxDepth) + " levels", false};
+                          "lists or maps nested deeper than " + std::to_string(m_limits.maxDepth) + " levels",
+                          false};
         const std::uint32_t index = add(kind, lineOf(mark), 0);
         if (anchor != 0 && anchor >= m_anchors.size()) m_anchors.resize(anchor + 1, kUnfinished);
         m_open.push_back({index, kind == YamlDocument::Kind::Map, anchor});
@@ -228,7 +232,7 @@ private:
     TextBuffer& m_input;
     std::vector<Open> m_open;
     std::vector<std::vector<std::uint32_t>> m_pending;  // children of each open collection, by depth
-    std::vector<std::uint32_t> m_anchors;                // anchor -> node, kUnfinished while open
+    std::vector<std::uint32_t> m_anchors;               // anchor -> node, kUnfinished while open
     std::uint32_t m_lastLine = 1;
     std::size_t m_seen = 0;        // nodes of this file
     std::size_t m_unreported = 0;  // nodes of this file not yet added to the shared total
@@ -256,8 +260,8 @@ YamlDocument::Parsed YamlDocument::parse(const std::string& text, const Limits& 
     builder.flush();
     if (buffer.cut() && !r.overBudget) {
         r.errorLine = static_cast<int>(builder.lastLine());
-        r.error = "lists or maps nested too deeply, or one value longer than " + std::to_string(limits.maxReadAhead) +
-                  " bytes";
+        r.error = "lists or maps nested too deeply, or one value longer than " +
+                  std::to_string(limits.maxReadAhead) + " bytes";
     }
     if (!r.error.empty()) r.doc = YamlDocument();
     return r;

@@ -45,7 +45,7 @@ public:
     struct Limits {
         int maxDepth = 64;
         std::size_t maxNodes = 2000000;
-        std::size_t maxReadAhead = 64u << 10;  // bytes the parser may read past the last node it gave
+        std::size_t maxReadAhead = 64u << 10;       // bytes the parser may read past the last node it gave
         std::atomic<std::size_t>* nodes = nullptr;  // running total of all files; may be null
     };
 
@@ -72,7 +72,7 @@ private:
 struct YamlDocument::Parsed {
     YamlDocument doc;
     int errorLine = 0;
-    std::string error;  // empty when the text parsed
+    std::string error;        // empty when the text parsed
     bool overBudget = false;  // the shared node budget ran out: the whole load is refused
 };
 
