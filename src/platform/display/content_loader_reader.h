@@ -75,8 +75,8 @@ struct Field {
     Need need = Need::Optional;
 };
 
-// The rows of one kind of map, read in row order (rows, then shared rows), so that a row may
-// rely on what the rows above it read.
+// The rows of one kind of map (at most 64), read in row order (rows, then shared rows), so that a
+// row may rely on what the rows above it read.
 template <class T>
 struct Table {
     const char* what;  // "a layer": names the map in messages
