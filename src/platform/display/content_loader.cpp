@@ -119,7 +119,10 @@ void ContentLoader::addDirectory(const std::string& dir) {
     for (auto& p : pending)
         p.parsed = std::async(std::launch::async,
                               [&text = p.text, &limits] { return YamlDocument::parse(text, limits); });
-    for (auto& p : pending) d.interpret(p.parsed.get(), p.shown);
+    for (auto& p : pending) {
+        d.interpret(p.parsed.get(), p.shown);
+        std::string().swap(p.text);
+    }
 }
 
 void ContentLoader::addFile(const std::string& path, const std::string& displayName) {
