@@ -86,7 +86,8 @@ void checkRequired(Reader& r, SymbolDef& s) {
                          (isButton ? "a button" : "a graphic"));
     }
     for (const auto& label : e->requiredLabels)
-        if (!s.labels.count(label)) r.failAt(s.file, s.line, "'" + s.name + "' needs a frame labelled '" + label + "'");
+        if (!s.labels.count(label))
+            r.failAt(s.file, s.line, "'" + s.name + "' needs a frame labelled '" + label + "'");
 }
 
 // A symbol that contains itself would be built without end, and one nested too deeply would
