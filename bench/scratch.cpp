@@ -3,9 +3,11 @@
 // only the rectangle of the mask that the segment touches) and for redrawing the whole path into
 // the drawn surface and the whole erasable surface on every move. Both run on the app's pixel
 // surfaces at one pixel per unit (800 x 800). At the end: a table side by side and the ratio at
-// 2,000 segments.
+// 2,000 segments. Also a move with the drawing of the screen after it, at two device scales.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -22,6 +24,7 @@
 #include "platform/display/symbol.h"
 #include "platform/host_port.h"
 #include "platform/render/qimage_surface_factory.h"
+#include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/sound_port.h"
 
@@ -123,6 +126,39 @@ void BM_MoveFullRedraw(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(n);
 }
 
+// A move and the drawing of the screen that follows it, as the window draws it: only the area
+// that the move changed, at a device scale of 1 or 2 pixels per unit.
+void BM_MoveAndDraw(benchmark::State& state) {
+    Game g(100);
+    const double scale = static_cast<double>(state.range(0));
+    g.surfaces.setResolution(scale);
+    g.game->setUpPage(1);
+    tt::Renderer renderer;
+    QImage screen(static_cast<int>(800 * scale), static_cast<int>(480 * scale),
+                  QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    const QTransform toDevice = QTransform::fromScale(scale, scale);
+    {
+        QPainter p(&screen);
+        renderer.render(p, *g.stage, toDevice);
+    }
+    g.stage->pointerPress(scribble(0));
+    tt::PointerEvent move;
+    move.type = tt::EventType::Move;
+    for (auto _ : state) {
+        move.stage = scribble(g.next++);
+        g.game->maskMove(move);
+        QPainter p(&screen);
+        if (const auto area = g.stage->redrawArea())
+            p.setClipRect(
+                toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height)).toAlignedRect());
+        renderer.render(p, *g.stage, toDevice);
+        g.stage->clearRedraw();
+    }
+    state.counters["scale"] = scale;
+}
+BENCHMARK(BM_MoveAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void lengths(benchmark::internal::Benchmark* b) {
     for (long n : {10, 100, 1000, 2000, 10000}) b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
@@ -140,7 +176,7 @@ public:
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             const std::string name = r.benchmark_name();
             const auto slash = name.find('/');
-            if (slash == std::string::npos) continue;
+            if (slash == std::string::npos || name.rfind("BM_MoveAndDraw", 0) == 0) continue;
             const long n = std::stol(name.substr(slash + 1));
             const double us = r.GetAdjustedRealTime();  // in the run's unit, microseconds here
             (name.rfind("BM_MoveIncremental", 0) == 0 ? incremental : full)[n] = us;

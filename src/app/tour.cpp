@@ -134,16 +134,16 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> ColouringFil
     {"o2_btn", {"drum_rim_top", "drum_rim_bottom", "flower_centre"}},
 };
 
-// A point of the stage where o itself takes the pointer, searched on a grid over its bounds.
+// A point of the stage where o itself takes the pointer, searched on a grid over its bounds from
+// the middle out.
 std::optional<Point> pointTaking(Stage& stage, DisplayObject& o) {
     const Rect b = o.boundsOnStage();
-    for (int step = 8; step >= 2; step /= 2) {
-        for (double y = b.y + b.height / 2; y < b.y + b.height; y += step) {
-            for (double x = b.x + b.width / 2; x < b.x + b.width; x += step) {
-                for (const Point p :
-                     {Point{x, y}, Point{b.x + b.x + b.width - x, b.y + b.y + b.height - y}}) {
-                    if (stage.hitTest(p) == &o) return p;
-                }
+    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    for (double dy = 0; dy <= b.height / 2; dy += 2) {
+        for (double dx = 0; dx <= b.width / 2; dx += 2) {
+            for (const Point p : {Point{cx + dx, cy + dy}, Point{cx - dx, cy + dy}, Point{cx + dx, cy - dy},
+                                  Point{cx - dx, cy - dy}}) {
+                if (stage.hitTest(p) == &o) return p;
             }
         }
     }

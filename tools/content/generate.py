@@ -6,7 +6,7 @@
   assets/content/cards.yaml     main menu cards, section menu cards, page buttons, page pictures
   assets/content/songs.yaml     the song players, the choir and the dancers of the songs section
 
-Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments, scratch covers)
+Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments)
 lives in the other files of assets/content and is only referred to by name here.
 
 Each module of tools/content/pages/ adds the content of some pages (an activity, a set of clips):
@@ -269,18 +269,6 @@ READ_PAGES = [
     ("singing", ("نغني معًا", "Let's sing!", "On chante !")),
 ]
 
-# Scratch pages: picture, background colours, decorations.
-SCRATCH_PAGES = [
-    ("guitar", ("#FFE29A", "#FFB86B"), [("sun-with-face", [20, 20, 80, 80]), ("musical-note", [400, 40, 60, 60])]),
-    ("trumpet", ("#B8E6FF", "#7CC4FF"), [("cloud", [20, 30, 100, 70]), ("musical-notes", [390, 200, 70, 70])]),
-    ("piano", ("#FFD1E3", "#FF9EC4"), [("teddy-bear", [24, 190, 100, 100]), ("sparkles", [400, 30, 60, 60])]),
-    ("violin", ("#D7F5C4", "#9FE08A"), [("butterfly", [30, 30, 70, 70]), ("sunflower", [400, 210, 80, 80])]),
-    ("drum", ("#FFE0B8", "#FFB07A"), [("party-popper", [30, 200, 90, 90]), ("star", [400, 30, 60, 60])]),
-    ("saxophone", ("#E2D4FF", "#B89CFF"), [("musical-notes", [30, 30, 80, 80]), ("glowing-star", [400, 210, 70, 70])]),
-    ("accordion", ("#C9F3EC", "#8EE3D5"), [("balloon", [30, 20, 80, 80]), ("musical-note", [400, 220, 60, 60])]),
-    ("singing", ("#FFF2B3", "#FFD66B"), [("microphone", [30, 180, 110, 110]), ("rainbow", [370, 20, 110, 90])]),
-]
-
 # Songs, in the order the pages take them, and the players of each page (class, end frame).
 SONGS = [
     ("song_twinkle", "twinkle", "#FFC93C",
@@ -361,6 +349,20 @@ def root_labels():
         for lang, local in frames.items():
             labels[f"Scene {scene} language {lang}"] = absolute_frame(scene, local)
     return labels
+
+
+def check_entry_jumps():
+    """An entry button that jumps past its scene's first frame and pages lands on the switch frame of
+    the language it serves (the table's frame numbers and the labels here must agree)."""
+    for r in nav_group("entry"):
+        frame, switch = r["frame"], SWITCH_FRAMES.get(r["scene"], {}).get(r["serves"])
+        if frame != 1 and not 3 <= frame <= 12 and frame != switch:
+            raise SystemExit(f"{NAV_TABLE}: {r['class']} jumps to Scene {r['scene']} frame {frame}, but the "
+                             f"scene's switch frame for language {r['serves']} is {switch}")
+
+
+check_entry_jumps()
+
 
 # ---- layout ------------------------------------------------------------------------------------
 BAR = [170, 8, 460, 64]          # heading bar and page title bar, top centre
@@ -666,22 +668,8 @@ def card_symbols():
     out.append("section menus: the cards in reading order, 1 at the top left (top right in Arabic)")
     for scene in (3, 4, 5, 8):
         out.append(menu_pages_symbol(scene))
-    out.append("Scene 6: the page arrows, the next page in the reading direction (to the left in Arabic)")
-    for name, ar, other in (("LangCaption_ScratchNext", ("Art_PrevPageButton", 74), ("Art_NextPageButton", 726)),
-                            ("LangCaption_ScratchBack", ("Art_NextPageButton", 726), ("Art_PrevPageButton", 74))):
-        out.append({"name": name, "frames": 3, "layers": [
-            {"frames": [1, 1], **place(ar[0], "a", x=ar[1], y=238)},
-            {"frames": [2, 3], **place(other[0], "a", x=other[1], y=238)}]})
     out.append("Scene 7: the text selector, which has nothing to draw")
     out.append({"name": "Symbol9_1952", "frames": 4})
-    out.append("Scene 6: the scratch-off pictures, 500 x 320")
-    for k, (pic, (c0, c1), decos) in enumerate(SCRATCH_PAGES, start=1):
-        out.append({"name": f"Art_ScratchPic{k}", "layers": [
-            rrect(0, 0, 500, 320, 30, linear(0, 0, 0, 320, (0, c0), (1, c1)), stroke=(5, "#FFFFFF")),
-            ellipse(110, 250, 280, 50, "#22000000"),
-            *[icon(n, box) for n, box in decos],
-            picture(pic, 140, 40, 220),
-        ]})
     return out
 
 
@@ -1172,24 +1160,12 @@ def section_scene(scene):
 
 
 def scene6():
-    layers = ["Scene 6: the scratch-off book, pages on frames 5 to 12",
-              on(6, 1, 14, place("Art_BgSection6"))]
-    for k in range(1, 9):
-        f = k + 4
-        layers.append(on(6, f, f, place(f"Art_ScratchPic{k}", x=150, y=80)))
-        layers.append(on(6, f, f, place("Art_ScratchCoverGold" if k % 2 == 0 else "Art_ScratchCoverSilver",
-                                        f"mask{k}", x=150, y=80)))
-    layers += module_root_layers(6)
-    layers.append(on(6, 1, 14, place("LangCaption_Head_S6", "sss")))
-    layers.append(on(6, 1, 14, place("LangCaption_HomeButtons", "xxx")))
-    # the magic wand in the corner under the page arrows, clear of the picture and of the stage's edge
-    layers.append(on(6, 5, 12, place("Art_RevealAllButton", "revealAllButton", x=726, y=404)))
-    layers.append(on(6, 5, 11, place("LangCaption_ScratchNext", "NEX")))
-    layers.append(on(6, 6, 12, place("LangCaption_ScratchBack", "REV")))
-    for k in range(1, 9):
-        f = k + 4
-        layers.append(on(6, f, f, place("Art_StarBurst", "aaaaa", x=400, y=238)))
-    return layers
+    # The book's pages (frames 5 to 12) come from pages/scratch.py.
+    return ["Scene 6: the scratch-off book, pages on frames 5 to 12",
+            on(6, 1, 14, place("Art_BgSection6")),
+            *module_root_layers(6),
+            on(6, 1, 14, place("LangCaption_Head_S6", "sss")),
+            on(6, 1, 14, place("LangCaption_HomeButtons", "xxx"))]
 
 
 def scene7():

@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include <QPainterPathStroker>
-
 #include "shape_geometry.h"
 
 namespace tt {
@@ -21,7 +19,9 @@ const Rect& boxOf(const GraphicDef& g) {
 struct GraphicObject::Outline {
     QPainterPath path;
     Rect bounds;
-    mutable std::optional<QPainterPath> stroke;  // made at the first hit test that needs it
+    // The stroke's area, made at the first hit test that needs it: pointer moves test the
+    // shapes under the pointer again and again, and a long line takes a while to outline.
+    mutable std::optional<QPainterPath> stroke;
 };
 
 GraphicObject::GraphicObject(const GraphicDef& def) : DisplayObject(Type::Graphic), m_def(&def) {
@@ -39,17 +39,11 @@ Rect GraphicObject::localBounds() const {
 }
 
 bool GraphicObject::hitTestLocal(Point local) const {
-    const auto* shape = std::get_if<ShapeDef>(m_def);
-    if (!shape) return boxOf(*m_def).contains(local);
-    const QPointF q(local.x, local.y);
-    if (shape->fill.kind != Fill::Kind::None && m_outline->path.contains(q)) return true;
-    if (shape->stroke.width <= 0) return false;
-    if (!m_outline->stroke) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(shape->stroke.width);
-        m_outline->stroke = stroker.createStroke(m_outline->path);
+    if (auto* shape = std::get_if<ShapeDef>(m_def)) {
+        if (!m_outline->stroke) m_outline->stroke = strokeArea(*shape, m_outline->path);
+        return shapeContains(*shape, m_outline->path, *m_outline->stroke, local);
     }
-    return m_outline->stroke->contains(q);
+    return boxOf(*m_def).contains(local);
 }
 
 }  // namespace tt

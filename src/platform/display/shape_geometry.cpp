@@ -1,5 +1,6 @@
 #include "shape_geometry.h"
 
+#include <QPainterPathStroker>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -268,6 +269,19 @@ Rect shapeBounds(const ShapeDef& shape, const QPainterPath& outline) {
     QRectF r = outline.boundingRect();
     double half = shape.stroke.width > 0 ? shape.stroke.width / 2 : 0;
     return {r.x() - half, r.y() - half, r.width() + 2 * half, r.height() + 2 * half};
+}
+
+QPainterPath strokeArea(const ShapeDef& shape, const QPainterPath& outline) {
+    if (shape.stroke.width <= 0) return {};
+    QPainterPathStroker stroker;
+    stroker.setWidth(shape.stroke.width);
+    return stroker.createStroke(outline);
+}
+
+bool shapeContains(const ShapeDef& shape, const QPainterPath& outline, const QPainterPath& stroke, Point p) {
+    QPointF q(p.x, p.y);
+    if (shape.fill.kind != Fill::Kind::None && outline.contains(q)) return true;
+    return shape.stroke.width > 0 && stroke.contains(q);
 }
 
 }  // namespace tt
