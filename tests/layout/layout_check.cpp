@@ -91,6 +91,7 @@ struct Ink {
     const DisplayObject* leaf = nullptr;
     Rect local;  // pictures and texts: where the ink lies in the leaf's own units
     Rect onStage;
+    const DisplayObject* mask = nullptr;  // the ink shows only where this draws
 };
 
 }  // namespace
@@ -164,15 +165,17 @@ struct LayoutCheck::Impl {
     }
 
     // The ink drawn by o and what it holds, leaving out the subtrees of other controls.
-    void inkOf(const DisplayObject& o, double alpha, const DisplayObject* control, std::vector<Ink>& out) {
+    void inkOf(const DisplayObject& o, double alpha, const DisplayObject* control, std::vector<Ink>& out,
+               const DisplayObject* mask = nullptr) {
         if (!drawnHere(o)) return;
+        if (auto m = o.mask()) mask = m.get();
         if (&o != control && controlSet.count(&o) && !isAncestor(control, &o) && !isAncestor(&o, control))
             return;
         alpha *= o.alpha();
         if (o.type() == DisplayObject::Type::Text) {
             const Rect local = textInk(o);
             if (!local.isEmpty() && alpha >= MinPictureAlpha)
-                out.push_back({&o, local, o.stageTransform().mapRect(local)});
+                out.push_back({&o, local, o.stageTransform().mapRect(local), mask});
         } else if (const auto* g = dynamic_cast<const GraphicObject*>(&o)) {
             if (alpha < MinPictureAlpha) return;
             Rect local;
@@ -186,16 +189,17 @@ struct LayoutCheck::Impl {
             } else {
                 local = inset(g->localBounds(), PictureInset);
             }
-            if (!local.isEmpty()) out.push_back({&o, local, o.stageTransform().mapRect(local)});
+            if (!local.isEmpty()) out.push_back({&o, local, o.stageTransform().mapRect(local), mask});
         } else if (o.type() == DisplayObject::Type::Bitmap) {
             const Rect local = o.localBounds();
             if (!local.isEmpty() && alpha >= MinPictureAlpha)
-                out.push_back({&o, local, o.stageTransform().mapRect(local)});
+                out.push_back({&o, local, o.stageTransform().mapRect(local), mask});
         }
-        for (const auto& c : o.children()) inkOf(*c, alpha, control, out);
+        for (const auto& c : o.children()) inkOf(*c, alpha, control, out, mask);
     }
 
     bool inkAt(const Ink& ink, Point p) const {
+        if (ink.mask && !ink.mask->hitTestLocal(ink.mask->stageToLocal(p))) return false;
         const Point local = ink.leaf->stageToLocal(p);
         if (const auto* g = dynamic_cast<const GraphicObject*>(ink.leaf)) {
             if (std::holds_alternative<ShapeDef>(g->graphic())) return g->hitTestLocal(local);
@@ -228,6 +232,23 @@ struct LayoutCheck::Impl {
         return r;
     }
 
+    // True when what takes a tap at p within o is an outline (a shape with a stroke and no fill): a
+    // frame drawn over a picture's edge, which hides the picture under it.
+    static bool outlineAt(const DisplayObject& o, Point p) {
+        const auto& kids = o.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            const DisplayObject& c = **it;
+            if (!c.visible() || !c.mouseEnabled() || c.isMaskOfSomething()) continue;
+            if (!c.hitTestLocal(c.stageToLocal(p))) continue;
+            if (const auto* g = dynamic_cast<const GraphicObject*>(&c)) {
+                const auto* s = std::get_if<ShapeDef>(&g->graphic());
+                return s && fillAlpha(s->fill) == 0 && s->stroke.width > 0;
+            }
+            return c.type() == DisplayObject::Type::Clip && outlineAt(c, p);
+        }
+        return false;
+    }
+
     // The control that a tap at p reaches, through the stage's own hit test; null for none.
     const DisplayObject* reachedAt(Point p, const DisplayObject** target) const {
         const DisplayObject* t = stage->hitTest(p);
@@ -243,10 +264,11 @@ struct LayoutCheck::Impl {
     std::vector<Ink> pictureOf(const DisplayObject& control, const DisplayObject*& holder) {
         std::vector<Ink> ink;
         holder = &control;
-        inkOf(control, alphaAbove(control), &control, ink);
+        inkOf(control, alphaAbove(control), &control, ink, maskAbove(control));
         if (ink.empty() && control.parent() && control.parent() != root) {
             holder = control.parent();
-            inkOf(*control.parent(), alphaAbove(*control.parent()), &control, ink);
+            inkOf(*control.parent(), alphaAbove(*control.parent()), &control, ink,
+                  maskAbove(*control.parent()));
         }
         return ink;
     }
@@ -275,6 +297,12 @@ struct LayoutCheck::Impl {
             for (double dx : {-Overhang, 0.0, Overhang})
                 if (shape.hitTestLocal(shape.stageToLocal({p.x + dx, p.y + dy}))) return true;
         return false;
+    }
+
+    static const DisplayObject* maskAbove(const DisplayObject& o) {
+        for (const DisplayObject* p = o.parent(); p; p = p->parent())
+            if (auto m = p->mask()) return m.get();
+        return nullptr;
     }
 
     static double alphaAbove(const DisplayObject& o) {
@@ -331,7 +359,7 @@ struct LayoutCheck::Impl {
                     const DisplayObject* owner = reachedAt(p, &target);
                     if (owner && related(owner, &control)) {
                         reached = true;
-                    } else if (!owner && deepInk(i, p)) {
+                    } else if (!owner && deepInk(i, p) && !(target && outlineAt(*target, p))) {
                         blocked = blocked.united({x - Step / 2, y - Step / 2, Step, Step});
                         if (!blocker) blocker = target;
                     }

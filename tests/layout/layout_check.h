@@ -31,14 +31,16 @@ struct LayoutFault {
 //             lies inside the panel;
 //   hit       every control's hit area covers its drawn picture (strokes may overhang it by a
 //             few units; faint halos and shadows are no part of the picture);
-//   covered   no object that does nothing is drawn over a control's picture, taking its taps,
-//             and nothing the device draws over the stage (the advert banner) lies on it;
+//   covered   no object that does nothing is drawn over a control's picture, taking its taps
+//             (an outline framing it hides what lies under it, and is let be), and nothing the
+//             device draws over the stage (the advert banner) lies on it;
 //   size      every control's hit area is at least about 60 units each way;
 //   overlap   no two controls' hit areas overlap;
 //   dead      everything drawn as a plain button does something.
 // A control is an object that handles a press, a release or a click, or a plain button that
-// sounds when pressed. Its picture is what it draws; a hit target that draws nothing (the
-// invisible `a` of a navigation button) takes the picture that its parent draws around it.
+// sounds when pressed. Its picture is what it draws (where a mask lets it show); a hit target that
+// draws nothing (the invisible `a` of a navigation button) takes the picture that its parent draws
+// around it. A control that no tap reaches at all (under a panel) is no control of that screen.
 class LayoutCheck {
 public:
     // exempt(rule, control): true where a rule plainly does not fit that kind of control.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/colouring_page.h"
 #include "activities/find_game.h"
 #include "activities/instrument_keyboard.h"
 #include "activities/shape_puzzle.h"
@@ -38,18 +37,15 @@ bool within(const DisplayObject& o) {
 
 // Where a rule plainly does not fit a kind of control.
 bool appExemption(const std::string& rule, const DisplayObject& control) {
-    // A keyboard's black keys lie on its white keys by design (the key on top takes the tap), and
-    // the 17 keys of the big piano share the stage's width, so they are narrower than 60 units.
-    if (within<InstrumentKeyboard>(control)) return rule == "overlap" || rule == "size";
+    // The 17 keys of the big piano share the stage's width, so they are narrower than 60 units
+    // (each is 44 wide and 276 tall).
+    if (within<InstrumentKeyboard>(control)) return rule == "size";
     // Puzzle pieces are dragged over one another and over their shadows, and the success show
     // covers the solved puzzle while it plays.
     if (within<ShapePuzzle>(control)) return rule == "overlap" || rule == "covered";
     // The things to find hide behind and among the picture's own objects: a child finds them by
     // the part that peeks out.
     if (within<FindGame>(control)) return rule == "covered" || rule == "panel";
-    // The regions of a colouring picture are layered (a petal under the flower's centre): the
-    // region on top takes the tap, as the child sees it.
-    if (within<ColouringPage>(control)) return rule == "overlap" || rule == "hit" || rule == "covered";
     return false;
 }
 
