@@ -555,33 +555,40 @@ def page_card_symbol(name, section, pic, caption):
     ]}
 
 
-def badge_layers(n):
-    """A round number badge over the card's top left corner, reaching 6 units past the card."""
-    return [ellipse(-4, -2, 42, 42, "#E0A000"),
-            ellipse(-4, -4, 42, 42, radial(8, 4, 30, (0, "#FFE9A0"), (1, "#FFC23C")), stroke=(3, "#FFFFFF")),
-            text(str(n), [-4, 0, 42, 32] if n < 10 else [-4, 2, 42, 32], "en", 22 if n < 10 else 17, "#5A3A00")]
+def badge_layers(n, x):
+    """A round number badge over a top corner of the card, its left edge at x, reaching 6 units
+    above the card."""
+    return [ellipse(x, -2, 42, 42, "#E0A000"),
+            ellipse(x, -4, 42, 42, radial(x + 12, 4, 30, (0, "#FFE9A0"), (1, "#FFC23C")), stroke=(3, "#FFFFFF")),
+            text(str(n), [x, 0, 42, 32] if n < 10 else [x, 2, 42, 32], "en", 22 if n < 10 else 17, "#5A3A00")]
+
+
+# The badge's left edge in each language: over the card's top right corner in Arabic (where its
+# reading starts), top left in English and French; 1.5 units past the card's side at most.
+BADGE_X = (CARD_W - 41, -1, -1)
 
 
 def page_button_symbols():
     out = ["page buttons: a numbered badge over the card that the menu draws beneath"]
     for n in range(1, 11):
-        out.append({"name": f"Art_PageBadge{n}", "layers": badge_layers(n)})
+        out.append({"name": f"LangCaption_PageBadge{n}", "frames": 3,
+                    "layers": [{"frames": [k + 1, k + 1], **layer} for k in range(3) for layer in badge_layers(n, BADGE_X[k])]})
     # The card, its badge and its shadow.
     out.append({"name": "Art_PageHit", "kind": "button",
                 "up": [rect(0, 0, CARD_W, CARD_H, INVISIBLE)],
                 "down": [rrect(0, 0, CARD_W, CARD_H, 22, PRESSED)],
-                "hit": [rect(-6, -6, CARD_W + 6, CARD_H + 12, INVISIBLE)]})
-    out.append({"name": "Art_PageHitClip", "layers": [rect(-6, -6, CARD_W + 6, CARD_H + 12, INVISIBLE)]})
+                "hit": [rect(-3, -6, CARD_W + 6, CARD_H + 12, INVISIBLE)]})
+    out.append({"name": "Art_PageHitClip", "layers": [rect(-3, -6, CARD_W + 6, CARD_H + 12, INVISIBLE)]})
     for n, cls in enumerate(PAGE_BUTTONS_STOP, start=1):
-        out.append({"name": cls, "layers": [place(f"Art_PageBadge{n}"), place("Art_PageHit", "a")]})
+        out.append({"name": cls, "layers": [place(f"LangCaption_PageBadge{n}"), place("Art_PageHit", "a")]})
     for n, cls in enumerate(PAGE_BUTTONS_PLAY, start=1):
         out.append({"name": cls, "frames": 24, "layers": [
-            place(f"Art_PageBadge{n}", x=0, y=0,
+            place(f"LangCaption_PageBadge{n}", x=0, y=0,
                   keys=[{"frame": 1, "y": 0}, {"frame": 12, "y": -6}, {"frame": 24, "y": 0}]),
             place("Art_PageHit", "a")]})
     for frame, cls in SONG_PAGE_BUTTONS.items():
         hit = "Art_PageHitClip" if SONG_PAGE_BUTTON_HIT[frame] == "clip" else "Art_PageHit"
-        out.append({"name": cls, "layers": [place(f"Art_PageBadge{frame - 2}"), place(hit, "a")]})
+        out.append({"name": cls, "layers": [place(f"LangCaption_PageBadge{frame - 2}"), place(hit, "a")]})
 
     out.append("reading pages: a row of numbered round buttons")
     s = SECTIONS[7]
