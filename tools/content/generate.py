@@ -411,9 +411,10 @@ def bar_caption(name, texts, fill, stroke, colour, size=30):
 def card_caption(name, label, colour):
     """A menu card's label under its picture. A long label takes a smaller size, so that a word
     keeps clear of the card's edges and two lines keep clear of its bottom."""
-    latin = 24 if max(len(t) for t in label[1:]) <= 9 else 20
-    arabic = 24 if len(label[0]) <= 9 else 20
-    return caption_symbol(name, label, [8, 0, CARD_W - 16, 72], latin, colour, ar_size=arabic)
+    box = [8, 0, CARD_W - 16, 72]
+    return {"name": name, "frames": 3, "layers": [
+        {"frames": [k, k], **text(words, box, lang, 24 if len(words) <= 9 else 20, colour)}
+        for k, (lang, words) in enumerate(zip(LANGS, label), start=1)]}
 
 
 def heading_caption(section):
