@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "activities/reveal_clip.h"
+#include "activities/scratch_reveal_clip.h"
 #include "activities/scratch_reveal.h"
 #include "content/lang_caption.h"
 #include "content/resting_clip.h"

@@ -1,4 +1,4 @@
-#include "activities/reveal_clip.h"
+#include "activities/scratch_reveal_clip.h"
 
 #include <string>
 
