@@ -46,7 +46,7 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerSongPlayers(registry);
     registerRestingClips(registry);
     registerLangCaptions(registry);
-    registerRevealClips(registry);
+    registerScratchRevealClips(registry);
 }
 
 }  // namespace tt
