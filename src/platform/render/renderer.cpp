@@ -401,16 +401,30 @@ struct Renderer::Impl {
         kept.frame = frame;
 
         QImage masked;
+        QPoint at = drawRect.topLeft();
         if (const auto m = o.mask()) {
-            masked = *image;
-            QImage cut(drawRect.size(), QImage::Format_ARGB32_Premultiplied);
+            // Only the part that the target's clip lets through is cut out: after a stroke the
+            // window draws just the stroke's area.
+            QRect part = drawRect;
+            bool invertible = false;
+            const QTransform fromPainter = t.base.inverted(&invertible);
+            if (t.painter->hasClipping() && invertible) {
+                const QRectF clip = (t.painter->transform() * fromPainter).mapRect(t.painter->clipBoundingRect());
+                part &= clip.toAlignedRect().adjusted(-1, -1, 1, 1);
+            }
+            if (part.isEmpty()) {
+                record(o, "mask", drawRect);
+                return;
+            }
+            masked = image->copy(part.translated(-drawRect.topLeft()));
+            QImage cut(part.size(), QImage::Format_ARGB32_Premultiplied);
             cut.fill(Qt::transparent);
             {
                 QPainter mp(&cut);
                 setHints(mp);
                 const QTransform parent = m->parent() ? toQ(m->parent()->stageTransform()) : QTransform();
-                drawObject(Target{&mp, QTransform::fromTranslate(-drawRect.x(), -drawRect.y()), drawRect}, *m,
-                           parent * stageToDevice, 1, true);
+                drawObject(Target{&mp, QTransform::fromTranslate(-part.x(), -part.y()), part}, *m, parent * stageToDevice,
+                           1, true);
             }
             QPainter cp(&masked);
             cp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -418,11 +432,12 @@ struct Renderer::Impl {
             cp.end();
             record(o, "mask", drawRect);
             image = &masked;
+            at = part.topLeft();
         }
         QPainter& p = *t.painter;
         p.setTransform(t.base);
         p.setOpacity(alpha);
-        p.drawImage(drawRect.topLeft(), *image);
+        p.drawImage(at, *image);
     }
 
     static void setHints(QPainter& p) {
