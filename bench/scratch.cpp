@@ -107,9 +107,10 @@ void BM_MoveIncremental(benchmark::State& state) {
 // surface refilled and erased through it; the path stays N segments long.
 void BM_MoveFullRedraw(benchmark::State& state) {
     tt::QImageSurfaceFactory surfaces;
-    auto drawn = surfaces.create(tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::Clear);
-    auto erasable =
-        surfaces.create(tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::Opaque);
+    auto drawn = surfaces.create(tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::SurfaceSide,
+                                 tt::ScratchReveal::Clear);
+    auto erasable = surfaces.create(tt::ScratchReveal::SurfaceSide, tt::ScratchReveal::SurfaceSide,
+                                    tt::ScratchReveal::Opaque);
     tt::VectorPath path;
     path.thickness = 50;
     path.color = tt::ScratchReveal::EraserColour;
@@ -134,7 +135,8 @@ void BM_MoveAndDraw(benchmark::State& state) {
     g.surfaces.setResolution(scale);
     g.game->setUpPage(1);
     tt::Renderer renderer;
-    QImage screen(static_cast<int>(800 * scale), static_cast<int>(480 * scale), QImage::Format_ARGB32_Premultiplied);
+    QImage screen(static_cast<int>(800 * scale), static_cast<int>(480 * scale),
+                  QImage::Format_ARGB32_Premultiplied);
     screen.fill(Qt::white);
     const QTransform toDevice = QTransform::fromScale(scale, scale);
     {
@@ -149,7 +151,8 @@ void BM_MoveAndDraw(benchmark::State& state) {
         g.game->maskMove(move);
         QPainter p(&screen);
         if (const auto area = g.stage->redrawArea())
-            p.setClipRect(toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height)).toAlignedRect());
+            p.setClipRect(
+                toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height)).toAlignedRect());
         renderer.render(p, *g.stage, toDevice);
         g.stage->clearRedraw();
     }

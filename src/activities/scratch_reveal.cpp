@@ -27,9 +27,7 @@ Rect segmentArea(Point from, Point to, double thickness) {
     return {x0, y0, std::max(from.x, to.x) + reach - x0, std::max(from.y, to.y) + reach - y0};
 }
 
-bool onStage(Point p) {
-    return p.x >= 0 && p.y >= 0 && p.x < Stage::Width && p.y < Stage::Height;
-}
+bool onStage(Point p) { return p.x >= 0 && p.y >= 0 && p.x < Stage::Width && p.y < Stage::Height; }
 
 }  // namespace
 
@@ -53,10 +51,12 @@ void ScratchReveal::listenForTaps(int page) {
         all->on(EventType::Click, "fl_MouseClickHandler", [this](PointerEvent&) { fl_MouseClickHandler(); });
     if (page < LastPage)
         if (DisplayObject* next = r.child("NEX"))
-            next->on(EventType::Click, "fl_MouseClickHandler_2", [this](PointerEvent&) { fl_MouseClickHandler_2(); });
+            next->on(EventType::Click, "fl_MouseClickHandler_2",
+                     [this](PointerEvent&) { fl_MouseClickHandler_2(); });
     if (page > FirstPage)
         if (DisplayObject* prev = r.child("REV"))
-            prev->on(EventType::Click, "fl_MouseClickHandler_3", [this](PointerEvent&) { fl_MouseClickHandler_3(); });
+            prev->on(EventType::Click, "fl_MouseClickHandler_3",
+                     [this](PointerEvent&) { fl_MouseClickHandler_3(); });
 }
 
 void ScratchReveal::setUpFirstPage() {

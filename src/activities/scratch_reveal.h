@@ -66,8 +66,8 @@ private:
     std::shared_ptr<Bitmap> m_erasable;  // on the root, masking the cover; never drawn by itself
     std::shared_ptr<Surface> m_drawn;    // the eraser path drawn since the last clear
     std::weak_ptr<DisplayObject> m_cover;
-    VectorPath m_eraser;                 // the eraser's stroke, holding the segment being drawn
-    Point m_pen;                         // stage units: where the next segment starts
+    VectorPath m_eraser;  // the eraser's stroke, holding the segment being drawn
+    Point m_pen;          // stage units: where the next segment starts
     std::bitset<MaxCells> m_cells;
 };
 

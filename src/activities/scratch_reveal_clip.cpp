@@ -11,9 +11,9 @@ namespace tt {
 namespace {
 
 constexpr ScratchRevealClipRow kRows[] = {
-    {"Symbol26__1905", "q"},   {"Symbol10_1919", "q2"},  {"Symbol22_1923", "q3"},
-    {"Symbol19_1927", "q4"},   {"Symbol23_1931", "q5"},  {"Symbol14_1935", "q6"},
-    {"Symbol15_1939", "q7"},   {"Symbol1k_1943", "q8"},  {"Symbol47__1945", "a00"},
+    {"Symbol26__1905", "q"},         {"Symbol10_1919", "q2"}, {"Symbol22_1923", "q3"},
+    {"Symbol19_1927", "q4"},         {"Symbol23_1931", "q5"}, {"Symbol14_1935", "q6"},
+    {"Symbol15_1939", "q7"},         {"Symbol1k_1943", "q8"}, {"Symbol47__1945", "a00"},
     {"Symbol47copy13_1907", "a000"},
 };
 

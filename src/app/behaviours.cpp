@@ -3,11 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "activities/scratch_reveal_clip.h"
+#include "activities/colouring_page.h"
+#include "activities/find_game.h"
+#include "activities/instrument_keyboard.h"
 #include "activities/scratch_reveal.h"
+#include "activities/scratch_reveal_clip.h"
+#include "activities/shape_puzzle.h"
+#include "content/exclusive_player.h"
 #include "content/lang_caption.h"
+#include "content/page_starter.h"
 #include "content/resting_clip.h"
-#include "content/song_player.h"
+#include "content/self_contained_clip.h"
+#include "content/trigger_button.h"
 #include "platform/display/clip.h"
 #include "shell/exit_panel.h"
 #include "shell/root_timeline.h"
@@ -43,10 +50,17 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerShellBehaviours(registry);
     attachScratchReveal(registry);
     registerExitPanelBehaviour(registry);
-    registerSongPlayers(registry);
+    registerExclusivePlayers(registry);
+    registerInstrumentKeyboards(registry);
     registerRestingClips(registry);
+    registerTriggerButtons(registry);
+    registerSelfContainedClips(registry);
+    registerPageStarters(registry);
     registerLangCaptions(registry);
+    registerShapePuzzles(registry);
+    registerFindGames(registry);
     registerScratchRevealClips(registry);
+    registerColouringPage(registry);
 }
 
 }  // namespace tt

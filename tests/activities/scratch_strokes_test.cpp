@@ -36,8 +36,6 @@ symbols:
     frames: 3
 )";
 
-
-
 // A press, a run of moves as a finger makes them (short steps that turn gently, now and then a
 // long fast one), a release.
 std::vector<Point> fingerStroke(std::mt19937& rng) {
@@ -59,10 +57,10 @@ std::vector<Point> fingerStroke(std::mt19937& rng) {
 // How far one surface's alpha is from another's: per pixel, and per pixel against the range of
 // the other's 3 x 3 neighbourhood (what an edge moved by less than a pixel can change).
 struct Difference {
-    int worst = 0;        // largest alpha difference of a pixel
-    int worstMoved = 0;   // largest distance of a pixel's alpha from its neighbourhood's range
-    long edgePixels = 0;  // pixels of the reference that are partly transparent
-    long over16 = 0;      // pixels that differ by more than 16
+    int worst = 0;           // largest alpha difference of a pixel
+    int worstMoved = 0;      // largest distance of a pixel's alpha from its neighbourhood's range
+    long edgePixels = 0;     // pixels of the reference that are partly transparent
+    long over16 = 0;         // pixels that differ by more than 16
     double meanOnEdges = 0;  // mean difference over the pixels that either surface has partly transparent
 };
 
@@ -78,7 +76,8 @@ Difference compare(const QImageSurface& got, const QImageSurface& want) {
             int lo = 255, hi = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
-                    const int v = qAlpha(b.pixel(std::clamp(x + dx, 0, b.width() - 1), std::clamp(y + dy, 0, b.height() - 1)));
+                    const int v = qAlpha(
+                        b.pixel(std::clamp(x + dx, 0, b.width() - 1), std::clamp(y + dy, 0, b.height() - 1)));
                     lo = std::min(lo, v);
                     hi = std::max(hi, v);
                 }
@@ -143,8 +142,9 @@ TEST_P(ScratchStrokes, IncrementalMaskEqualsTheWholePathRedrawn) {
     want->drawSurface(*drawn, BlendMode::Erase);
 
     const Difference d = compare(*got, static_cast<const QImageSurface&>(*want));
-    SCOPED_TRACE(::testing::Message() << "worst " << d.worst << ", moved " << d.worstMoved << ", edge pixels "
-                                      << d.edgePixels << ", over 16: " << d.over16 << ", mean on edges " << d.meanOnEdges);
+    SCOPED_TRACE(::testing::Message()
+                 << "worst " << d.worst << ", moved " << d.worstMoved << ", edge pixels " << d.edgePixels
+                 << ", over 16: " << d.over16 << ", mean on edges " << d.meanOnEdges);
     EXPECT_GT(d.edgePixels, 1000) << "the strokes drew nothing";
     // A segment drawn alone shares its edge pixels with its neighbours differently from one
     // stroke of the whole path (well under half a pixel's coverage), so edge pixels differ a

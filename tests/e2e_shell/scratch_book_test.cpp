@@ -88,7 +88,8 @@ protected:
 
 bool samePixel(const QImage& a, const QImage& b, int x, int y) {
     const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-    return std::abs(qRed(p) - qRed(q)) <= 8 && std::abs(qGreen(p) - qGreen(q)) <= 8 && std::abs(qBlue(p) - qBlue(q)) <= 8;
+    return std::abs(qRed(p) - qRed(q)) <= 8 && std::abs(qGreen(p) - qGreen(q)) <= 8 &&
+           std::abs(qBlue(p) - qBlue(q)) <= 8;
 }
 
 bool sameImage(const QImage& a, const QImage& b) {
@@ -291,9 +292,9 @@ struct Surprise {
 // started again, the page being past half).
 TEST_F(ScratchBook, EverySurpriseAnswersItsTap) {
     const Surprise surprises[] = {
-        {1, "q", "surprise_parrot"},     {2, "q2", "surprise_butterfly"}, {3, "q3", "surprise_astronaut"},
-        {4, "q4", "surprise_octopus"},   {4, "a00", "surprise_fish"},     {5, "q5", "surprise_clown"},
-        {6, "q6", "surprise_penguin"},   {7, "q7", "surprise_maracas"},   {8, "q8", "surprise_owl"},
+        {1, "q", "surprise_parrot"},   {2, "q2", "surprise_butterfly"}, {3, "q3", "surprise_astronaut"},
+        {4, "q4", "surprise_octopus"}, {4, "a00", "surprise_fish"},     {5, "q5", "surprise_clown"},
+        {6, "q6", "surprise_penguin"}, {7, "q7", "surprise_maracas"},   {8, "q8", "surprise_owl"},
         {8, "a000", "surprise_star"},
     };
     openBook();
@@ -332,7 +333,8 @@ TEST_F(ScratchBook, EveryPageInEveryLanguage) {
         send(std::string("tap ") + entries[language - 1]);
         send("tick 24");
         for (int page = 1; page <= 8; ++page) {
-            ASSERT_EQ(DriverSession::valueAt(send("state"), "absFrame"), std::to_string(339 + page)) << language;
+            ASSERT_EQ(DriverSession::valueAt(send("state"), "absFrame"), std::to_string(339 + page))
+                << language;
             send("press 400 250");
             for (const Cell& c : distinctCells(82)) send("move " + at(c));
             send("release " + at(distinctCells(82).back()));

@@ -151,8 +151,8 @@ symbols:
     drawn.drawPath(path);
     erasable->fill(0xFFFFFFFF);
     erasable->drawSurface(drawn, BlendMode::Erase);
-    EXPECT_EQ(s.frame(), (Lines{"shape picture 0,0 800x480", "cached cover -1,-1 802x482", "bitmap erasable 0,0 800x800",
-                                "mask cover -1,-1 802x482"}));
+    EXPECT_EQ(s.frame(), (Lines{"shape picture 0,0 800x480", "cached cover -1,-1 802x482",
+                                "bitmap erasable 0,0 800x800", "mask cover -1,-1 802x482"}));
     const QImage img = s.renderer.renderImage(s.harness->stage, 1);
     EXPECT_EQ(img.pixel(200, 100) | 0xFF000000u, qRgb(0, 0xAA, 0));
     EXPECT_EQ(img.pixel(200, 200) | 0xFF000000u, qRgb(0x88, 0x88, 0x88));
@@ -202,7 +202,8 @@ symbols:
                 if (part.pixel(x, y) != want) ++wrong;
             }
         EXPECT_EQ(wrong, 0) << "scale " << scale;
-        EXPECT_EQ(whole.pixel(QPoint(285, 230) * scale) | 0xFF000000u, qRgb(0, 0xAA, 0)) << "the stroke shows the picture";
+        EXPECT_EQ(whole.pixel(QPoint(285, 230) * scale) | 0xFF000000u, qRgb(0, 0xAA, 0))
+            << "the stroke shows the picture";
         s.harness->root().removeChild(bitmap.get());
     }
 }

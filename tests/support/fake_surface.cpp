@@ -72,16 +72,20 @@ void FakeSurface::drawSurface(const Surface& source, BlendMode mode) {
 
 FakeSurface::Span FakeSurface::spanOf(const Rect& area) const {
     if (!(area.width > 0 && area.height > 0)) return {0, 0, 0, 0};
-    auto clampTo = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
+    auto clampTo = [](double v, int hi) {
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi)));
+    };
     return {clampTo(std::floor(area.x), m_width), clampTo(std::floor(area.y), m_height),
-            clampTo(std::ceil(area.x + area.width), m_width), clampTo(std::ceil(area.y + area.height), m_height)};
+            clampTo(std::ceil(area.x + area.width), m_width),
+            clampTo(std::ceil(area.y + area.height), m_height)};
 }
 
 void FakeSurface::fillRect(const Rect& area, Argb color) {
     const Span s = spanOf(area);
     for (int y = s.y0; y < s.y1; ++y)
         for (int x = s.x0; x < s.x1; ++x)
-            m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = color;
+            m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                     static_cast<std::size_t>(x)] = color;
     ++m_revision;
 }
 

@@ -968,6 +968,9 @@ struct ContentLoader::Impl {
                 errorAt(s.file, found->line, "'" + s.name + "' needs its child '" + needed.name + "' to be a clip, not " +
                                                  (isButton ? "a button" : "a graphic"));
         }
+        for (const auto& label : e->requiredLabels)
+            if (!s.labels.count(label))
+                errorAt(s.file, s.line, "'" + s.name + "' needs a frame labelled '" + label + "'");
     }
 
     // A symbol that contains itself would be built without end.

@@ -59,6 +59,16 @@ public:
     void pointerEnter(Point p);
     Point pointer() const { return m_pointer; }
     bool pointerInside() const { return m_pointerInside; }
+    // Touch points other than the pointer (further fingers), by id. Such a finger presses and
+    // releases the plain buttons it touches, as the pointer does: down look while held, the
+    // button's sound on the press, and the button's own press, release and click listeners (the
+    // click when it lifts over the same button). It reaches nothing else: not the button's
+    // ancestors, no whole-stage listener, no drag, no object that is not a plain button.
+    // touchCancel lets the finger's button up without a release.
+    DisplayObject* touchPress(int id, Point p);  // the button pressed, or null
+    void touchMove(int id, Point p);
+    DisplayObject* touchRelease(int id, Point p);  // the button clicked, or null
+    void touchCancel(int id);
     // Returns true when a listener cancelled the key's default action.
     bool keyDown(KeyEvent e);
 
@@ -85,7 +95,10 @@ public:
     void requestRedraw() { m_needsRedraw = m_redrawAll = true; }
     void requestRedraw(const Rect& area);
     std::optional<Rect> redrawArea() const;  // nothing: the whole stage
-    void clearRedraw() { m_needsRedraw = m_redrawAll = false; m_redrawArea = {}; }
+    void clearRedraw() {
+        m_needsRedraw = m_redrawAll = false;
+        m_redrawArea = {};
+    }
     // Input handlers ask for the screen to be drawn straight after the event being handled, not at
     // the next frame; the host takes the request once the event has been delivered.
     void redrawAfterEvent() { m_redrawAfterEvent = true; }

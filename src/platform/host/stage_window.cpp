@@ -38,9 +38,11 @@ void StageWindow::paintAfterInput() {
     if (!m_stage.takeRedrawAfterEvent() || !needsPaint()) return;
     const std::optional<Rect> area = m_stage.redrawArea();
     if (area && m_renderer.overlaysRevision() == m_paintedOverlays) {
-        const QRectF device = letterbox().stageToDevice().mapRect(QRectF(area->x, area->y, area->width, area->height));
+        const QRectF device =
+            letterbox().stageToDevice().mapRect(QRectF(area->x, area->y, area->width, area->height));
         const double ratio = devicePixelRatio();
-        update(QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
+        update(
+            QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
     } else {
         update();
     }
@@ -89,12 +91,30 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void StageWindow::touchEvent(QTouchEvent* e) {
-    // Only the primary point is the pointer; taking the event stops the synthesized mouse.
+    // The primary point is the pointer; every other finger presses and releases the plain buttons
+    // it touches (keys and pads) and nothing else. Taking the event stops the synthesized mouse.
     e->accept();
     for (const QEventPoint& point : e->points()) {
-        const bool primary = m_touchId < 0 ? e->type() == QEvent::TouchBegin : point.id() == m_touchId;
-        if (!primary) continue;
+        const bool primary = m_touchId < 0
+                                 ? e->type() == QEvent::TouchBegin && point.state() == QEventPoint::Pressed
+                                 : point.id() == m_touchId;
         const Point at = toStage(point.position());
+        if (!primary) {
+            switch (point.state()) {
+                case QEventPoint::Pressed:
+                    m_pointer.touchPress(point.id(), at);
+                    break;
+                case QEventPoint::Updated:
+                    m_pointer.touchMove(point.id(), at);
+                    break;
+                case QEventPoint::Released:
+                    m_pointer.touchRelease(point.id(), at);
+                    break;
+                default:
+                    break;
+            }
+            continue;
+        }
         switch (point.state()) {
             case QEventPoint::Pressed:
                 m_touchId = point.id();
@@ -107,11 +127,13 @@ void StageWindow::touchEvent(QTouchEvent* e) {
                 break;
             default: break;
         }
-        break;
     }
-    if (e->type() == QEvent::TouchCancel && m_touchId >= 0) {
-        m_touchId = -1;
-        m_pointer.leaveWindow();
+    if (e->type() == QEvent::TouchCancel) {
+        m_pointer.cancelTouches();
+        if (m_touchId >= 0) {
+            m_touchId = -1;
+            m_pointer.leaveWindow();
+        }
     }
     paintAfterInput();
 }

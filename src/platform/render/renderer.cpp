@@ -403,28 +403,34 @@ struct Renderer::Impl {
         QImage masked;
         QPoint at = drawRect.topLeft();
         if (const auto m = o.mask()) {
-            // Only the part that the target's clip lets through is cut out: after a stroke the
-            // window draws just the stroke's area.
-            QRect part = drawRect;
+            // Only the part of the layer that shows is cut: inside the target, inside the painter's
+            // clip (after a stroke the window draws just the stroke's area) and, for a mask without
+            // a pose of its own, inside the mask's bounds (with a pixel for smoothing).
+            QRect part = drawRect & t.area;
+            if (!m->pose()) {
+                const QRectF maskBounds = stageToDevice.mapRect(toQ(m->boundsOnStage()));
+                part &= maskBounds.toAlignedRect().adjusted(-2, -2, 2, 2);
+            }
             bool invertible = false;
             const QTransform fromPainter = t.base.inverted(&invertible);
             if (t.painter->hasClipping() && invertible) {
-                const QRectF clip = (t.painter->transform() * fromPainter).mapRect(t.painter->clipBoundingRect());
+                const QRectF clip =
+                    (t.painter->transform() * fromPainter).mapRect(t.painter->clipBoundingRect());
                 part &= clip.toAlignedRect().adjusted(-1, -1, 1, 1);
             }
             if (part.isEmpty()) {
                 record(o, "mask", drawRect);
                 return;
             }
-            masked = image->copy(part.translated(-drawRect.topLeft()));
+            masked = part == drawRect ? *image : image->copy(part.translated(-drawRect.topLeft()));
             QImage cut(part.size(), QImage::Format_ARGB32_Premultiplied);
             cut.fill(Qt::transparent);
             {
                 QPainter mp(&cut);
                 setHints(mp);
                 const QTransform parent = m->parent() ? toQ(m->parent()->stageTransform()) : QTransform();
-                drawObject(Target{&mp, QTransform::fromTranslate(-part.x(), -part.y()), part}, *m, parent * stageToDevice,
-                           1, true);
+                drawObject(Target{&mp, QTransform::fromTranslate(-part.x(), -part.y()), part}, *m,
+                           parent * stageToDevice, 1, true);
             }
             QPainter cp(&masked);
             cp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -479,7 +485,8 @@ void Renderer::render(QPainter& painter, const Stage& stage, const QTransform& s
     Impl::setHints(painter);
     painter.setTransform(stageToDevice * base);
     painter.fillRect(QRectF(0, 0, Stage::Width, Stage::Height), Qt::white);
-    painter.setClipRect(QRectF(0, 0, Stage::Width, Stage::Height), Qt::IntersectClip);  // within any clip of the caller
+    painter.setClipRect(QRectF(0, 0, Stage::Width, Stage::Height),
+                        Qt::IntersectClip);  // within any clip of the caller
     if (root) d.drawObject(Impl::Target{&painter, base, deviceArea}, *root, stageToDevice, 1);
     for (Overlay* overlay : m_overlays) {
         painter.setTransform(stageToDevice * base);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <functional>
 
 #include "platform/display/behaviour.h"
@@ -16,27 +16,12 @@
 #include "platform/render/qimage_surface.h"
 #include "platform/render/renderer.h"
 #include "support/stage_harness.h"
+#include "wait_for.h"
 
 namespace tt {
 namespace {
 
 using test::StageHarness;
-
-// Runs the real event loop (which sleeps when idle, as the app's does) for ms milliseconds, or
-// until `done` holds; QTest's own waits never let the loop sleep, so the display loop would not
-// see them.
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-void pause(int ms) { waitFor([] { return false; }, ms); }
 
 // A red pad that counts its clicks, on a light stage.
 const char* const PadScene = R"(
@@ -205,7 +190,9 @@ TEST_F(WindowFixture, InputRedrawsAtOnceAndOnlyWhatChanged) {
     EXPECT_FALSE(w.needsPaint());
 
     const QImage shot = w.screen()->grabWindow(w.winId()).toImage();
-    auto device = [&](double x, double y) { return (w.letterbox().stageToDevice().map(QPointF(x, y))).toPoint(); };
+    auto device = [&](double x, double y) {
+        return (w.letterbox().stageToDevice().map(QPointF(x, y))).toPoint();
+    };
     EXPECT_EQ(shot.pixelColor(device(600, 300)), QColor(0, 0, 255));
     EXPECT_EQ(shot.pixelColor(device(20, 20)), QColor(0, 255, 0));
     EXPECT_EQ(shot.pixelColor(device(400, 100)), QColor(0, 255, 0));
