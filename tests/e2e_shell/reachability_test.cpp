@@ -56,6 +56,9 @@ std::vector<std::string> pageButtons() {
     return out;
 }
 
+// Root children that move within a section and take the tap themselves: the scratch book's arrows.
+const char* pageArrows[] = {"NEX", "REV"};
+
 const char* languageButton(int language) {
     for (const NavButtonRow& r : navButtonRows())
         if (r.language == language) return r.className;
@@ -115,7 +118,7 @@ public:
         if (!ok("tap " + entry + "/a")) return -1;
         m_driver.send("tick 24");  // the section may open with a wait panel that takes taps while it plays
         for (const auto& step : road) {
-            if (!ok("tap " + step + "/a")) return -1;
+            if (!ok("tap " + step)) return -1;
             settle();
         }
         return frame();
@@ -146,7 +149,10 @@ public:
             }
             std::vector<std::string> candidates;
             for (const std::string& cls : pageButtons())
-                for (const auto& p : present(cls)) candidates.push_back(p);
+                for (const auto& p : present(cls)) candidates.push_back(p + "/a");
+            for (const char* name : pageArrows)
+                if (DriverSession::valueAt(m_driver.send(std::string("get ") + name), "visible") == "true")
+                    candidates.push_back(name);
             bool onScreen = true;
             for (const auto& c : candidates) {
                 if (!onScreen) {
@@ -157,7 +163,7 @@ public:
                     }
                     onScreen = true;
                 }
-                ok("tap " + c + "/a");
+                ok("tap " + c);
                 settle();
                 const int landed = frame();
                 if (!seen.count(landed)) {
