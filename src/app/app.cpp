@@ -155,4 +155,6 @@ bool App::quitRequested() const {
     return m_impl->host.quitRequested();
 }
 
+int App::liveDownloads() const { return m_impl->network.liveObjects(); }
+
 }  // namespace tt

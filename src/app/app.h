@@ -49,6 +49,8 @@ public:
     // The device's own host (browser, quit) behind the recorded one; null: record only.
     void setDeviceHost(HostPort* host);
     bool quitRequested() const;
+    // Download objects alive, running or waiting for their deletion.
+    int liveDownloads() const;
 
 private:
     struct Impl;

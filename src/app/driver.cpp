@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/event_log.h"
+#include "app/process_memory.h"
 #include "platform/ads/simulated_ad_extension.h"
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
@@ -17,6 +18,7 @@
 #include "platform/display/symbol.h"
 #include "platform/display/text_field.h"
 #include "platform/downloader.h"
+#include "platform/host_port.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
@@ -150,6 +152,10 @@ Json Driver::target(const DisplayObject* o) const {
 void Driver::deliverPending() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Objects given up by a command (a download cancelled when its screen went) are deleted here,
+    // as the window's event loop deletes them once the handler has returned: without an event
+    // loop running, Qt deletes them only when asked to.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 Point Driver::centreOf(const std::string& selector) const {
@@ -224,12 +230,12 @@ Json Driver::state() const {
     j.set("label", label ? Json(*label) : Json());
     j.set("playing", root ? root->isPlaying() : false);
     j.set("fields", root ? fieldsJson(root->fields()) : Json::object());
-    Json banner = Json::object({{"exists", false}, {"visible", false}});
+    Json banner = Json::object({{"exists", false}, {"visible", false}, {"count", 0}});
     Json interstitial = Json::object({{"exists", false}, {"loaded", false}, {"showing", false}});
     if (SimulatedAdExtension* ads = m_app.simulatedAds()) {
         auto b = ads->bannerStatus();
         auto i = ads->interstitialStatus();
-        banner = Json::object({{"exists", b.exists}, {"visible", b.visible}});
+        banner = Json::object({{"exists", b.exists}, {"visible", b.visible}, {"count", ads->bannerCount()}});
         interstitial = Json::object({{"exists", i.exists}, {"loaded", i.loaded}, {"showing", i.showing}});
     }
     j.set("banner", banner);
@@ -300,7 +306,10 @@ void Driver::addCoreCommands() {
             answer.set("handled", true);
             return;
         }
-        answer.set("handled", m_app.stage().keyDown(e));
+        const bool handled = m_app.stage().keyDown(e);
+        // As in the window: a Back that nothing handles leaves the app, as the device does.
+        if (e.key == Key::Back && !handled) m_app.services().host->quit();
+        answer.set("handled", handled);
     });
     addCommand("state", [this](const Args& a, Json& answer) {
         need(a, 0, 0, "state");
@@ -348,6 +357,14 @@ void Driver::addCoreCommands() {
         }
         answer.set("pending", net ? net->inFlight() : 0);
     });
+    addCommand("memory", [this](const Args& a, Json& answer) {
+        need(a, 0, 0, "memory");
+        deliverPending();
+        const ProcessMemory m = processMemory();
+        answer.set("rss", static_cast<double>(m.residentBytes));
+        answer.set("heap", static_cast<double>(m.heapBytes));
+        answer.set("downloads", m_app.liveDownloads());
+    });
     addCommand("shot", [this](const Args& a, Json&) {
         need(a, 1, 2, "shot FILE [SCALE]");
         double scale = 1;
@@ -369,7 +386,9 @@ void Driver::addCoreCommands() {
     });
     addCommand("play", [this](const Args& a, Json&) {
         need(a, 1, 1, "play NAME");
-        m_app.services().sound->play(a[0]);
+        SoundPort* sound = m_app.services().sound;
+        if (!sound->has(a[0])) throw DriverError("no sound named '" + a[0] + "' in the sound bank");
+        sound->play(a[0]);
     });
     addCommand("stopall", [this](const Args& a, Json&) {
         need(a, 0, 0, "stopall");

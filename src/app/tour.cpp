@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -24,6 +27,14 @@ namespace {
 
 constexpr int MaxSettleTicks = 400;
 constexpr int MaxAnimationTicks = 72;  // three seconds for the screen's own clips to come to rest
+constexpr int InstrumentTicks = 48;    // two seconds into an instrument's tune
+
+// The button that plays the instrument of each instrument page (Scene 3).
+const std::map<int, const char*> InstrumentButtons = {
+    {3, "Symbol4pi_298"}, {4, "_Group__311"},     {5, "Symbol25_380"}, {6, "Symbol6_418"},
+    {7, "Symbol111_341"}, {8, "Symbolxulo1_314"}, {9, "Symbol8_400"},  {10, "Symbol40_397"},
+    {11, "Symbol2d_388"}, {12, "Symbol4_414"},
+};
 
 // The navigation buttons that meet a condition, in the table's order.
 template <class Pred>
@@ -85,6 +96,10 @@ void jumpAs(Root& root, const NavButtonRow& b) {
     }
 }
 
+// The puzzle that the tour solves, and how long its success show plays before the picture.
+constexpr const char* SolvedPuzzle = "Symbol37_2003";
+constexpr int SolvedShowTicks = 16;
+
 bool shownOnStage(const DisplayObject& o) {
     for (const DisplayObject* p = &o; p; p = p->parent()) {
         if (!p->visible() || p->alpha() <= 0) return false;
@@ -102,6 +117,59 @@ DisplayObject* findShown(DisplayObject& o, const std::string& className) {
 }
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The colouring page after a child has filled some of it: a palette button, then the regions of
+// the picture that take its colour.
+const std::vector<std::pair<const char*, std::vector<const char*>>> ColouringFills = {
+    {"b2_btn", {"sky"}},
+    {"yellow_btn", {"sun"}},
+    {"orange_btn", {"sun_rays", "guitar_body"}},
+    {"g4_btn", {"hill"}},
+    {"green_btn", {"grass", "flower_leaf_left", "flower_leaf_right"}},
+    {"brown_btn",
+     {"bear_head", "bear_ear_left", "bear_ear_right", "bear_body", "bear_arm_left", "bear_arm_right"}},
+    {"o3_btn", {"bear_muzzle", "bear_belly", "drum_skin"}},
+    {"red_btn", {"drum_shell", "flower_petal1", "flower_petal3", "flower_petal5"}},
+    {"r5_btn", {"flower_petal2", "flower_petal4", "note_left", "note_right"}},
+    {"o2_btn", {"drum_rim_top", "drum_rim_bottom", "flower_centre"}},
+};
+
+// A point of the stage where o itself takes the pointer, searched on a grid over its bounds from
+// the middle out.
+std::optional<Point> pointTaking(Stage& stage, DisplayObject& o) {
+    const Rect b = o.boundsOnStage();
+    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    for (double dy = 0; dy <= b.height / 2; dy += 2) {
+        for (double dx = 0; dx <= b.width / 2; dx += 2) {
+            for (const Point p : {Point{cx + dx, cy + dy}, Point{cx - dx, cy + dy}, Point{cx + dx, cy - dy},
+                                  Point{cx - dx, cy - dy}}) {
+                if (stage.hitTest(p) == &o) return p;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Taps the palette buttons and regions of ColouringFills on the colouring page; false if one is missing.
+bool colourSome(Stage& stage, DisplayObject& page) {
+    DisplayObject* palette = page.child("pallet_mc");
+    DisplayObject* picture = page.child("color_mc");
+    if (!palette || !picture) return false;
+    auto tapOn = [&](DisplayObject* o) {
+        const std::optional<Point> p = o ? pointTaking(stage, *o) : std::nullopt;
+        if (!p) return false;
+        stage.pointerPress(*p);
+        stage.pointerRelease(*p);
+        return true;
+    };
+    for (const auto& [button, regions] : ColouringFills) {
+        if (!tapOn(palette->child(button))) return false;
+        for (const char* region : regions) {
+            if (!tapOn(picture->child(region))) return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -204,6 +272,25 @@ void Tour::shot(const Language& lang, const std::string& name, int scene, int fr
         m_app.tick();
         closeAdvert();
     }
+    writePicture(lang, name, how);
+}
+
+void Tour::instrumentPlaying(const Language& lang, int frame) {
+    const auto it = InstrumentButtons.find(frame);
+    if (it == InstrumentButtons.end()) return;
+    if (!tapClass(it->second)) {
+        m_problems.push_back(std::string(lang.code) + " Scene 3 frame " + std::to_string(frame) +
+                             ": no button @" + it->second + " to play its instrument");
+        return;
+    }
+    for (int i = 0; i < InstrumentTicks; ++i) {
+        m_app.tick();
+        closeAdvert();
+    }
+    writePicture(lang, "scene3_page" + two(frame) + "_playing", "tap");
+}
+
+void Tour::writePicture(const Language& lang, const std::string& name, const std::string& how) {
     const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
     const QImage image = m_app.renderer().renderImage(m_app.stage(), m_scale);
     if (image.isNull() || !image.save(QString::fromStdString(file), "PNG")) {
@@ -277,7 +364,22 @@ void Tour::section(const Language& lang, int scene) {
         return;
     }
     shot(lang, prefix + "_menu", scene, 2, how);
-    for (int frame = 3; frame <= 12; ++frame) page(lang, scene, frame);
+    for (int frame = 3; frame <= 12; ++frame) {
+        page(lang, scene, frame);
+        if (scene == 5 && frame == 3) solvedPuzzle(lang);
+    }
+    // The band with one of its musicians playing.
+    if (scene == 4 && restsOn(4, 12) && tapName("s5")) shot(lang, "scene4_page12_playing", 4, 12, "tap");
+    if (scene == 5) {
+        Root* root = m_app.stage().root();
+        DisplayObject* colouring = root ? findShown(*root, "tt01_805") : nullptr;
+        if (colouring && colourSome(m_app.stage(), *colouring)) {
+            shot(lang, "scene5_page12_coloured", 5, 12, "tap");
+        } else {
+            m_problems.push_back(std::string(lang.code) +
+                                 " Scene 5 frame 12: the colouring page cannot be coloured");
+        }
+    }
 }
 
 void Tour::page(const Language& lang, int scene, int frame) {
@@ -304,6 +406,39 @@ void Tour::page(const Language& lang, int scene, int frame) {
         settle();
     }
     shot(lang, "scene" + std::to_string(scene) + "_page" + two(frame), scene, frame, how);
+    if (scene == 3) instrumentPlaying(lang, frame);
+}
+
+void Tour::solvedPuzzle(const Language& lang) {
+    const std::string name = "scene5_page03_solved";
+    Root* root = m_app.stage().root();
+    DisplayObject* puzzle = root ? findShown(*root, SolvedPuzzle) : nullptr;
+    if (!puzzle) {
+        m_problems.push_back(std::string(lang.code) + " " + name + " (no puzzle @" + SolvedPuzzle + " on " +
+                             where() + ")");
+        return;
+    }
+    // The child drags every piece from its middle onto the middle of its shadow.
+    Stage& stage = m_app.stage();
+    for (int k = 1;; ++k) {
+        DisplayObject* piece = puzzle->child("shapeA" + std::to_string(k));
+        DisplayObject* shadow = puzzle->child("ShadowShapeA" + std::to_string(k));
+        if (!piece || !shadow) break;
+        const Rect from = piece->boundsOnStage();
+        const Rect to = shadow->boundsOnStage();
+        stage.pointerPress({from.x + from.width / 2, from.y + from.height / 2});
+        stage.pointerMove({to.x + to.width / 2, to.y + to.height / 2});
+        stage.pointerRelease({to.x + to.width / 2, to.y + to.height / 2});
+    }
+    // Caught in the middle of its success show.
+    for (int i = 0; i < SolvedShowTicks; ++i) m_app.tick();
+    const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
+    const QImage image = m_app.renderer().renderImage(stage, m_scale);
+    if (image.isNull() || !image.save(QString::fromStdString(file), "PNG")) {
+        m_problems.push_back("cannot write " + file);
+        return;
+    }
+    ++m_pictures;
 }
 
 void Tour::backToMainMenu(const Language& lang) {

@@ -19,23 +19,80 @@ bool isAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') |
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-bool isHostName(const std::string& host) {
-    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
-    bool label = false;
-    for (char c : host) {
-        if (isAlnum(c))
-            label = true;
-        else if (c != '.' && c != '-')
-            return false;
+// A DNS name: labels of 1 to 63 letters, digits and hyphens, no hyphen at either end of a label,
+// at most 253 characters, one trailing dot allowed.
+bool isHostName(const std::string& name) {
+    std::string host = name;
+    if (!host.empty() && host.back() == '.') host.pop_back();
+    if (host.empty() || host.size() > 253) return false;
+    std::size_t start = 0;
+    while (start <= host.size()) {
+        std::size_t end = host.find('.', start);
+        if (end == std::string::npos) end = host.size();
+        const std::size_t length = end - start;
+        if (length == 0 || length > 63 || host[start] == '-' || host[end - 1] == '-') return false;
+        for (std::size_t i = start; i < end; ++i)
+            if (!isAlnum(host[i]) && host[i] != '-') return false;
+        start = end + 1;
     }
-    return label && host.find("..") == std::string::npos;
+    return true;
 }
 
-bool isIpv6(const std::string& host) {
-    if (host.find(':') == std::string::npos) return false;
-    for (char c : host)
-        if (!isHex(c) && c != ':' && c != '.') return false;
-    return true;
+bool isIpv4(const std::string& s) {
+    int parts = 0;
+    std::size_t i = 0;
+    while (true) {
+        std::size_t digits = 0;
+        int value = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && digits < 4) {
+            value = value * 10 + (s[i] - '0');
+            ++i;
+            ++digits;
+        }
+        // No leading zero: "010" could be read as octal.
+        if (digits == 0 || digits > 3 || value > 255 || (digits > 1 && s[i - digits] == '0')) return false;
+        ++parts;
+        if (i == s.size()) return parts == 4;
+        if (s[i] != '.' || parts == 4) return false;
+        ++i;
+    }
+}
+
+// An IPv6 address as RFC 4291 writes it: eight groups of 1 to 4 hex digits, one "::" standing for
+// one or more zero groups, the last two groups optionally written as an IPv4 address.
+bool isIpv6(const std::string& s) {
+    int groups = 0;
+    bool gap = false;
+    std::size_t i = 0;
+    if (s.compare(0, 2, "::") == 0) {
+        gap = true;
+        i = 2;
+    } else if (!s.empty() && s[0] == ':') {
+        return false;
+    }
+    while (i < s.size()) {
+        const std::size_t next = s.find(':', i);
+        const std::string group = s.substr(i, next == std::string::npos ? std::string::npos : next - i);
+        if (next == std::string::npos && group.find('.') != std::string::npos) {
+            if (!isIpv4(group)) return false;
+            groups += 2;
+            break;
+        }
+        if (group.empty() || group.size() > 4) return false;
+        for (char c : group)
+            if (!isHex(c)) return false;
+        ++groups;
+        if (next == std::string::npos) break;
+        i = next + 1;
+        if (i < s.size() && s[i] == ':') {
+            if (gap) return false;
+            gap = true;
+            ++i;
+        } else if (i == s.size()) {
+            return false;  // a single ':' at the end
+        }
+    }
+    return gap ? groups <= 7 : groups == 8;
 }
 
 bool isPort(const std::string& port) {
@@ -72,8 +129,14 @@ std::optional<std::string> openableLink(const std::string& plainText) {
     if (first == std::string::npos) return std::nullopt;
     const std::string url = plainText.substr(first, plainText.find_last_not_of(space) - first + 1);
     if (url.size() > MaxLinkLength) return std::nullopt;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F || c == '\\') return std::nullopt;
+    static const std::string refused = "\"<>\\^`{|}";  // characters a URL must escape
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c <= 0x20 || c == 0x7F || refused.find(static_cast<char>(c)) != std::string::npos)
+            return std::nullopt;
+        if (c == '%' && (i + 2 >= url.size() || !isHex(url[i + 1]) || !isHex(url[i + 2])))
+            return std::nullopt;
+    }
 
     std::size_t start = 0;
     if (startsWithNoCase(url, "http://"))
@@ -101,7 +164,8 @@ std::string quoteForLog(const std::string& text, std::size_t maxChars) {
     std::string out;
     for (unsigned char c : text) {
         const bool continuation = (c & 0xC0) == 0x80;
-        if (out.size() >= maxChars && !continuation) {
+        // Past the limit only the bytes that finish the last character (at most three) are kept.
+        if (out.size() >= maxChars && (!continuation || out.size() >= maxChars + 3)) {
             out += "...";
             break;
         }

@@ -11,9 +11,10 @@ constexpr std::size_t MaxLinkLength = 2048;          // characters of an address
 constexpr std::size_t MaxLinkTextBytes = 16 * 1024;  // of a link text shown
 
 // The address that a link's plain text names, when the browser may be given it: after trimming
-// surrounding white space, an absolute http or https URL with a host (letters, digits, dots and
-// hyphens, or a bracketed IPv6 address), an optional port, no user name, no white space, control
-// character or backslash, and at most MaxLinkLength characters. Otherwise nothing.
+// surrounding white space, an absolute http or https URL with a host (a DNS name of labels of
+// letters, digits and hyphens, or a bracketed IPv6 address), an optional port, no user name, no
+// white space, control character or character a URL must escape (" < > \ ^ ` { | }), '%' only
+// before two hex digits, and at most MaxLinkLength characters. Otherwise nothing.
 std::optional<std::string> openableLink(const std::string& plainText);
 
 // The text cut to at most MaxLinkTextBytes, at a UTF-8 character boundary.

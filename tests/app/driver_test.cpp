@@ -165,7 +165,6 @@ TEST_F(DriverFixture, DragMovesWhatTheBehaviourDragsAndStateShowsIt) {
 
 TEST_F(DriverFixture, KeysTicksAndArguments) {
     ASSERT_TRUE(loaded);
-    EXPECT_FALSE(ok("key back")["handled"].toBool());
     EXPECT_FALSE(ok("key a")["handled"].toBool());
     app.stage().onKey("test", [](KeyEvent& e) {
         if (e.key == Key::Menu) e.preventDefault();
@@ -194,6 +193,40 @@ TEST_F(DriverFixture, AfterQuitOnlyQuestionsAreAnswered) {
     ok("find @Box");
     EXPECT_FALSE(run("tick").value("ok").toBool());
     EXPECT_FALSE(run("tap 1 1").value("ok").toBool());
+}
+
+TEST_F(DriverFixture, BackThatNothingHandlesQuitsAsInTheWindow) {
+    ASSERT_TRUE(loaded);
+    app.stage().onKey("test", [](KeyEvent& e) {
+        if (e.key == Key::Back && !e.text.empty()) e.preventDefault();
+    });
+    ok("events");
+    EXPECT_FALSE(ok("key back")["handled"].toBool());
+    EXPECT_TRUE(ok("state")["quit"].toBool());
+    QJsonArray events = ok("events")["events"].toArray();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].toObject()["t"].toString(), "quit");
+}
+
+TEST_F(DriverFixture, BackThatTheAppHandlesDoesNotQuit) {
+    ASSERT_TRUE(loaded);
+    app.stage().onKey("test", [](KeyEvent& e) {
+        if (e.key == Key::Back) e.preventDefault();
+    });
+    EXPECT_TRUE(ok("key back")["handled"].toBool());
+    EXPECT_FALSE(ok("state")["quit"].toBool());
+    EXPECT_TRUE(ok("tick")["ok"].toBool());
+}
+
+TEST_F(DriverFixture, PlayOfAnUnknownSoundIsRefusedAndStartsNothing) {
+    ASSERT_TRUE(loaded);
+    ok("events");
+    QJsonObject a = run("play no_such_sound");
+    EXPECT_FALSE(a["ok"].toBool());
+    EXPECT_NE(a["error"].toString().indexOf("no_such_sound"), -1) << a["error"].toString().toStdString();
+    for (const QJsonValue& e : ok("events")["events"].toArray())
+        EXPECT_NE(e.toObject()["t"].toString(), "sound") << "an unknown sound was recorded as started";
+    EXPECT_FALSE(ok("state")["quit"].toBool());
 }
 
 TEST_F(DriverFixture, PlayAndStopAllAreRecorded) {

@@ -2,6 +2,9 @@
 // call on.
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonParseError>
+
 #include "app/event_log.h"
 #include "app/recording_ads.h"
 #include "app/recording_downloader.h"
@@ -62,6 +65,31 @@ TEST(Json, WritesOneLineWithEscapes) {
     j.set("list", Json(Json::Array{1, "x"}));
     j.set("i", 4);  // replaces, keeps the place
     EXPECT_EQ(j.dump(), R"({"s":"a\"b\\c\nd\u0001","n":2.5,"i":4,"b":false,"z":null,"list":[1,"x"]})");
+}
+
+// Text from outside (a link text in a log line) may hold any bytes; the answer stays UTF-8 JSON.
+TEST(Json, WritesBytesThatAreNoCharacterAsReplacementCharacters) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5\""},
+        {"a\xFF"
+         "b",
+         "\"a\\ufffdb\""},
+        {"\x93\x93", "\"\\ufffd\\ufffd\""},
+        {"\xC3", "\"\\ufffd\""},                                   // cut short
+        {"\xC0\xAF", "\"\\ufffd\\ufffd\""},                        // overlong '/'
+        {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},             // a surrogate
+        {"\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
+    };
+    for (const auto& c : cases) {
+        const std::string dumped = Json(c.in).dump();
+        EXPECT_EQ(dumped, c.out) << c.out;
+        QJsonParseError error;
+        QJsonDocument::fromJson(QByteArray::fromStdString("[" + dumped + "]"), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << c.out;
+    }
 }
 
 }  // namespace

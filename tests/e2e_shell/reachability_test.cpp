@@ -29,7 +29,7 @@ const Section sections[] = {
     {4, 2, 3, 12},
     {5, 2, 3, 12},
     // Scratch-off pages 2 to 8 are reached by the scratch game's next and previous arrows.
-    {6, 5, 5, 12, {6, 7, 8, 9, 10, 11, 12}},
+    {6, 5, 5, 12},
     {7, 3, 3, 12},
     {8, 2, 3, 12},
 };

@@ -68,8 +68,11 @@ const Scenario scenarios[] = {
         {"fields.outPro", "1"},
         {"fields.FrameLang", "0"},
         {"banner.visible", "false"}}},
+      {"key menu", {{"handled", "false"}}},
+      // Nothing handles Back before the main menu: the app leaves, as in the window.
       {"key back", {{"handled", "false"}}},
-      {"key menu", {{"handled", "false"}}}}},
+      {"state", {{"quit", "true"}}},
+      {"events", {{"~events", "{\"t\":\"quit\"}"}}}}},
     {"EnglishPassesItsSwitchFrameAndRestsOnTheMainMenu",
      {},
      {{"tick 2", {}},

@@ -56,6 +56,31 @@ TEST(ExitLinkTest, OpensOnlyWebAddressesWithAHost) {
         {"https://ex_ample.org/", std::nullopt},
         {"https://[example.org]/", std::nullopt},
         {"https://example.org\n/javascript:x", std::nullopt},
+        // What the device's own address check refuses never reaches it.
+        {"http://05-/x", std::nullopt},
+        {"https://-example.org/", std::nullopt},
+        {"https://example-.org/", std::nullopt},
+        {"https://a." + std::string(64, 'b') + ".org/", std::nullopt},
+        {"https://a." + std::string(63, 'b') + ".org/", "https://a." + std::string(63, 'b') + ".org/"},
+        {"https://example.org./x", "https://example.org./x"},
+        {"https://xn--caf-dma.example/", "https://xn--caf-dma.example/"},
+        {"http://[1:2]/", std::nullopt},
+        {"http://[:::]/", std::nullopt},
+        {"http://[1::2::3]/", std::nullopt},
+        {"http://[1:2:3:4:5:6:7:8:9]/", std::nullopt},
+        {"http://[::]/", "http://[::]/"},
+        {"http://[::ffff:10.0.0.1]/", "http://[::ffff:10.0.0.1]/"},
+        {"http://[1:2:3:4:5:6:7:8]/", "http://[1:2:3:4:5:6:7:8]/"},
+        {"http://[1.2.3.4]/", std::nullopt},
+        {"http://[::0.010.110.1]/", std::nullopt},
+        {"http://[::1.2.3.256]/", std::nullopt},
+        {"http://[::1.2.3]/", std::nullopt},
+        {"https://example.org/a%2Fb", "https://example.org/a%2Fb"},
+        {"https://example.org/100%", std::nullopt},
+        {"https://example.org/%zz", std::nullopt},
+        {"https://example.org/a\"b", std::nullopt},
+        {"https://example.org/<script>", std::nullopt},
+        {"https://example.org/{x}|^`", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(openableLink(c.text), c.opened) << quoteForLog(c.text);
 }
@@ -77,6 +102,9 @@ TEST(ExitLinkTest, QuotesTextsForTheLog) {
     EXPECT_EQ(quoteForLog(std::string(3000, 'x')), "\"" + std::string(80, 'x') + "...\"");
     EXPECT_EQ(quoteForLog(std::string(79, 'x') + "\xC3\xA9" + "yy"),
               "\"" + std::string(79, 'x') + "\xC3\xA9...\"");
+    // Bytes that only continue a character do not make the line longer than one character more.
+    EXPECT_EQ(quoteForLog(std::string(79, 'x') + std::string(100000, '\x93')),
+              "\"" + std::string(79, 'x') + std::string(4, '\x93') + "...\"");
 }
 
 // Progress reads in whole kilobytes, rounded down.

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 #include <optional>
 
+#include "app/process_memory.h"
+#include "picture_bytes.h"
 #include "platform/display/surface.h"
 #include "promo_server.h"
-#include "picture_bytes.h"
 #include "spin.h"
 
 namespace tt {
@@ -330,6 +333,70 @@ TEST_F(NetDownloaderTest, HandlesOutliveTheDownloader) {
     handle->cancel();
     handle.reset();
     EXPECT_EQ(o.notifications, 0);
+}
+
+// A picture of about 300 KB that comes in small pieces, slowly.
+CannedResponse slowBigPicture() {
+    QImage noise(280, 280, QImage::Format_RGB32);
+    quint32 x = 99;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int i = 0; i < noise.width(); ++i) noise.setPixel(i, y, (x = x * 1664525u + 1013904223u) >> 8);
+    CannedResponse r = picture(encodeImage(noise, "PNG"), "image/png");
+    r.chunkBytes = 8 * 1024;
+    r.chunkDelayMs = 10;
+    return r;
+}
+
+// A download holds about what has arrived, not its whole cap: three pictures on their way, each
+// with some tens of kilobytes come, hold far less than one 4 MB cap together (the figure also
+// counts what the test's own server holds to send, under 1 MB).
+TEST_F(NetDownloaderTest, ADownloadOnItsWayHoldsWhatHasArrived) {
+    const CannedResponse slow = slowBigPicture();
+    server.route("/big.png", slow);
+    NetDownloader net;
+    ASSERT_EQ(net.limits().maxImageBytes, 4 * 1024 * 1024);
+    const std::int64_t before = processMemory().heapBytes;
+    ASSERT_GT(before, 0) << "no heap figure on this system";
+    std::vector<Outcome> outcomes(3);
+    std::vector<std::unique_ptr<Download>> downloads;
+    for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), record(o)));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            for (const Outcome& o : outcomes)
+                if (o.progress.empty() || o.progress.back().first < 64 * 1024) return false;
+            return true;
+        },
+        10000));
+    const std::int64_t during = processMemory().heapBytes;
+    for (const Outcome& o : outcomes) EXPECT_FALSE(o.ended());
+    EXPECT_LT(during - before, 3 * 1024 * 1024) << "held while on the way: " << (during - before) << " bytes";
+}
+
+// As the window runs: downloads given up inside the event loop (a screen's handler drops them) are
+// deleted, with their replies, once the loop has them; none stay alive.
+TEST_F(NetDownloaderTest, DownloadsGivenUpInTheEventLoopAreDeleted) {
+    server.route("/big.png", slowBigPicture());
+    NetDownloader net;
+    std::vector<Outcome> outcomes(3);
+    std::vector<std::unique_ptr<Download>> downloads;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), record(o)));
+    });
+    QTimer leave;
+    leave.setInterval(20);
+    QObject::connect(&leave, &QTimer::timeout, &loop, [&] {
+        if (server.requests() < 3 || outcomes[0].progress.empty()) return;
+        downloads.clear();  // the screen goes: its downloads are cancelled
+        leave.stop();
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    });
+    leave.start();
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(downloads.empty());
+    EXPECT_EQ(net.inFlight(), 0);
+    EXPECT_EQ(net.liveObjects(), 0);
 }
 
 }  // namespace

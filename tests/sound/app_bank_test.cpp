@@ -47,9 +47,19 @@ TEST(AppSoundBank, LengthsSuitTheirUse) {
         if (s.name.rfind("song_", 0) == 0) {
             EXPECT_GE(seconds, 10) << s.name;
             EXPECT_LE(seconds, 25) << s.name;
+        } else if (s.name.rfind("piece_", 0) == 0) {  // as long as a song page player's timeline
+            EXPECT_GE(seconds, 4) << s.name;
+            EXPECT_LE(seconds, 16) << s.name;
+        } else if (s.name.rfind("band_", 0) == 0) {
+            EXPECT_GE(seconds, 5) << s.name;
+            EXPECT_LE(seconds, 9) << s.name;
         } else if (s.name.rfind("demo_", 0) == 0) {
             EXPECT_GE(seconds, 3) << s.name;
             EXPECT_LE(seconds, 6) << s.name;
+        } else if (s.name.rfind("story_", 0) == 0 || s.name.rfind("sing_", 0) == 0) {
+            // the tunes of the content pages' little stories and singers: up to a story's length
+            EXPECT_GE(seconds, 2) << s.name;
+            EXPECT_LE(seconds, 13) << s.name;
         } else if (s.name.rfind("good", 0) == 0) {
             EXPECT_GE(seconds, 1) << s.name;
             EXPECT_LE(seconds, 2) << s.name;

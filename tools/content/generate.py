@@ -6,7 +6,7 @@
   assets/content/cards.yaml     main menu cards, section menu cards, page buttons, page pictures
   assets/content/songs.yaml     the song players, the choir and the dancers of the songs section
 
-Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments, scratch covers)
+Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments)
 lives in the other files of assets/content and is only referred to by name here.
 
 Each module of tools/content/pages/ adds the content of some pages (an activity, a set of clips):
@@ -20,6 +20,7 @@ Check that the files are what the script writes now (exit 1 if not):  generate.p
 import importlib
 import os
 import pkgutil
+import re
 import sys
 
 sys.dont_write_bytecode = True
@@ -49,6 +50,8 @@ PICTURES = {
     "drumkit": "Art_PicDrumKit",
     "marimba": "Art_PicMarimba",
     "flute": [("flute", [0, 0, 200, 200])],
+    "panflute": "Art_PicPanFlute",
+    "triangle": "Art_PicTriangle",
     "saxophone": [("saxophone", [0, 0, 200, 200])],
     "accordion": [("accordion", [0, 0, 200, 200])],
     "bells": [("bell", [58, 0, 110, 110]), ("bell", [0, 84, 100, 100]), ("bell", [104, 92, 96, 96]),
@@ -65,17 +68,17 @@ PICTURES = {
     "scratch": [("framed-picture", [10, 40, 150, 150]), ("magic-wand", [100, 0, 100, 100]), ("sparkles", [0, 0, 60, 60])],
     "read": [("open-book", [0, 20, 180, 180]), ("musical-note", [140, 0, 60, 60])],
     "songs": [("microphone", [10, 30, 150, 150]), ("musical-notes", [110, 0, 90, 90])],
-    "puzzle_guitar": [("guitar", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
-    "puzzle_drum": [("drum", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
-    "puzzle_trumpet": [("trumpet", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
-    "puzzle_violin": [("violin", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
-    "puzzle_big": [("puzzle-piece", [0, 0, 110, 110]), ("puzzle-piece", [90, 0, 110, 110]),
-                   ("puzzle-piece", [0, 90, 110, 110]), ("musical-keyboard", [84, 84, 116, 116])],
-    "find_notes": [("musical-note", [10, 0, 80, 80]), ("musical-notes", [120, 20, 70, 70]),
-                   ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
-    "find_bells": [("bell", [0, 0, 90, 90]), ("bell", [120, 10, 70, 70]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
-    "find_stars": [("star", [0, 0, 80, 80]), ("glowing-star", [120, 10, 74, 74]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
-    "find_drums": [("drum", [0, 0, 90, 90]), ("long-drum", [120, 0, 76, 76]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
+    "games_p3": [("guitar", [0, 10, 120, 120]), ("cow", [84, 60, 116, 116]), ("puzzle-piece", [10, 120, 70, 70])],
+    "games_p4": [("bird", [10, 0, 100, 100]), ("drum", [100, 40, 90, 90]), ("magnifying-glass-tilted-left", [30, 80, 120, 120])],
+    "games_p5": [("musical-notes", [0, 0, 100, 100]), ("violin", [80, 40, 120, 120]), ("puzzle-piece", [10, 120, 70, 70])],
+    "games_p6": [("guitar", [0, 0, 110, 110]), ("trumpet", [96, 20, 100, 100]), ("magnifying-glass-tilted-left", [40, 80, 120, 120])],
+    "games_p7": [("frog", [0, 20, 110, 110]), ("whale", [90, 60, 110, 110]), ("puzzle-piece", [10, 130, 66, 66])],
+    "games_p8": [("musical-keyboard", [0, 40, 130, 130]), ("radio", [100, 0, 100, 100]), ("puzzle-piece", [130, 130, 66, 66])],
+    "games_p9": [("rooster", [0, 0, 110, 110]), ("cat", [90, 70, 110, 110]), ("musical-notes", [10, 120, 70, 70])],
+    "games_p10": [("violin", [0, 0, 100, 100]), ("trumpet", [100, 0, 100, 100]), ("saxophone", [0, 100, 100, 100]),
+                  ("drum", [100, 100, 100, 100])],
+    "games_p11": [("puzzle-piece", [0, 0, 110, 110]), ("puzzle-piece", [90, 0, 110, 110]),
+                  ("puzzle-piece", [0, 90, 110, 110]), ("glowing-star", [94, 94, 106, 106])],
     "colouring": [("artist-palette", [0, 40, 150, 150]), ("crayon", [120, 0, 80, 80]), ("paintbrush", [110, 110, 90, 90])],
     # songs
     "twinkle": [("glowing-star", [0, 0, 200, 200])],
@@ -153,31 +156,38 @@ PAGES = {
         ("tambourine", ("الدف", "The tambourine", "Le tambourin"), ("الدف", "Tambourine", "Tambourin")),
         ("organ", ("الأرغن", "The organ", "L'orgue"), ("الأرغن", "Organ", "Orgue")),
         ("drum", ("الطبل", "The drum", "Le tambour"), ("الطبل", "Drum", "Tambour")),
-        ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
+        ("drumkit", ("الطبول وأصدقاؤها", "The drum kit and friends", "La batterie et ses amis"),
+         ("الطبول", "Drum kit", "Batterie")),
     ],
     4: [
-        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Grand piano")),
+        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Piano")),
         ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
         ("bells", ("الأجراس", "The bells", "Les clochettes"), ("الأجراس", "Bells", "Clochettes")),
-        ("flute", ("الفلوت", "The flute", "La flûte"), ("الفلوت", "Flute", "Flûte")),
+        ("panflute", ("ناي القصب", "The pan flute", "La flûte de Pan"), ("الناي", "Pan flute", "Flûte")),
         ("marimba", ("الماريمبا", "The marimba", "Le marimba"), ("الماريمبا", "Marimba", "Marimba")),
-        ("littlepiano", ("البيانو الصغير", "The little piano", "Le petit piano"),
-         ("بيانو صغير", "Little piano", "Petit piano")),
+        ("triangle", ("المثلث", "The triangle", "Le triangle"), ("المثلث", "Triangle", "Triangle")),
         ("drum", ("اضرب الطبل", "Beat the drum", "Tape sur le tambour"), ("الطبل", "Drum", "Tambour")),
-        ("tambourine", ("هزّ الدف", "Shake the tambourine", "Secoue le tambourin"), ("الدف", "Tambourine", "Tambourin")),
+        ("tambourine", ("هزّ الدف وغنِّ", "Shake and sing!", "Secoue et chante !"), ("الدف", "Tambourine", "Tambourin")),
         ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
         ("band", ("الفرقة الموسيقية", "The band", "L'orchestre"), ("الفرقة", "Band", "Orchestre")),
     ],
     5: [
-        ("puzzle_guitar", ("أحجية الغيتار", "Guitar puzzle", "Le puzzle de la guitare"), ("الغيتار", "Guitar", "Guitare")),
-        ("puzzle_drum", ("أحجية الطبل", "Drum puzzle", "Le puzzle du tambour"), ("الطبل", "Drum", "Tambour")),
-        ("puzzle_trumpet", ("أحجية البوق", "Trumpet puzzle", "Le puzzle de la trompette"), ("البوق", "Trumpet", "Trompette")),
-        ("puzzle_violin", ("أحجية الكمان", "Violin puzzle", "Le puzzle du violon"), ("الكمان", "Violin", "Violon")),
-        ("find_notes", ("ابحث عن النوتات", "Find the notes", "Trouve les notes"), ("النوتات", "Notes", "Notes")),
-        ("find_bells", ("ابحث عن الأجراس", "Find the bells", "Trouve les clochettes"), ("الأجراس", "Bells", "Clochettes")),
-        ("find_stars", ("ابحث عن النجوم", "Find the stars", "Trouve les étoiles"), ("النجوم", "Stars", "Étoiles")),
-        ("find_drums", ("ابحث عن الطبول", "Find the drums", "Trouve les tambours"), ("الطبول", "Drums", "Tambours")),
-        ("puzzle_big", ("الأحجية الكبيرة", "The big puzzle", "Le grand puzzle"), ("أحجية كبيرة", "Big puzzle", "Puzzle géant")),
+        ("games_p3", ("الآلات والحيوانات", "Instruments and animals", "Instruments et animaux"),
+         ("أحجيات", "Easy puzzles", "Puzzles faciles")),
+        ("games_p4", ("من يختبئ هنا؟", "Who is hiding?", "Qui se cache ?"), ("الغميضة", "Hide and seek", "Cherche")),
+        ("games_p5", ("النوتات والآلات", "Notes and instruments", "Notes et instruments"),
+         ("الموسيقى", "Music", "Musique")),
+        ("games_p6", ("ابحث عن الآلات", "Find the instruments", "Trouve les instruments"),
+         ("الآلات", "Music room", "Salle de musique")),
+        ("games_p7", ("حيوانات تغني", "Animals that sing", "Les animaux qui chantent"),
+         ("الحيوانات", "Animals", "Animaux")),
+        ("games_p8", ("الفرقة والاستوديو", "The band and the studio", "L'orchestre et le studio"),
+         ("الاستوديو", "Studio", "Studio")),
+        ("games_p9", ("جوقة الحيوانات", "The animal choir", "La chorale des animaux"), ("الجوقة", "Choir", "Chorale")),
+        ("games_p10", ("الأوركسترا الكبيرة", "The big orchestra", "Le grand orchestre"),
+         ("الأوركسترا", "Orchestra", "Orchestre")),
+        ("games_p11", ("الأحجية العملاقة", "The giant puzzle", "Le puzzle géant"),
+         ("أحجية عملاقة", "Giant puzzle", "Puzzle géant")),
         ("colouring", ("لوّن الصورة", "Colour the picture", "Colorie le dessin"), ("التلوين", "Colouring", "Coloriage")),
     ],
 }
@@ -259,18 +269,6 @@ READ_PAGES = [
     ("singing", ("نغني معًا", "Let's sing!", "On chante !")),
 ]
 
-# Scratch pages: picture, background colours, decorations.
-SCRATCH_PAGES = [
-    ("guitar", ("#FFE29A", "#FFB86B"), [("sun-with-face", [20, 20, 80, 80]), ("musical-note", [400, 40, 60, 60])]),
-    ("trumpet", ("#B8E6FF", "#7CC4FF"), [("cloud", [20, 30, 100, 70]), ("musical-notes", [390, 200, 70, 70])]),
-    ("piano", ("#FFD1E3", "#FF9EC4"), [("teddy-bear", [24, 190, 100, 100]), ("sparkles", [400, 30, 60, 60])]),
-    ("violin", ("#D7F5C4", "#9FE08A"), [("butterfly", [30, 30, 70, 70]), ("sunflower", [400, 210, 80, 80])]),
-    ("drum", ("#FFE0B8", "#FFB07A"), [("party-popper", [30, 200, 90, 90]), ("star", [400, 30, 60, 60])]),
-    ("saxophone", ("#E2D4FF", "#B89CFF"), [("musical-notes", [30, 30, 80, 80]), ("glowing-star", [400, 210, 70, 70])]),
-    ("accordion", ("#C9F3EC", "#8EE3D5"), [("balloon", [30, 20, 80, 80]), ("musical-note", [400, 220, 60, 60])]),
-    ("singing", ("#FFF2B3", "#FFD66B"), [("microphone", [30, 180, 110, 110]), ("rainbow", [370, 20, 110, 90])]),
-]
-
 # Songs, in the order the pages take them, and the players of each page (class, end frame).
 SONGS = [
     ("song_twinkle", "twinkle", "#FFC93C",
@@ -299,19 +297,25 @@ SONGS = [
      ("نشيد الفرح", "Ode to Joy", "L'hymne à la joie")),
 ]
 
-SONG_GROUPS = [
-    [("Symbol38_2151", 154), ("Symbol43_2152", 279), ("Symbol44_2153", 216), ("Symbol45_2154", 168),
-     ("Symbol46_2156", 156)],
-    [("Symbol60_2160", 224), ("Symbol61_2161", 279), ("Symbol62_2162", 246), ("Symbol63_2164", 113),
-     ("Symbol64_2166", 229), ("Symbol65_2167", 184)],
-    [("Symbol66_2169", 181), ("Symbol67_2170", 383), ("Symbol68_2172", 163), ("Symbol69_2173", 226)],
-    [("Symbol70_2174", 171), ("Symbol71_2176", 152), ("Symbol72_2182", 223), ("Symbol73_2183", 154),
-     ("Symbol74_2185", 137)],
-    [("Symbol75_2189", 271), ("Symbol76_2190", 155), ("Symbol77_2192", 244), ("Symbol78_2193", 129)],
-    [("Symbol79_2196", 129), ("Symbol80_2197", 99), ("Symbol81_2199", 153), ("Symbol82_m4_group6", 120)],
-    [("Symbol83_2204", 215), ("Symbol84_2206", 124), ("Symbol85_2207", 141), ("Symbol86_2208", 113)],
-    [("Symbol87_2212", 166), ("Symbol88_2214", 104), ("Symbol89_2216", 138), ("Symbol90_2218", 184)],
-]
+def exclusive_players():
+    """The rows of src/content/exclusive_players.inc, the one home of the players' class names, groups
+    and end frames: (kind, group, class, end frame)."""
+    path = os.path.join(HERE, "..", "..", "src", "content", "exclusive_players.inc")
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*TT_PLAYER\((\w+),\s*(\d+),\s*"(\w+)",\s*(\d+)\)', line)
+            if m:
+                rows.append((m.group(1), int(m.group(2)), m.group(3), int(m.group(4))))
+    return rows
+
+
+# The song pages' groups, in page order: (class, end frame) of m1, m2, ...
+SONG_GROUPS = [[(cls, end) for kind, g, cls, end in exclusive_players() if kind == "M" and g == group]
+               for group in sorted({g for kind, g, _, _ in exclusive_players() if kind == "M"})]
+# The band: the players s1 ... s12 and the reset control.
+BAND_PLAYERS = [cls for kind, _, cls, _ in exclusive_players() if kind == "S"]
+BAND_RESET = next(cls for kind, _, cls, _ in exclusive_players() if kind == "Reset")
 
 SONG_HEADS = ("mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh")
 
@@ -451,9 +455,9 @@ def caption_symbols():
         out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", label, [2, 0, CARD_W - 4, 74], size,
                                   SECTIONS[8]["dark"]))
 
-    out.append("Scene 8: song names under the players, page headings")
-    for i, (_, _, _, short, _) in enumerate(SONGS, start=1):
-        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
+    out.append("Scene 8: instrument names under the players, page headings (the song of the page)")
+    for inst, names in PIECE_NAMES.items():
+        out.append(caption_symbol(f"LangCaption_Piece_{inst}", names, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
     for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
         out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
                                SECTIONS[8]["dark"], size=28))
@@ -600,14 +604,6 @@ def card_symbols():
         out.append(page_card_symbol(f"Art_Card_S8_P{p}", 8, pic, f"LangCaption_Card_S8_P{p}"))
     out.append("Scene 7: the text selector, which has nothing to draw")
     out.append({"name": "Symbol9_1952", "frames": 4})
-    out.append("Scene 6: the scratch-off pictures, 500 x 320")
-    for k, (pic, (c0, c1), decos) in enumerate(SCRATCH_PAGES, start=1):
-        out.append({"name": f"Art_ScratchPic{k}", "layers": [
-            rrect(0, 0, 500, 320, 30, linear(0, 0, 0, 320, (0, c0), (1, c1)), stroke=(5, "#FFFFFF")),
-            ellipse(110, 250, 280, 50, "#22000000"),
-            *[icon(n, box) for n, box in decos],
-            picture(pic, 140, 40, 220),
-        ]})
     return out
 
 
@@ -617,8 +613,7 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
-def player_symbol(cls, end, song, radius, caption):
-    sound, pic, colour = song[0], song[1], song[2]
+def player_symbol(cls, end, sound, pic, colour, radius, caption):
     r = radius
     pw = r * 1.3
     layers = [
@@ -688,6 +683,24 @@ def rising_notes(end, r):
     return out
 
 
+# Each song page plays its own song: the first player with the whole band, the others each on one
+# instrument (its piece in the sound bank is piece_<song>_<instrument>).
+PIECE_SOLOS = ("piano", "xylophone", "flute", "violin", "guitar")
+PIECE_NAMES = {
+    "band": ("الجميع معًا", "Everyone", "Tous ensemble"),
+    "piano": ("البيانو", "Piano", "Piano"),
+    "xylophone": ("الزيلوفون", "Xylophone", "Xylophone"),
+    "flute": ("الفلوت", "Flute", "Flûte"),
+    "violin": ("الكمان", "Violin", "Violon"),
+    "guitar": ("الغيتار", "Guitar", "Guitare"),
+}
+
+
+def piece_instrument(group, player):
+    """What player `player` (0 for m1) of song page `group` (0 for the first) plays on."""
+    return "band" if player == 0 else PIECE_SOLOS[(group + player - 1) % len(PIECE_SOLOS)]
+
+
 def player_layout(count):
     """Centres and radius of the players of one page."""
     if count == 4:
@@ -707,11 +720,13 @@ def song_symbols():
                     "down": [ellipse(-r, -r, 2 * r, 2 * r, PRESSED)],
                     "hit": [rect(-r - 4, -r - 4, 2 * r + 8, 2 * r + 12, INVISIBLE)]})
     for g, group in enumerate(SONG_GROUPS):
-        out.append(f"page {g + 3}: group {g + 1}")
+        out.append(f"page {g + 3}: group {g + 1}, {SONGS[g][4][1]}")
         r, _ = player_layout(len(group))
+        song = SONGS[g]
         for i, (cls, end) in enumerate(group):
-            song_index = (g + i) % len(SONGS)
-            out.append(player_symbol(cls, end, SONGS[song_index], r, f"LangCaption_Song{song_index + 1}"))
+            inst = piece_instrument(g, i)
+            out.append(player_symbol(cls, end, f"piece_{song[0][5:]}_{inst}", inst, song[2], r,
+                                     f"LangCaption_Piece_{inst}"))
     out += stage_symbols()
     return out
 
@@ -975,9 +990,10 @@ def scene2():
 def sound_picture_symbols():
     """The pictures of the instrument pages are buttons: a press plays the instrument."""
     out = ["instrument pictures that sound when pressed"]
+    taken = pages_taken()
     for scene, sounds in PAGE_SOUNDS.items():
         for i, sound in enumerate(sounds):
-            if not sound:
+            if not sound or (scene, i + 3) in taken:  # a page module draws that page
                 continue
             pic, size = PAGES[scene][i][0], PAGE_PICTURE[scene][2]
             badge = size - 46
@@ -1093,23 +1109,12 @@ def section_scene(scene):
 
 
 def scene6():
-    layers = ["Scene 6: the scratch-off book, pages on frames 5 to 12",
-              on(6, 1, 14, place("Art_BgSection6"))]
-    for k in range(1, 9):
-        f = k + 4
-        layers.append(on(6, f, f, place(f"Art_ScratchPic{k}", x=150, y=80)))
-        layers.append(on(6, f, f, place("Art_ScratchCoverGold" if k % 2 == 0 else "Art_ScratchCoverSilver",
-                                        f"mask{k}", x=150, y=80)))
-    layers += module_root_layers(6)
-    layers.append(on(6, 1, 14, place("LangCaption_Head_S6", "sss")))
-    layers.append(on(6, 1, 14, place("LangCaption_HomeButtons", "xxx")))
-    layers.append(on(6, 5, 12, place("Art_RevealAllButton", "revealAllButton", x=400, y=436)))
-    layers.append(on(6, 5, 11, place("Art_NextPageButton", "NEX", x=726, y=238)))
-    layers.append(on(6, 6, 12, place("Art_PrevPageButton", "REV", x=74, y=238)))
-    for k in range(1, 9):
-        f = k + 4
-        layers.append(on(6, f, f, place("Art_StarBurst", "aaaaa", x=400, y=238)))
-    return layers
+    # The book's pages (frames 5 to 12) come from pages/scratch.py.
+    return ["Scene 6: the scratch-off book, pages on frames 5 to 12",
+            on(6, 1, 14, place("Art_BgSection6")),
+            *module_root_layers(6),
+            on(6, 1, 14, place("LangCaption_Head_S6", "sss")),
+            on(6, 1, 14, place("LangCaption_HomeButtons", "xxx"))]
 
 
 def scene7():
@@ -1122,8 +1127,10 @@ def scene7():
               on(7, 1, 15, place("TextPagesEn", "en")),
               on(7, 1, 15, place("TextPagesFr", "fr")),
               on(7, 1, 15, place("TextPagesAr", "ar"))]
+    taken = pages_taken()
     for p, (pic, _) in enumerate(READ_PAGES, start=3):
-        layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
+        if (7, p) not in taken:
+            layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
         layers.append(on(7, p, p, place(f"LangCaption_Read_P{p}")))
     layers += module_root_layers(7)
     layers.append(on(7, 1, 15, place("LangCaption_Head_S7", "sss")))

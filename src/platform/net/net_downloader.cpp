@@ -29,7 +29,7 @@ private:
 struct NetDownloader::Impl {
     DownloadLimits limits;
     QNetworkAccessManager manager;
-    QObject jobs;  // parent of every job; declared after the manager, so it goes first
+    QObject jobs;  // parent of every job and ended reply; declared after the manager, so it goes first
     int inFlight = 0;
     SurfaceMaker surfaces = [](const QImage& image) { return std::make_shared<QImageSurface>(image); };
 };
@@ -60,6 +60,8 @@ std::unique_ptr<Download> NetDownloader::start(bool image, const std::string& ur
 }
 
 int NetDownloader::inFlight() const { return m_impl->inFlight; }
+
+int NetDownloader::liveObjects() const { return static_cast<int>(m_impl->jobs.children().size()); }
 
 void NetDownloader::setSurfaceMaker(SurfaceMaker maker) { m_impl->surfaces = std::move(maker); }
 

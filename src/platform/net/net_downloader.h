@@ -26,6 +26,8 @@ public:
     std::unique_ptr<Download> getText(const std::string& url, DownloadHandlers handlers) override;
     std::unique_ptr<Download> getImage(const std::string& url, DownloadHandlers handlers) override;
     int inFlight() const override;
+    // Download objects alive: jobs and replies, running or ended and waiting for their deletion.
+    int liveObjects() const;
 
     void setSurfaceMaker(SurfaceMaker maker);
     const DownloadLimits& limits() const;

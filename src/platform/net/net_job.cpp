@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 #include "picture_decoder.h"
@@ -86,6 +87,7 @@ void NetJob::cancel() {
     if (m_state != State::Running) return;
     m_state = State::Ended;
     m_handlers = {};
+    m_body = QByteArray();
     dropReply();
     m_deadline.stop();
     m_hook(Phase::Cancelled);
@@ -105,9 +107,21 @@ void NetJob::onReadyRead() {
     readAvailable();
 }
 
+// What has arrived, read in pieces: the body grows with the bytes that came, never by the cap at
+// once (a read of N bytes first sets aside N bytes).
 bool NetJob::readAvailable() {
+    constexpr qint64 ChunkBytes = 64 * 1024;
     const std::int64_t cap = m_image ? m_limits.maxImageBytes : m_limits.maxTextBytes;
-    m_body += m_reply->read(cap + 1 - m_body.size());
+    while (m_body.size() <= cap) {
+        const qint64 want =
+            std::min<qint64>({m_reply->bytesAvailable(), ChunkBytes, cap + 1 - m_body.size()});
+        if (want <= 0) break;
+        const qsizetype at = m_body.size();
+        m_body.resize(at + want);
+        const qint64 got = m_reply->read(m_body.data() + at, want);
+        m_body.resize(at + std::max<qint64>(got, 0));
+        if (got <= 0) break;
+    }
     if (m_body.size() > cap) {
         fail("more than " + std::to_string(cap) + " bytes");
         return false;
@@ -171,6 +185,7 @@ void NetJob::fail(const std::string& why) {
 void NetJob::end(Phase phase) {
     m_state = State::Ended;
     m_handlers = {};
+    m_body = QByteArray();
     dropReply();
     m_deadline.stop();
     m_hook(phase);
@@ -183,7 +198,9 @@ void NetJob::dropReply() {
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
     if (reply->isRunning()) reply->abort();
-    reply->setParent(nullptr);
+    // Beside the job, under the downloader: it goes with the downloader if its deletion is still
+    // waiting then.
+    reply->setParent(parent());
     reply->deleteLater();
 }
 

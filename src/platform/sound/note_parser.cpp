@@ -1,5 +1,6 @@
 #include "platform/sound/note_parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -104,7 +105,8 @@ bool NoteParser::step(std::string_view token, std::size_t offset, std::vector<Sc
             if (!key) key = parseNoteName(name);
             if (!key) {
                 auto n = parseNumber(name);
-                if (n && *n == std::floor(*n)) key = static_cast<int>(*n);
+                // A number far outside the MIDI range stays outside it, without overflowing an int.
+                if (n && *n == std::floor(*n)) key = static_cast<int>(std::clamp(*n, -1000.0, 1000.0));
             }
             if (!key) return fail(token, offset, "unknown pitch '" + std::string(name) + "'");
             if (!m_options.drums && !named) *key += m_options.transpose;
