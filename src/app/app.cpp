@@ -36,6 +36,8 @@ struct App::Impl {
         services.host = &host;
         services.surfaces = &surfaces;
         services.settings = options.settings;
+        // Only the driver reports events; a window keeps none (it would gather them for ever).
+        if (!options.drive) events.setCapacity(0);
     }
 
     AppOptions options;

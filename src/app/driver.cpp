@@ -330,7 +330,9 @@ void Driver::addCoreCommands() {
     });
     addCommand("events", [this](const Args& a, Json& answer) {
         need(a, 0, 0, "events");
+        const std::size_t dropped = m_app.events().dropped();
         answer.set("events", m_app.events().take());
+        if (dropped > 0) answer.set("dropped", static_cast<double>(dropped));
     });
     addCommand("ads", [this](const Args& a, Json&) {
         need(a, 1, 1, "ads deliver|fail|close");
