@@ -161,4 +161,8 @@ int App::liveDownloads() const {
     return m_impl->network.liveObjects();
 }
 
+void App::deleteEndedDownloads() {
+    m_impl->network.deleteEnded();
+}
+
 }  // namespace tt

@@ -136,6 +136,17 @@ class PromoServer:
     def base(self):
         return f"http://127.0.0.1:{self.httpd.server_address[1]}"
 
+    def probe(self):
+        """Whether the server answers a request of the monkey's own within 2 s."""
+        import urllib.request
+        try:
+            with urllib.request.urlopen(self.base + "/probe", timeout=2) as r:
+                return f"status {r.status}"
+        except urllib.error.HTTPError as e:
+            return f"status {e.code}"
+        except OSError as e:
+            return f"no ({e})"
+
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
@@ -521,9 +532,11 @@ class Monkey:
                 # What is stuck: the server's side, and whether the downloads end at all.
                 served = self.server.count
                 later = self.send("net wait 9000").get("pending")
+                probe = self.server.probe()
                 raise Fault(f"{answer['pending']} downloads still in flight after '{command}' with the server up "
                             f"(the server had taken {served} requests, {self.server.count} after 9 s more, "
-                            f"{threading.active_count() - 2} of its connections open; still in flight then: {later})")
+                            f"{threading.active_count() - 2} of its connections open, it answers the monkey: {probe}; "
+                            f"still in flight then: {later})")
 
     # -- one event
 
