@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned char c : quoted) check(c >= 0x20 && c != 0x7F);
     check(quoted.size() <= 80 + 4 + 2 + 3);
 
-    checkOpenable(text);                          // the text as it came
-    checkOpenable(tt::htmlToPlainText(cut));      // the text as the panel shows it
+    checkOpenable(text);                      // the text as it came
+    checkOpenable(tt::htmlToPlainText(cut));  // the text as the panel shows it
     return 0;
 }

@@ -1,9 +1,9 @@
 // Any text read as a sound bank gives a bank or a SoundError, never a crash; a bank that loads
 // answers for each of its sounds and lists its instruments.
-#include <cstdint>
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
+#include <cstdint>
+#include <string>
 
 #include "platform/sound/sound_bank.h"
 #include "platform/sound/sound_error.h"

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first byte picks the field's box and direction; the rest is the HTML.
     const unsigned char pick = size > 0 ? data[0] : 0;
-    const std::string html = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
+    const std::string html =
+        size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
 
     tt::TextDef style;
     style.html = true;

@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-sil-andika fonts-noto-core
     xvfb xauth python3
+    lintian desktop-file-utils appstream dpkg-dev
 )
 
 SUDO=""

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ads/ad_extension.h"
+#include "platform/ad_extension.h"
 
 namespace tt {
 

@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <algorithm>
 
 namespace tt {
 
@@ -19,102 +20,116 @@ namespace {
 #ifndef TT_DEFAULT_PROMO_SERVER
 #define TT_DEFAULT_PROMO_SERVER ""
 #endif
+#ifndef TT_VERSION
+#define TT_VERSION "0"
+#endif
 
-bool parseCount(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 9) return false;
-    for (char c : s)
+// The parser with every option of the app. Options are kept by the caller: the parser refers to them.
+struct Flags {
+    QCommandLineOption help{{"h", "help"}, "Show this help and leave."};
+    QCommandLineOption version{"version", "Show the version and leave."};
+    QCommandLineOption drive{"drive", "Run the automation driver: commands on standard input, one JSON answer per line."};
+    QCommandLineOption ads{"ads", "The simulated advertising extension, or none (\"not supported\").", "simulated|none"};
+    QCommandLineOption adLoadTicks{"ad-load-ticks", "Simulated adverts load N timeline frames after a load starts.", "N"};
+    QCommandLineOption promoServer{"promo-server", "Base address of the promotional server of the exit panel.", "URL"};
+    QCommandLineOption developerId{"developer-id", "The maker's developer id for the store's developer page.", "ID"};
+    QCommandLineOption bannerAdUnit{"banner-ad-unit", "Banner advert unit id.", "ID"};
+    QCommandLineOption interstitialAdUnit{"interstitial-ad-unit", "Interstitial advert unit id.", "ID"};
+    QCommandLineOption audioOut{"audio-out", "Also write the sound mix to a WAV file.", "FILE.wav"};
+    QCommandLineOption fullscreen{"fullscreen", "Open full screen (F11 switches)."};
+    QCommandLineOption offscreen{"offscreen", "Without a window: render every resting screen to out/tour/."};
+    QCommandLineParser parser;
+
+    Flags() {
+        parser.setApplicationDescription("Tunetoy: meet the instruments, play them, sing along and play music games.");
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version, drive, ads, adLoadTicks, promoServer, developerId, bannerAdUnit,
+                           interstitialAdUnit, audioOut, fullscreen, offscreen});
+    }
+};
+
+bool parseCount(const QString& s, int& out) {
+    if (s.isEmpty() || s.size() > 9) return false;
+    for (QChar c : s)
         if (c < '0' || c > '9') return false;
-    out = std::atoi(s.c_str());
+    out = s.toInt();
     return true;
 }
 
 }  // namespace
 
+// The help text, written out here so that it needs no running application (the parser's own takes
+// the program's path from one).
 std::string usageText() {
-    return "usage: tunetoy [--drive] [--ads=simulated|none] [--ad-load-ticks=N] [--promo-server=URL]\n"
-           "               [--developer-id=ID] [--banner-ad-unit=ID] [--interstitial-ad-unit=ID]\n"
-           "               [--audio-out=FILE.wav] [--fullscreen] [--offscreen]\n";
+    Flags f;
+    std::string text = "Usage: tunetoy [options]\n" + f.parser.applicationDescription().toStdString() + "\n\nOptions:\n";
+    for (const QCommandLineOption* o : {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer,
+                                        &f.developerId, &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut,
+                                        &f.fullscreen, &f.offscreen}) {
+        std::string names;
+        for (const QString& n : o->names()) names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") + n.toStdString();
+        if (!o->valueName().isEmpty()) names += "=" + o->valueName().toStdString();
+        names.resize(std::max<std::size_t>(names.size() + 2, 32), ' ');
+        text += "  " + names + o->description().toStdString() + "\n";
+    }
+    return text;
+}
+
+std::string versionText() {
+    return std::string("tunetoy ") + TT_VERSION + "\n";
 }
 
 std::optional<AppOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
     o.settings = {TT_DEFAULT_BANNER_AD_UNIT, TT_DEFAULT_INTERSTITIAL_AD_UNIT, TT_DEFAULT_DEVELOPER_ID,
                   TT_DEFAULT_PROMO_SERVER};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string name = a, value;
-        bool hasValue = false;
-        if (auto eq = a.find('='); eq != std::string::npos) {
-            name = a.substr(0, eq);
-            value = a.substr(eq + 1);
-            hasValue = true;
+    Flags f;
+    QStringList list{QStringLiteral("tunetoy")};
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    if (!f.parser.parse(list)) {
+        error = f.parser.errorText().toStdString();
+        return std::nullopt;
+    }
+    if (!f.parser.positionalArguments().isEmpty()) {
+        error = "unexpected argument '" + f.parser.positionalArguments().front().toStdString() + "'";
+        return std::nullopt;
+    }
+    o.help = f.parser.isSet(f.help);
+    o.version = f.parser.isSet(f.version);
+    o.drive = f.parser.isSet(f.drive);
+    o.fullscreen = f.parser.isSet(f.fullscreen);
+    o.offscreen = f.parser.isSet(f.offscreen);
+    if (f.parser.isSet(f.ads)) {
+        const QString v = f.parser.value(f.ads);
+        if (v == "simulated") o.simulatedAds = true;
+        else if (v == "none") o.simulatedAds = false;
+        else {
+            error = "--ads must be simulated or none, not '" + v.toStdString() + "'";
+            return std::nullopt;
         }
-        auto flag = [&]() {
-            if (hasValue) error = "the flag " + name + " takes no value";
-            return !hasValue;
-        };
-        // A flag with a value takes it after '=' or as the next argument.
-        auto takeValue = [&]() {
-            if (!hasValue) {
-                if (i + 1 >= args.size()) {
-                    error = "the flag " + name + " needs a value";
-                    return false;
-                }
-                value = args[++i];
-            }
-            return true;
-        };
-        if (name == "--drive") {
-            if (!flag()) return std::nullopt;
-            o.drive = true;
-        } else if (name == "--fullscreen") {
-            if (!flag()) return std::nullopt;
-            o.fullscreen = true;
-        } else if (name == "--offscreen") {
-            if (!flag()) return std::nullopt;
-            o.offscreen = true;
-        } else if (name == "--help" || name == "-h") {
-            o.help = true;
-        } else if (name == "--ads") {
-            if (!takeValue()) return std::nullopt;
-            if (value == "simulated") o.simulatedAds = true;
-            else if (value == "none") o.simulatedAds = false;
-            else {
-                error = "--ads must be simulated or none, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (name == "--ad-load-ticks") {
-            if (!takeValue()) return std::nullopt;
-            if (!parseCount(value, o.adLoadTicks)) {
-                error = "--ad-load-ticks needs a whole number of ticks (0 or more), not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (name == "--promo-server") {
-            if (!takeValue()) return std::nullopt;
-            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-                error = "--promo-server needs an http or https address, not '" + value + "'";
-                return std::nullopt;
-            }
-            while (value.size() > 1 && value.back() == '/') value.pop_back();
-            o.settings.promoServer = value;
-        } else if (name == "--developer-id") {
-            if (!takeValue()) return std::nullopt;
-            o.settings.developerId = value;
-        } else if (name == "--banner-ad-unit") {
-            if (!takeValue()) return std::nullopt;
-            o.settings.bannerAdUnitId = value;
-        } else if (name == "--interstitial-ad-unit") {
-            if (!takeValue()) return std::nullopt;
-            o.settings.interstitialAdUnitId = value;
-        } else if (name == "--audio-out") {
-            if (!takeValue()) return std::nullopt;
-            if (value.empty()) {
-                error = "--audio-out needs a file name";
-                return std::nullopt;
-            }
-            o.audioOut = value;
-        } else {
-            error = "unknown flag '" + a + "'";
+    }
+    if (f.parser.isSet(f.adLoadTicks) && !parseCount(f.parser.value(f.adLoadTicks), o.adLoadTicks)) {
+        error = "--ad-load-ticks needs a whole number of ticks (0 or more), not '" +
+                f.parser.value(f.adLoadTicks).toStdString() + "'";
+        return std::nullopt;
+    }
+    if (f.parser.isSet(f.promoServer)) {
+        std::string v = f.parser.value(f.promoServer).toStdString();
+        if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+            error = "--promo-server needs an http or https address, not '" + v + "'";
+            return std::nullopt;
+        }
+        while (v.size() > 1 && v.back() == '/') v.pop_back();
+        o.settings.promoServer = v;
+    }
+    if (f.parser.isSet(f.developerId)) o.settings.developerId = f.parser.value(f.developerId).toStdString();
+    if (f.parser.isSet(f.bannerAdUnit)) o.settings.bannerAdUnitId = f.parser.value(f.bannerAdUnit).toStdString();
+    if (f.parser.isSet(f.interstitialAdUnit))
+        o.settings.interstitialAdUnitId = f.parser.value(f.interstitialAdUnit).toStdString();
+    if (f.parser.isSet(f.audioOut)) {
+        o.audioOut = f.parser.value(f.audioOut).toStdString();
+        if (o.audioOut.empty()) {
+            error = "--audio-out needs a file name";
             return std::nullopt;
         }
     }

@@ -15,12 +15,15 @@ struct AppOptions {
     std::string audioOut;
     bool fullscreen = false;
     bool offscreen = false;
-    bool help = false;
-    Settings settings;  // build defaults, then the flags
+    bool help = false;     // --help: print usageText() and leave
+    bool version = false;  // --version: print versionText() and leave
+    Settings settings;     // build defaults, then the flags
 };
 
-// Reads the flags (arguments after the program name). On a bad flag: nullopt and error says why.
+// Reads the flags (the arguments after the program name). On a bad flag or argument: nullopt,
+// and error says why in one line.
 std::optional<AppOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);
-std::string usageText();
+std::string usageText();    // "Usage: tunetoy [options]" and one line per option
+std::string versionText();  // "tunetoy 1.2.3"
 
 }  // namespace tt

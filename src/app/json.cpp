@@ -45,7 +45,8 @@ std::size_t utf8Length(const std::string& s, std::size_t i) {
     const unsigned char c = at(i);
     std::size_t n = 0;
     unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
     else if (c >= 0xE0 && c <= 0xEF) {
         n = 3;
         if (c == 0xE0) low = 0xA0;

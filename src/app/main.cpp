@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/asset_dir.h"
 #include "app/command_line.h"
 #include "app/driver.h"
 #include "app/tour.h"
@@ -18,11 +19,15 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = tt::parseCommandLine(args, error);
     if (!options) {
-        std::fprintf(stderr, "tunetoy: %s\n%s", error.c_str(), tt::usageText().c_str());
+        std::fprintf(stderr, "tunetoy: %s\n\n%s", error.c_str(), tt::usageText().c_str());
         return 2;
     }
     if (options->help) {
         std::fputs(tt::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::fputs(tt::versionText().c_str(), stdout);
         return 0;
     }
     // Without a display the app renders its tour; a display that cannot be opened falls back to
@@ -47,7 +52,7 @@ int main(int argc, char** argv) {
 
     tt::App app(*options);
     std::string errors;
-    std::string assetDir = QCoreApplication::applicationDirPath().toStdString() + "/assets";
+    const std::string assetDir = tt::findAssetDir(QCoreApplication::applicationDirPath().toStdString());
     if (!app.load(assetDir, errors)) {
         std::fprintf(stderr, "tunetoy: the content does not load:\n%s", errors.c_str());
         return 1;

@@ -1,8 +1,8 @@
 #include "app/process_memory.h"
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdio>
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TT_ASAN 1
@@ -25,7 +25,8 @@ ProcessMemory processMemory() {
     ProcessMemory m;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
         long long size = 0, resident = 0;
-        if (std::fscanf(f, "%lld %lld", &size, &resident) == 2) m.residentBytes = resident * sysconf(_SC_PAGESIZE);
+        if (std::fscanf(f, "%lld %lld", &size, &resident) == 2)
+            m.residentBytes = resident * sysconf(_SC_PAGESIZE);
         std::fclose(f);
     }
 #if defined(TT_ASAN)

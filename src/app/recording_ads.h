@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ads/ad_extension.h"
+#include "platform/ad_extension.h"
 
 namespace tt {
 

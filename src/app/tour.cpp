@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -16,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/sound_port.h"
+#include "shell/nav_button_row.h"
 
 namespace tt {
 
@@ -23,60 +27,78 @@ namespace {
 
 constexpr int MaxSettleTicks = 400;
 constexpr int MaxAnimationTicks = 72;  // three seconds for the screen's own clips to come to rest
+constexpr int InstrumentTicks = 48;    // two seconds into an instrument's tune
 
-// What a navigation button does, so that the tour can make the same move where the button is
-// missing: the scene (empty: the current one), the scene-local frame, and play or show-and-stop.
-struct Jump {
-    const char* className;
-    const char* scene;
-    int frame;
-    bool play;
-};
-
-const std::map<int, Jump> LanguageButtons = {
-    {1, {"Symbol99_19", "Scene 2", 1, true}},
-    {2, {"Symbol88_16", "Scene 2", 3, false}},
-    {3, {"Symbol11_22", "Scene 2", 4, false}},
+// The button that plays the instrument of each instrument page (Scene 3).
+const std::map<int, const char*> InstrumentButtons = {
+    {3, "Symbol4pi_298"}, {4, "_Group__311"},     {5, "Symbol25_380"}, {6, "Symbol6_418"},
+    {7, "Symbol111_341"}, {8, "Symbolxulo1_314"}, {9, "Symbol8_400"},  {10, "Symbol40_397"},
+    {11, "Symbol2d_388"}, {12, "Symbol4_414"},
 };
 
-// Section entry buttons by scene and language.
-const std::map<std::pair<int, int>, std::vector<Jump>> EntryButtons = {
-    {{3, 1}, {{"actios1_88", "Scene 3", 1, true}}},
-    {{3, 2}, {{"actios11_95", "Scene 3", 13, false}}},
-    {{3, 3}, {{"actios111_101", "Scene 3", 14, false}}},
-    {{4, 1}, {{"actios2_90", "Scene 4", 1, true}}},
-    {{4, 2}, {{"actios22_96", "Scene 4", 13, true}}},
-    {{4, 3}, {{"actios222_102", "Scene 4", 14, false}}},
-    {{5, 1}, {{"actios3_91", "Scene 5", 1, true}}},
-    {{5, 2}, {{"actios33_97", "Scene 5", 13, false}}},
-    {{5, 3}, {{"actios333_103", "Scene 5", 14, false}}},
-    {{6, 1}, {{"actios4_92", "Scene 6", 5, true}}},
-    {{6, 2}, {{"actios4_92", "Scene 6", 5, true}, {"actios444_104", "Scene 6", 5, false}}},
-    {{6, 3}, {{"actios444_104", "Scene 6", 5, false}}},
-    {{7, 1}, {{"actios5_93", "Scene 7", 15, false}}},
-    {{7, 2}, {{"actios55_99", "Scene 7", 13, false}}},
-    {{7, 3}, {{"actios555_105", "Scene 7", 14, false}}},
-    {{8, 1}, {{"actios6_94", "Scene 8", 1, true}}},
-    {{8, 2}, {{"actios66_100", "Scene 8", 13, false}}},
-    {{8, 3}, {{"actios666_106", "Scene 8", 14, false}}},
-};
+// The navigation buttons that meet a condition, in the table's order.
+template <class Pred>
+std::vector<const NavButtonRow*> buttonsWhere(Pred pred) {
+    std::vector<const NavButtonRow*> out;
+    for (const NavButtonRow& row : navButtonRows())
+        if (pred(row)) out.push_back(&row);
+    return out;
+}
 
-// Page buttons of the current scene, by the page they show.
-const std::map<int, std::vector<const char*>> PageButtons = {
-    {3, {"Symbol17copy48_2143", "Symbol12122__758"}}, {4, {"Symbol17copy12_2149", "go10_445"}},
-    {5, {"Symbol17copy13_2147", "go2_471"}},          {6, {"Symbol17copy14_2141", "go3_487"}},
-    {7, {"Symbol17copy15_263", "go4__503"}},          {8, {"Symbol17copy16_2145", "go4_1_520"}},
-    {9, {"Symbol17copy17_267", "go6_546"}},           {10, {"Symbol17copy18_269", "go7_590"}},
-    {11, {"Symbol17copy19_271", "go8_638"}},          {12, {"Symbol17copy20_273", "go9_694"}},
-};
-const std::map<int, std::vector<const char*>> Scene8PageButtons = {
-    {6, {"Symbol51_2195"}}, {7, {"Symbol50_2187"}}, {8, {"Symbol54_2211"}}, {9, {"Symbol52_2203"}}, {10, {"Symbol53_2210"}},
-};
-const std::map<int, std::vector<const char*>> Scene7PageButtons = {
-    {3, {"spritea11copy_2104"}}, {4, {"spritea1_1964"}}, {5, {"spritea2_1981"}},   {6, {"spritea5_1990"}},
-    {7, {"spritea88_2008"}},     {8, {"spritea3_2018"}}, {9, {"spritea9_2032"}},   {10, {"spritea4_2054"}},
-    {11, {"spritea6copy_2085"}}, {12, {"spritea8copy_2096"}},
-};
+bool jumpsToScene(const NavButtonRow& row, int scene) {
+    return row.scene && row.scene == "Scene " + std::to_string(scene);
+}
+
+// The language buttons of the start screen set FrameLang; no other button does.
+const NavButtonRow* languageButton(int language) {
+    auto found = buttonsWhere([language](const NavButtonRow& r) { return r.language == language; });
+    return found.empty() ? nullptr : found.front();
+}
+
+// Section entry buttons ask for the interstitial; a section without one of its own for a language
+// shows its language-1 one there.
+std::vector<const NavButtonRow*> entryButtons(int scene, int language) {
+    for (int serves : {language, 1}) {
+        auto found = buttonsWhere([&](const NavButtonRow& r) {
+            return r.interstitial && jumpsToScene(r, scene) && r.serves == serves;
+        });
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+
+// The buttons that show a page of a section: those of the current scene and the section's own.
+std::vector<const NavButtonRow*> pageButtons(int scene, int frame) {
+    return buttonsWhere([&](const NavButtonRow& r) {
+        return !r.interstitial && r.language == 0 && r.frame == frame && (!r.scene || jumpsToScene(r, scene));
+    });
+}
+
+// The home button of a language, on the screens of that language, back to the main menu.
+const NavButtonRow* homeButton(int language) {
+    auto found = buttonsWhere([language](const NavButtonRow& r) {
+        return r.serves == language && !r.interstitial && jumpsToScene(r, 2);
+    });
+    return found.empty() ? nullptr : found.front();
+}
+
+// The move a navigation button makes (where the tour finds no button to tap).
+void jumpAs(Root& root, const NavButtonRow& b) {
+    const bool play = b.jump == NavButtonRow::Jump::PlayFrom;
+    if (!b.scene && play) {
+        root.playFromInScene(b.frame);
+    } else if (!b.scene) {
+        root.showFrameInScene(b.frame);
+    } else if (play) {
+        root.playFrom(b.scene, b.frame);
+    } else {
+        root.showFrame(b.scene, b.frame);
+    }
+}
+
+// The puzzle that the tour solves, and how long its success show plays before the picture.
+constexpr const char* SolvedPuzzle = "Symbol37_2003";
+constexpr int SolvedShowTicks = 16;
 
 bool shownOnStage(const DisplayObject& o) {
     for (const DisplayObject* p = &o; p; p = p->parent()) {
@@ -95,6 +117,59 @@ DisplayObject* findShown(DisplayObject& o, const std::string& className) {
 }
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The colouring page after a child has filled some of it: a palette button, then the regions of
+// the picture that take its colour.
+const std::vector<std::pair<const char*, std::vector<const char*>>> ColouringFills = {
+    {"b2_btn", {"sky"}},
+    {"yellow_btn", {"sun"}},
+    {"orange_btn", {"sun_rays", "guitar_body"}},
+    {"g4_btn", {"hill"}},
+    {"green_btn", {"grass", "flower_leaf_left", "flower_leaf_right"}},
+    {"brown_btn",
+     {"bear_head", "bear_ear_left", "bear_ear_right", "bear_body", "bear_arm_left", "bear_arm_right"}},
+    {"o3_btn", {"bear_muzzle", "bear_belly", "drum_skin"}},
+    {"red_btn", {"drum_shell", "flower_petal1", "flower_petal3", "flower_petal5"}},
+    {"r5_btn", {"flower_petal2", "flower_petal4", "note_left", "note_right"}},
+    {"o2_btn", {"drum_rim_top", "drum_rim_bottom", "flower_centre"}},
+};
+
+// A point of the stage where o itself takes the pointer, searched on a grid over its bounds from
+// the middle out.
+std::optional<Point> pointTaking(Stage& stage, DisplayObject& o) {
+    const Rect b = o.boundsOnStage();
+    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    for (double dy = 0; dy <= b.height / 2; dy += 2) {
+        for (double dx = 0; dx <= b.width / 2; dx += 2) {
+            for (const Point p : {Point{cx + dx, cy + dy}, Point{cx - dx, cy + dy}, Point{cx + dx, cy - dy},
+                                  Point{cx - dx, cy - dy}}) {
+                if (stage.hitTest(p) == &o) return p;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Taps the palette buttons and regions of ColouringFills on the colouring page; false if one is missing.
+bool colourSome(Stage& stage, DisplayObject& page) {
+    DisplayObject* palette = page.child("pallet_mc");
+    DisplayObject* picture = page.child("color_mc");
+    if (!palette || !picture) return false;
+    auto tapOn = [&](DisplayObject* o) {
+        const std::optional<Point> p = o ? pointTaking(stage, *o) : std::nullopt;
+        if (!p) return false;
+        stage.pointerPress(*p);
+        stage.pointerRelease(*p);
+        return true;
+    };
+    for (const auto& [button, regions] : ColouringFills) {
+        if (!tapOn(palette->child(button))) return false;
+        for (const char* region : regions) {
+            if (!tapOn(picture->child(region))) return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -197,6 +272,25 @@ void Tour::shot(const Language& lang, const std::string& name, int scene, int fr
         m_app.tick();
         closeAdvert();
     }
+    writePicture(lang, name, how);
+}
+
+void Tour::instrumentPlaying(const Language& lang, int frame) {
+    const auto it = InstrumentButtons.find(frame);
+    if (it == InstrumentButtons.end()) return;
+    if (!tapClass(it->second)) {
+        m_problems.push_back(std::string(lang.code) + " Scene 3 frame " + std::to_string(frame) +
+                             ": no button @" + it->second + " to play its instrument");
+        return;
+    }
+    for (int i = 0; i < InstrumentTicks; ++i) {
+        m_app.tick();
+        closeAdvert();
+    }
+    writePicture(lang, "scene3_page" + two(frame) + "_playing", "tap");
+}
+
+void Tour::writePicture(const Language& lang, const std::string& name, const std::string& how) {
     const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
     const QImage image = m_app.renderer().renderImage(m_app.stage(), m_scale);
     if (image.isNull() || !image.save(QString::fromStdString(file), "PNG")) {
@@ -213,8 +307,10 @@ void Tour::startScreen(const Language& lang) {
     std::string how = "tap";
     if (!restsOn(1, 3)) {
         // Back to the start as its button does: replay Scene 1 from frame 1.
-        if (!tapClass("Symbol121_107")) {
-            how = "jump (no button @Symbol121_107 on " + where() + ")";
+        auto toStart = buttonsWhere([](const NavButtonRow& r) { return jumpsToScene(r, 1); });
+        if (toStart.empty() || !tapClass(toStart.front()->className)) {
+            const std::string name = toStart.empty() ? "to Scene 1" : toStart.front()->className;
+            how = "jump (no button @" + name + " on " + where() + ")";
             if (root) root->playFrom("Scene 1", 1);
         }
         settle();
@@ -225,37 +321,35 @@ void Tour::startScreen(const Language& lang) {
 }
 
 void Tour::mainMenu(const Language& lang) {
-    const Jump& button = LanguageButtons.at(lang.id);
+    const NavButtonRow* button = languageButton(lang.id);
     std::string how = "tap";
-    if (!tapClass(button.className)) {
-        how = std::string("jump (no button @") + button.className + " on the start screen)";
+    if (!button || !tapClass(button->className)) {
+        how = std::string("jump (no button @") + (button ? button->className : "for the language") +
+              " on the start screen)";
         Root* root = m_app.stage().root();
         m_app.services().sound->stopAll();
         root->fields().setInt("FrameLang", lang.id);
-        if (button.play) root->playFrom(button.scene, button.frame);
-        else root->showFrame(button.scene, button.frame);
+        if (button) jumpAs(*root, *button);
     }
     settle();
     shot(lang, "scene2_menu", 2, 2, how);
 }
 
 void Tour::section(const Language& lang, int scene) {
-    const auto& buttons = EntryButtons.at({scene, lang.id});
+    const auto buttons = entryButtons(scene, lang.id);
     std::string how = "tap";
     bool tapped = false;
-    for (const Jump& b : buttons) {
-        if (tapClass(b.className)) {
+    for (const NavButtonRow* b : buttons) {
+        if (tapClass(b->className)) {
             tapped = true;
             break;
         }
     }
-    if (!tapped) {
-        const Jump& b = buttons.front();
+    if (!tapped && !buttons.empty()) {
+        const NavButtonRow& b = *buttons.front();
         how = std::string("jump (no button @") + b.className + " on the main menu)";
         m_app.services().sound->stopAll();
-        Root* root = m_app.stage().root();
-        if (b.play) root->playFrom(b.scene, b.frame);
-        else root->showFrame(b.scene, b.frame);
+        jumpAs(*m_app.stage().root(), b);
     }
     settle();
     const std::string prefix = "scene" + std::to_string(scene);
@@ -270,7 +364,22 @@ void Tour::section(const Language& lang, int scene) {
         return;
     }
     shot(lang, prefix + "_menu", scene, 2, how);
-    for (int frame = 3; frame <= 12; ++frame) page(lang, scene, frame);
+    for (int frame = 3; frame <= 12; ++frame) {
+        page(lang, scene, frame);
+        if (scene == 5 && frame == 3) solvedPuzzle(lang);
+    }
+    // The band with one of its musicians playing.
+    if (scene == 4 && restsOn(4, 12) && tapName("s5")) shot(lang, "scene4_page12_playing", 4, 12, "tap");
+    if (scene == 5) {
+        Root* root = m_app.stage().root();
+        DisplayObject* colouring = root ? findShown(*root, "tt01_805") : nullptr;
+        if (colouring && colourSome(m_app.stage(), *colouring)) {
+            shot(lang, "scene5_page12_coloured", 5, 12, "tap");
+        } else {
+            m_problems.push_back(std::string(lang.code) +
+                                 " Scene 5 frame 12: the colouring page cannot be coloured");
+        }
+    }
 }
 
 void Tour::page(const Language& lang, int scene, int frame) {
@@ -280,16 +389,8 @@ void Tour::page(const Language& lang, int scene, int frame) {
         tapped = tapName("NEX");
         if (!tapped) how = "jump (no NEX button on " + where() + ")";
     } else {
-        std::vector<const char*> classes;
-        const auto& table = scene == 7 ? Scene7PageButtons : PageButtons;
-        if (auto it = table.find(frame); it != table.end()) classes = it->second;
-        if (scene == 8) {
-            if (auto it = Scene8PageButtons.find(frame); it != Scene8PageButtons.end()) {
-                classes.insert(classes.end(), it->second.begin(), it->second.end());
-            }
-        }
-        for (const char* c : classes) {
-            if (tapClass(c)) {
+        for (const NavButtonRow* b : pageButtons(scene, frame)) {
+            if (tapClass(b->className)) {
                 tapped = true;
                 break;
             }
@@ -305,6 +406,39 @@ void Tour::page(const Language& lang, int scene, int frame) {
         settle();
     }
     shot(lang, "scene" + std::to_string(scene) + "_page" + two(frame), scene, frame, how);
+    if (scene == 3) instrumentPlaying(lang, frame);
+}
+
+void Tour::solvedPuzzle(const Language& lang) {
+    const std::string name = "scene5_page03_solved";
+    Root* root = m_app.stage().root();
+    DisplayObject* puzzle = root ? findShown(*root, SolvedPuzzle) : nullptr;
+    if (!puzzle) {
+        m_problems.push_back(std::string(lang.code) + " " + name + " (no puzzle @" + SolvedPuzzle + " on " +
+                             where() + ")");
+        return;
+    }
+    // The child drags every piece from its middle onto the middle of its shadow.
+    Stage& stage = m_app.stage();
+    for (int k = 1;; ++k) {
+        DisplayObject* piece = puzzle->child("shapeA" + std::to_string(k));
+        DisplayObject* shadow = puzzle->child("ShadowShapeA" + std::to_string(k));
+        if (!piece || !shadow) break;
+        const Rect from = piece->boundsOnStage();
+        const Rect to = shadow->boundsOnStage();
+        stage.pointerPress({from.x + from.width / 2, from.y + from.height / 2});
+        stage.pointerMove({to.x + to.width / 2, to.y + to.height / 2});
+        stage.pointerRelease({to.x + to.width / 2, to.y + to.height / 2});
+    }
+    // Caught in the middle of its success show.
+    for (int i = 0; i < SolvedShowTicks; ++i) m_app.tick();
+    const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
+    const QImage image = m_app.renderer().renderImage(stage, m_scale);
+    if (image.isNull() || !image.save(QString::fromStdString(file), "PNG")) {
+        m_problems.push_back("cannot write " + file);
+        return;
+    }
+    ++m_pictures;
 }
 
 void Tour::backToMainMenu(const Language& lang) {
@@ -314,8 +448,8 @@ void Tour::backToMainMenu(const Language& lang) {
     settle();
     if (restsOn(2, 2)) return;
     m_notes.push_back(std::string(lang.code) + ": Back left the root on " + where() + "; jumped to the main menu");
-    const int local = lang.id == 1 ? 2 : lang.id + 1;
-    m_app.stage().root()->showFrame("Scene 2", local);
+    // What the language's home button does.
+    if (const NavButtonRow* home = homeButton(lang.id)) jumpAs(*m_app.stage().root(), *home);
     settle();
 }
 

@@ -34,6 +34,7 @@ private:
     void mainMenu(const Language& lang);
     void section(const Language& lang, int scene);
     void page(const Language& lang, int scene, int frame);
+    void solvedPuzzle(const Language& lang);  // the games section's first puzzle, solved
     void backToMainMenu(const Language& lang);
 
     bool tapClass(const std::string& className);
@@ -44,6 +45,9 @@ private:
     bool restsOn(int scene, int frame) const;
     std::string where() const;
     void shot(const Language& lang, const std::string& name, int scene, int frame, const std::string& how);
+    // On an instrument page, a second picture in the middle of the instrument's tune.
+    void instrumentPlaying(const Language& lang, int frame);
+    void writePicture(const Language& lang, const std::string& name, const std::string& how);
 
     App& m_app;
     std::string m_outDir;

@@ -9,7 +9,9 @@ namespace tt {
 
 namespace {
 // Content clips of the artwork that only show when another clip starts them.
-constexpr const char* kRestingClasses[] = {"Art_StarBurst", "Art_NoteBurst"};
+constexpr const char* kRestingClasses[] = {"Art_StarBurst", "Art_NoteBurst", "Art_FillSparkle"};
+// Every symbol whose name starts with this rests too (the instrument and page clips of the content).
+constexpr const char* kRestingPrefix = "Resting_";
 }  // namespace
 
 RestingClip::RestingClip(Clip& self) : Behaviour(self) {
@@ -18,6 +20,7 @@ RestingClip::RestingClip(Clip& self) : Behaviour(self) {
 
 void registerRestingClips(BehaviourRegistry& registry) {
     for (const char* name : kRestingClasses) registerBehaviour<RestingClip>(registry, name);
+    registerPrefixBehaviour<RestingClip>(registry, kRestingPrefix);
 }
 
 }  // namespace tt

@@ -18,8 +18,9 @@ struct Settings {
     std::string promoServer;  // scheme and host, e.g. "http://127.0.0.1:8080"
 };
 
-// What behaviour code may ask of the device. Each member is set by the app (real adapters) or by a
-// test (fakes); none is ever null while the stage runs.
+// What behaviour code may ask of the device. The app sets every member (real adapters); a test sets
+// the fakes it needs and may leave the others null. Code checks a port before it uses it: a call to
+// a port that is not there does nothing.
 struct PlatformServices {
     SoundPort* sound = nullptr;
     AdExtension* ads = nullptr;

@@ -132,8 +132,10 @@ std::optional<std::string> openableLink(const std::string& plainText) {
     static const std::string refused = "\"<>\\^`{|}";  // characters a URL must escape
     for (std::size_t i = 0; i < url.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(url[i]);
-        if (c <= 0x20 || c == 0x7F || refused.find(static_cast<char>(c)) != std::string::npos) return std::nullopt;
-        if (c == '%' && (i + 2 >= url.size() || !isHex(url[i + 1]) || !isHex(url[i + 2]))) return std::nullopt;
+        if (c <= 0x20 || c == 0x7F || refused.find(static_cast<char>(c)) != std::string::npos)
+            return std::nullopt;
+        if (c == '%' && (i + 2 >= url.size() || !isHex(url[i + 1]) || !isHex(url[i + 2])))
+            return std::nullopt;
     }
 
     std::size_t start = 0;

@@ -4,7 +4,8 @@
 
 namespace tt {
 
-// The settings of one navigation button class.
+// The settings of one navigation button class. The rows come from assets/nav_buttons.txt, which
+// the content generator also reads to place the buttons.
 struct NavButtonRow {
     enum class Target { Button, Clip };  // kind of the hit target `a`
     enum class Own { Stops, Plays };     // the button clip rests on its frame 1, or loops
@@ -18,6 +19,7 @@ struct NavButtonRow {
     const char* scene;  // null: the scene the root is in when the click comes
     int frame;          // scene-local
     Jump jump;
+    int serves;  // the language of the screens that show the button (its variant frame); 0: every one
 };
 
 // Every navigation button of the app.

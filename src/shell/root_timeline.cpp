@@ -4,14 +4,63 @@
 #include "platform/display/events.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
+#include "platform/display/symbol.h"
 #include "platform/host_port.h"
 #include "platform/services.h"
 #include "shell/developer_page.h"
 #include "shell/scene_pose.h"
+#include "shell/text_selector.h"
 
 namespace tt {
 
+// How a scene's frames act (local frames):
+//   MainMenu  2 the main menu
+//   Section   1 entry (banner shown), 2 section menu (banner shown, stop), 3-12 pages (banner
+//             hidden, stop)
+//   Songs     as Section, and pages 3-10 start their first player m1
+//   Scratch   1-4 banner hidden, 5-12 the scratch-off pages 1 to 8 (banner hidden, stop)
+//   Reading   1 banner hidden and all sounds stopped, 2 banner hidden, 3-12 text pages (banner
+//             hidden, stop, the text clips on the page's frame)
+// Each language a row switches to has a frame labelled switchLabel(scene, language): it sets the
+// row's language clips to the language's frame (the text selector too, in Reading) and replays
+// the scene from frame 1.
+struct RootTimeline::SceneRow {
+    enum class Layout { MainMenu, Section, Songs, Scratch, Reading };
+    const char* scene;
+    Layout layout;
+    std::vector<const char*> variants;  // language clips: frame k shows language k
+    std::vector<int> switches;          // languages the scene has a switch frame for
+    bool poses = false;                 // every frame holds the two 3D poses first
+};
+
 namespace {
+
+using Layout = RootTimeline::SceneRow::Layout;
+
+const std::vector<RootTimeline::SceneRow>& sceneRows() {
+    static const std::vector<RootTimeline::SceneRow> rows = {
+        {.scene = "Scene 2", .layout = Layout::MainMenu, .variants = {"act", "nott"}, .switches = {2, 3}},
+        {.scene = "Scene 3",
+         .layout = Layout::Section,
+         .variants = {"sss", "xxx", "nott"},
+         .switches = {2, 3},
+         .poses = true},
+        {.scene = "Scene 4", .layout = Layout::Section, .variants = {"sss", "xxx"}, .switches = {2, 3}},
+        {.scene = "Scene 5", .layout = Layout::Section, .variants = {"sss", "xxx"}, .switches = {2, 3}},
+        {.scene = "Scene 6", .layout = Layout::Scratch, .variants = {"sss", "xxx"}, .switches = {2, 3}},
+        {.scene = "Scene 7", .layout = Layout::Reading, .variants = {"sss", "xxx"}, .switches = {2, 3, 1}},
+        {.scene = "Scene 8",
+         .layout = Layout::Songs,
+         .variants = {"sss", "xxx", "mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh"},
+         .switches = {2, 3}},
+    };
+    return rows;
+}
+
+constexpr const char* TextSelectorName = "actionn";
+constexpr const char* TextClips[] = {"en", "fr", "ar"};
+constexpr const char* FirstPlayer = "m1";
+constexpr const char* MainMenuScene = "Scene 2";
 
 void showFrameAndStop(Root& root, const char* name, int frame) {
     if (Clip* c = root.childClip(name)) c->showFrame(frame);
@@ -26,10 +75,7 @@ RootTimeline::RootTimeline(Clip& self) : Behaviour(self) {
     if (!dynamic_cast<Root*>(&self)) return;  // bound to a clip that is not the root: nothing to drive
 
     registerStartUp();
-    registerMainMenu();
-    registerSections();
-    registerScene7();
-    registerScene8();
+    for (const SceneRow& row : sceneRows()) registerScene(row);
 
     self.on(EventType::Added, "RootTimeline_added", [this](PointerEvent&) {
         if (auto* r = dynamic_cast<Root*>(&this->self())) r->setPerspective(Perspective{55, {400, 240}});
@@ -38,16 +84,43 @@ RootTimeline::RootTimeline(Clip& self) : Behaviour(self) {
 
 RootTimeline::~RootTimeline() = default;
 
+std::string RootTimeline::switchLabel(const std::string& scene, int language) {
+    return scene + " language " + std::to_string(language);
+}
+
+std::vector<RequiredChild> RootTimeline::requiredChildren() {
+    std::vector<RequiredChild> out = {"exit_btns2", "p1_Button", "ExitClipe"};
+    std::vector<std::string> clips = {TextSelectorName, FirstPlayer};
+    for (const char* text : TextClips) clips.emplace_back(text);
+    for (const SceneRow& row : sceneRows())
+        for (const char* v : row.variants) clips.emplace_back(v);
+    for (const std::string& name : clips) {
+        bool listed = false;
+        for (const RequiredChild& c : out) listed = listed || c.name == name;
+        if (!listed) out.push_back({name, ChildKind::Clip});
+    }
+    return out;
+}
+
+std::vector<std::string> RootTimeline::requiredLabels() {
+    std::vector<std::string> out = {MainMenuLabel};
+    for (const SceneRow& row : sceneRows())
+        for (int language : row.switches) out.push_back(switchLabel(row.scene, language));
+    return out;
+}
+
 void RootTimeline::at(const char* scene, int localFrame, std::function<void()> action) {
     auto& r = static_cast<Root&>(self());
     const int frame = r.absoluteFrame(scene, localFrame);
     if (frame > 0) r.setFrameAction(frame, std::move(action));
 }
 
-void RootTimeline::switchVariants(const char* scene, const std::vector<const char*>& clips, int frame) {
-    Root& r = root();
-    for (const char* name : clips) showFrameAndStop(r, name, frame);
-    r.playFrom(scene, 1);
+void RootTimeline::at(const SceneRow& row, int localFrame, std::function<void()> action) {
+    if (!row.poses) return at(row.scene, localFrame, std::move(action));
+    at(row.scene, localFrame, [this, action = std::move(action)] {
+        applyScene3Poses();
+        action();
+    });
 }
 
 AdvertManager& RootTimeline::adverts() {
@@ -86,127 +159,83 @@ void RootTimeline::registerStartUp() {
     });
 }
 
-void RootTimeline::registerMainMenu() {
-    at("Scene 2", 2, [this] {
+void RootTimeline::registerScene(const SceneRow& row) {
+    switch (row.layout) {
+        case Layout::MainMenu:
+            at(row, 2, [this] {
+                Root& r = root();
+                r.fields().setInt("waitPanelSFast", 55);
+                AdMob__BanerBaene_install();
+                AdMob_setVisibility_T();
+                r.fields().setInt("outPro", 0);
+                stage().onKey("onKeyDown1", [this](KeyEvent& e) { onKeyDown1(e); });
+                r.stop();
+            });
+            break;
+        case Layout::Section:
+        case Layout::Songs:
+            at(row, 1, [this] { AdMob_setVisibility_T(); });
+            at(row, 2, [this] {
+                AdMob_setVisibility_T();
+                root().stop();
+            });
+            for (int page = 3; page <= 12; ++page) {
+                const bool startsPlayer = row.layout == Layout::Songs && page <= 10;
+                at(row, page, [this, startsPlayer] {
+                    AdMob_setVisibility_F();
+                    Root& r = root();
+                    r.stop();
+                    if (Clip* player = startsPlayer ? r.childClip(FirstPlayer) : nullptr) player->playFrom(2);
+                });
+            }
+            break;
+        case Layout::Scratch:
+            for (int frame = 1; frame <= 4; ++frame) at(row, frame, [this] { AdMob_setVisibility_F(); });
+            for (int page = 1; page <= 8; ++page)
+                at(row, page + 4, [this, page] {
+                    AdMob_setVisibility_F();
+                    root().stop();
+                    if (m_scratchPageHook) m_scratchPageHook(page);
+                });
+            break;
+        case Layout::Reading:
+            at(row, 1, [this] {
+                AdMob_setVisibility_F();
+                stopAllSounds();
+            });
+            at(row, 2, [this] { AdMob_setVisibility_F(); });
+            for (int page = 3; page <= 12; ++page)
+                at(row, page, [this, page] {
+                    AdMob_setVisibility_F();
+                    Root& r = root();
+                    r.stop();
+                    for (const char* text : TextClips) showFrameAndStop(r, text, page);
+                });
+            break;
+    }
+    for (int language : row.switches) registerSwitch(row, language);
+}
+
+void RootTimeline::registerSwitch(const SceneRow& row, int language) {
+    auto& r = static_cast<Root&>(self());
+    auto label = r.def().labels.find(switchLabel(row.scene, language));
+    if (label == r.def().labels.end()) return;  // the load check names the missing label
+    r.setFrameAction(label->second, [this, &row, language] {
+        if (row.poses) applyScene3Poses();
         Root& r = root();
-        r.fields().setInt("waitPanelSFast", 55);
-        AdMob__BanerBaene_install();
-        AdMob_setVisibility_T();
-        r.fields().setInt("outPro", 0);
-        stage().onKey("onKeyDown1", [this](KeyEvent& e) { onKeyDown1(e); });
-        r.stop();
-    });
-    for (int language : {2, 3}) {
-        at("Scene 2", language + 1, [this, language] {
-            root().fields().setInt("waitPanelSFast", 55);
+        if (row.layout == Layout::MainMenu) {
+            r.fields().setInt("waitPanelSFast", 55);
             AdMob_setVisibility_T();
-            switchVariants("Scene 2", {"act", "nott"}, language);
-        });
-    }
-}
-
-void RootTimeline::registerSections() {
-    struct Section {
-        const char* scene;
-        std::vector<const char*> variants;
-    };
-    const Section common[] = {
-        {"Scene 3", {"sss", "xxx", "nott"}},
-        {"Scene 4", {"sss", "xxx"}},
-        {"Scene 5", {"sss", "xxx"}},
-    };
-    for (const Section& s : common) {
-        const bool poses = std::string(s.scene) == "Scene 3";
-        auto withPoses = [this, poses](std::function<void()> action) {
-            return [this, poses, action = std::move(action)] {
-                if (poses) applyScene3Poses();
-                action();
-            };
-        };
-        at(s.scene, 1, withPoses([this] { AdMob_setVisibility_T(); }));
-        at(s.scene, 2, withPoses([this] {
-               AdMob_setVisibility_T();
-               root().stop();
-           }));
-        for (int page = 3; page <= 12; ++page)
-            at(s.scene, page, withPoses([this] {
-                   AdMob_setVisibility_F();
-                   root().stop();
-               }));
-        for (int language : {2, 3})
-            at(s.scene, language + 11, withPoses([this, s, language] {
-                   AdMob_setVisibility_F();
-                   switchVariants(s.scene, s.variants, language);
-               }));
-    }
-
-    for (int frame = 1; frame <= 4; ++frame) at("Scene 6", frame, [this] { AdMob_setVisibility_F(); });
-    for (int page = 1; page <= 8; ++page)
-        at("Scene 6", page + 4, [this, page] {
+        } else {
             AdMob_setVisibility_F();
-            root().stop();
-            if (m_scratchPageHook) m_scratchPageHook(page);
-        });
-    for (int language : {2, 3})
-        at("Scene 6", language + 11, [this, language] {
-            AdMob_setVisibility_F();
-            switchVariants("Scene 6", {"sss", "xxx"}, language);
-        });
-}
-
-void RootTimeline::registerScene7() {
-    at("Scene 7", 1, [this] {
-        AdMob_setVisibility_F();
-        stopAllSounds();
+        }
+        for (const char* name : row.variants) showFrameAndStop(r, name, language);
+        if (row.layout == Layout::Reading) {
+            showFrameAndStop(r, TextSelectorName, TextSelector::frameOf(language));
+            if (language == 1) stopAllSounds();  // the Arabic entry of the text pages
+        }
+        r.playFrom(row.scene, 1);
     });
-    at("Scene 7", 2, [this] { AdMob_setVisibility_F(); });
-    for (int page = 3; page <= 12; ++page)
-        at("Scene 7", page, [this, page] {
-            AdMob_setVisibility_F();
-            Root& r = root();
-            r.stop();
-            for (const char* text : {"en", "fr", "ar"}) showFrameAndStop(r, text, page);
-        });
-    // Switch frames 13, 14 and 15: variant frame and text selector frame for languages 2, 3, 1.
-    struct Switch {
-        int frame;
-        int variantFrame;
-        int selectorFrame;
-        bool stopSounds;
-    };
-    static const Switch switches[] = {{13, 2, 3, false}, {14, 3, 4, false}, {15, 1, 2, true}};
-    for (const Switch& s : switches)
-        at("Scene 7", s.frame, [this, s] {
-            AdMob_setVisibility_F();
-            Root& r = root();
-            showFrameAndStop(r, "sss", s.variantFrame);
-            showFrameAndStop(r, "xxx", s.variantFrame);
-            showFrameAndStop(r, "actionn", s.selectorFrame);
-            if (s.stopSounds) stopAllSounds();
-            r.playFrom("Scene 7", 1);
-        });
-}
-
-void RootTimeline::registerScene8() {
-    at("Scene 8", 1, [this] { AdMob_setVisibility_T(); });
-    at("Scene 8", 2, [this] {
-        AdMob_setVisibility_T();
-        root().stop();
-    });
-    for (int page = 3; page <= 12; ++page)
-        at("Scene 8", page, [this, page] {
-            AdMob_setVisibility_F();
-            Root& r = root();
-            r.stop();
-            if (page <= 10)
-                if (Clip* player = r.childClip("m1")) player->playFrom(2);
-        });
-    for (int language : {2, 3})
-        at("Scene 8", language + 11, [this, language] {
-            AdMob_setVisibility_F();
-            switchVariants("Scene 8", {"sss", "xxx", "mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh"},
-                           language);
-        });
 }
 
 void RootTimeline::applyScene3Poses() {
@@ -236,7 +265,12 @@ void RootTimeline::onKeyDown1(KeyEvent& e) {
         } else {
             const int language = r.fields().getInt("FrameLang");
             if (language >= 1 && language <= 3) {
-                r.showFrame("Scene 2", language == 1 ? 2 : language + 1);
+                // The main menu in the language: its switch frame, or the menu itself where its
+                // language clips need no switch (language 1, as they are created).
+                const std::string target = r.def().labels.count(switchLabel(MainMenuScene, language))
+                                               ? switchLabel(MainMenuScene, language)
+                                               : std::string(MainMenuLabel);
+                r.showFrame(target);
                 stopAllSounds();
                 AdMob_setVisibility_T();
             }

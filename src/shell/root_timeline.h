@@ -23,6 +23,14 @@ public:
     explicit RootTimeline(Clip& self);
     ~RootTimeline() override;
 
+    // The label of the frame that switches a scene's language clips to a language and replays the
+    // scene ("Scene 3 language 2"); the content labels each switch frame so.
+    static std::string switchLabel(const std::string& scene, int language);
+    // What the root symbol must hold: the children its frame actions address and the labels of its
+    // switch frames. A typo in either is a load error.
+    static std::vector<RequiredChild> requiredChildren();
+    static std::vector<std::string> requiredLabels();
+
     // Advert operations (created on first use, once the root is on the display).
     AdvertManager& adverts();
     void AdMob_setVisibility_T();
@@ -39,14 +47,14 @@ public:
     using ScratchPageHook = std::function<void(int page)>;
     void setScratchPageHook(ScratchPageHook hook) { m_scratchPageHook = std::move(hook); }
 
+    struct SceneRow;
+
 private:
     void registerStartUp();
-    void registerMainMenu();
-    void registerSections();
-    void registerScene7();
-    void registerScene8();
+    void registerScene(const SceneRow& row);
+    void registerSwitch(const SceneRow& row, int language);
+    void at(const SceneRow& row, int localFrame, std::function<void()> action);
     void at(const char* scene, int localFrame, std::function<void()> action);
-    void switchVariants(const char* scene, const std::vector<const char*>& clips, int frame);
     void applyScene3Poses();
 
     std::unique_ptr<AdvertManager> m_adverts;

@@ -11,8 +11,12 @@
 namespace tt {
 
 void registerShellBehaviours(BehaviourRegistry& registry) {
-    registerBehaviour<RootTimeline>(registry, RootTimeline::ClassName,
-                                    {"exit_btns2", "p1_Button", "act", "nott", "ExitClipe"});
+    registry.add({.className = RootTimeline::ClassName,
+                  .make = [](Clip& clip) -> std::unique_ptr<Behaviour> {
+                      return std::make_unique<RootTimeline>(clip);
+                  },
+                  .requiredChildren = RootTimeline::requiredChildren(),
+                  .requiredLabels = RootTimeline::requiredLabels()});
     registerBehaviour<TextSelector>(registry, TextSelector::ClassName);
     registerBehaviour<WaitPanel>(registry, WaitPanel::ClassName);
     registerBehaviour<MoreAppsButton>(registry, MoreAppsButton::ClassName, {MoreAppsButton::Target});

@@ -5,14 +5,25 @@
 
 namespace tt {
 
+namespace {
+
+struct SelectorFrame {
+    int language;
+    int frame;
+    const char* hide[2];  // the text clips of the root that the frame hides
+};
+
+constexpr SelectorFrame kFrames[] = {
+    {.language = 1, .frame = 2, .hide = {"en", "fr"}},
+    {.language = 2, .frame = 3, .hide = {"ar", "fr"}},
+    {.language = 3, .frame = 4, .hide = {"en", "ar"}},
+};
+
+}  // namespace
+
 TextSelector::TextSelector(Clip& self) : Behaviour(self) {
-    struct Frame {
-        int frame;
-        const char* hide[2];
-    };
-    static const Frame frames[] = {{2, {"en", "fr"}}, {3, {"ar", "fr"}}, {4, {"en", "ar"}}};
     self.setFrameAction(1, [this] { this->self().stop(); });
-    for (const Frame& f : frames) {
+    for (const SelectorFrame& f : kFrames) {
         self.setFrameAction(f.frame, [this, &f] {
             this->self().stop();
             Root& r = root();
@@ -20,6 +31,12 @@ TextSelector::TextSelector(Clip& self) : Behaviour(self) {
                 if (DisplayObject* text = r.child(name)) text->setVisible(false);
         });
     }
+}
+
+int TextSelector::frameOf(int language) {
+    for (const SelectorFrame& f : kFrames)
+        if (f.language == language) return f.frame;
+    return 0;
 }
 
 }  // namespace tt

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_port.h"
 #include "platform/services.h"
-#include "platform/sound_port.h"
+#include "support/fake_host.h"
+#include "support/fake_sound.h"
 
 namespace tt {
 namespace {
@@ -24,25 +24,6 @@ namespace {
 struct Journal {
     std::vector<std::string> lines;
     std::vector<std::string> logs;
-};
-
-struct FakeHost : HostPort {
-    explicit FakeHost(Journal& j) : journal(j) {}
-    void openUrl(const std::string& url) override { journal.lines.push_back("openUrl " + url); }
-    void quit() override { journal.lines.push_back("quit"); }
-    void log(const std::string& line) override {
-        journal.lines.push_back("log" + line);
-        journal.logs.push_back(line);
-    }
-    Journal& journal;
-};
-
-struct FakeSound : SoundPort {
-    explicit FakeSound(Journal& j) : journal(j) {}
-    void play(const std::string& name) override { journal.lines.push_back("play " + name); }
-    void stopAll() override { journal.lines.push_back("stopAll"); }
-    bool has(const std::string&) const override { return true; }
-    Journal& journal;
 };
 
 enum class Throw { AdError, StdError, NonStd };
@@ -114,11 +95,19 @@ struct FakeExtension : AdExtension {
 
 struct AdvertManagerTest : ::testing::Test {
     Journal journal;
-    FakeHost host{journal};
-    FakeSound sound{journal};
+    test::FakeHost host;
+    test::FakeSound sound;
     FakeExtension ext{journal};
     PlatformServices services;
     AdvertManagerTest() {
+        host.onEvent = [this](const std::string& e) {
+            if (e.rfind("log ", 0) != 0) return journal.lines.push_back(e);
+            journal.lines.push_back("log" + e.substr(4));
+            journal.logs.push_back(e.substr(4));
+        };
+        sound.onEvent = [this](const std::string& e) {
+            journal.lines.push_back(e == "stopAll" ? e : "play " + e);
+        };
         services.host = &host;
         services.sound = &sound;
         services.ads = &ext;

@@ -38,14 +38,14 @@ TEST(CommandLine, BadFlagsSayWhatIsWrong) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"--frobnicate"}, "unknown flag '--frobnicate'"},
-        {{"drive"}, "unknown flag 'drive'"},
+        {{"--frobnicate"}, "Unknown option 'frobnicate'"},
+        {{"drive"}, "unexpected argument 'drive'"},
         {{"--ads=sometimes"}, "--ads must be simulated or none"},
         {{"--ad-load-ticks=-3"}, "--ad-load-ticks needs a whole number"},
         {{"--ad-load-ticks=ten"}, "--ad-load-ticks needs a whole number"},
         {{"--promo-server=ftp://x"}, "--promo-server needs an http or https address"},
-        {{"--developer-id"}, "needs a value"},
-        {{"--drive=yes"}, "takes no value"},
+        {{"--developer-id"}, "Missing value after '--developer-id'"},
+        {{"--drive=yes"}, "Unexpected value after '--drive'"},
         {{"--audio-out="}, "--audio-out needs a file name"},
     };
     for (const auto& c : cases) {
@@ -53,6 +53,25 @@ TEST(CommandLine, BadFlagsSayWhatIsWrong) {
         EXPECT_FALSE(parseCommandLine(c.args, error)) << c.args[0];
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, HelpAndVersionAreOptionsAndTheUsageNamesEveryFlag) {
+    std::string error;
+    auto h = parseCommandLine({"--help"}, error);
+    ASSERT_TRUE(h) << error;
+    EXPECT_TRUE(h->help);
+    auto v = parseCommandLine({"--version"}, error);
+    ASSERT_TRUE(v) << error;
+    EXPECT_TRUE(v->version);
+    EXPECT_FALSE(v->help);
+
+    const std::string usage = usageText();
+    EXPECT_EQ(usage.rfind("Usage: tunetoy [options]\n", 0), 0u) << usage;
+    for (const char* flag : {"--drive", "--ads=", "--ad-load-ticks=", "--promo-server=", "--developer-id=",
+                             "--banner-ad-unit=", "--interstitial-ad-unit=", "--audio-out=", "--fullscreen",
+                             "--offscreen", "--version", "--help"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(versionText().rfind("tunetoy ", 0), 0u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "app/event_log.h"
 #include "app/recording_ads.h"
 #include "app/recording_downloader.h"
-#include "support/no_downloader.h"
+#include "support/recording_downloader.h"
 #include "support/unsupported_ads.h"
 
 namespace tt {
@@ -34,37 +34,23 @@ TEST(RecordingAds, ReportsTheFiveOperationsAndPassesFailuresOn) {
     EXPECT_EQ(inner.calls.size(), 7u);
 }
 
-// A downloader whose requests the test completes by hand.
-class ManualDownloader : public Downloader {
-public:
-    std::unique_ptr<Download> getText(const std::string&, DownloadHandlers h) override {
-        handlers.push_back(std::move(h));
-        return nullptr;
-    }
-    std::unique_ptr<Download> getImage(const std::string&, DownloadHandlers h) override {
-        handlers.push_back(std::move(h));
-        return nullptr;
-    }
-    int inFlight() const override { return static_cast<int>(handlers.size()); }
-    std::vector<DownloadHandlers> handlers;
-};
-
 TEST(RecordingDownloader, ReportsStartAndEndOfEachDownload) {
     EventLog log;
-    ManualDownloader inner;
+    test::RecordingDownloader inner;  // answered by hand below
     RecordingDownloader net(log, inner);
     std::string text;
     std::string error;
-    net.getText("http://a/4.txt", {{}, [&](const std::string& t) { text = t; }, {}, {}});
-    net.getImage("http://a/4.jpg", {{}, {}, {}, [&](const std::string& e) { error = e; }});
-    net.getText("http://a/5.txt", {});  // no handlers at all
-    ASSERT_EQ(inner.handlers.size(), 3u);
-    inner.handlers[0].text("link");
-    inner.handlers[1].error("timed out");
-    inner.handlers[2].text("ignored");
+    auto a = net.getText("http://a/4.txt", {{}, [&](const std::string& t) { text = t; }, {}, {}});
+    auto b = net.getImage("http://a/4.jpg", {{}, {}, {}, [&](const std::string& e) { error = e; }});
+    auto c = net.getText("http://a/5.txt", {});  // no handlers at all
+    ASSERT_EQ(inner.pending.size(), 3u);
+    EXPECT_EQ(net.inFlight(), 3);
+    inner.pending[0].handlers.text("link");
+    inner.pending[1].handlers.error("timed out");
+    inner.pending[2].handlers.text("ignored");
     EXPECT_EQ(text, "link");
     EXPECT_EQ(error, "timed out");
-    EXPECT_EQ(net.inFlight(), 3);
+    EXPECT_EQ(net.inFlight(), 0);
     EXPECT_EQ(dumpEvents(log),
               R"([{"t":"download","url":"http://a/4.txt","status":"start"},)"
               R"({"t":"download","url":"http://a/4.jpg","status":"start"},)"
@@ -109,11 +95,13 @@ TEST(Json, WritesBytesThatAreNoCharacterAsReplacementCharacters) {
         std::string out;
     } cases[] = {
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5\""},
-        {"a\xFF" "b", "\"a\\ufffdb\""},
+        {"a\xFF"
+         "b",
+         "\"a\\ufffdb\""},
         {"\x93\x93", "\"\\ufffd\\ufffd\""},
-        {"\xC3", "\"\\ufffd\""},                      // cut short
-        {"\xC0\xAF", "\"\\ufffd\\ufffd\""},           // overlong '/'
-        {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // a surrogate
+        {"\xC3", "\"\\ufffd\""},                                   // cut short
+        {"\xC0\xAF", "\"\\ufffd\\ufffd\""},                        // overlong '/'
+        {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},             // a surrogate
         {"\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
     };
     for (const auto& c : cases) {

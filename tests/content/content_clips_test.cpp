@@ -1,9 +1,8 @@
-// Song page players take turns and rest at their end; captions show the chosen language.
+// Captions show the chosen language; resting clips wait on frame 1.
 #include <gtest/gtest.h>
 
 #include "content/lang_caption.h"
 #include "content/resting_clip.h"
-#include "content/song_player.h"
 #include "support/stage_harness.h"
 
 namespace tt {
@@ -33,7 +32,6 @@ symbols:
 
 struct Fixture {
     Fixture() {
-        registerSongPlayers(registry);
         registerLangCaptions(registry);
         h = test::StageHarness::fromText(kSongPage, registry);
         h->root().stop();
@@ -41,44 +39,6 @@ struct Fixture {
     BehaviourRegistry registry;
     std::unique_ptr<test::StageHarness> h;
 };
-
-TEST(SongPlayer, TapSilencesRewindsTheRivalAndRestsOnFrameOneAtTheEnd) {
-    Fixture f;
-    Clip* m1 = f.h->clip("m1");
-    Clip* m2 = f.h->clip("m2");
-    ASSERT_TRUE(m1 && m2);
-    EXPECT_EQ(m1->frame(), 1);
-    EXPECT_FALSE(m1->isPlaying());
-
-    m1->playFrom(2);  // as the song page does on arrival
-    f.h->tick(10);
-    EXPECT_EQ(m1->frame(), 12);
-
-    f.h->fakes.sound.events.clear();
-    f.h->tap(250, 50);  // m2's play key
-    EXPECT_EQ(f.h->fakes.sound.events, std::vector<std::string>{"stopAll"});
-    EXPECT_EQ(m1->frame(), 1);
-    EXPECT_FALSE(m1->isPlaying());
-    EXPECT_EQ(m2->frame(), 2);
-
-    f.h->tick(276);  // frame 2 + 276 = 278, one before the end frame
-    EXPECT_EQ(m2->frame(), 278);
-    f.h->tick();
-    EXPECT_EQ(m2->frame(), 1);
-    EXPECT_FALSE(m2->isPlaying());
-    EXPECT_EQ(m1->frame(), 1);  // no other player starts
-}
-
-TEST(SongPlayer, TapOnTheRunningPlayerRestartsItFromFrameTwo) {
-    Fixture f;
-    Clip* m1 = f.h->clip("m1");
-    f.h->tap(50, 50);
-    f.h->tick(30);
-    EXPECT_EQ(m1->frame(), 32);
-    f.h->tap(50, 50);
-    EXPECT_EQ(m1->frame(), 2);
-    EXPECT_TRUE(m1->isPlaying());
-}
 
 TEST(LangCaption, ShowsTheFrameOfTheChosenLanguageWhenCreated) {
     struct Case {

@@ -7,15 +7,15 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "picture_bytes.h"
 #include "platform/display/bitmap.h"
 #include "platform/display/text_field.h"
 #include "platform/net/net_downloader.h"
 #include "platform/render/renderer.h"
 #include "promo_server.h"
-#include "recording_downloader.h"
 #include "shell/exit_messages.h"
-#include "picture_bytes.h"
 #include "spin.h"
+#include "support/recording_downloader.h"
 #include "support/stage_harness.h"
 
 namespace tt {

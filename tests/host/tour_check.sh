@@ -20,8 +20,13 @@ for lang in ar en fr; do
         names+=("scene${s}_menu")
         for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene${s}_page$f"); done
     done
+    names+=(scene5_page12_coloured)
     for f in 05 06 07 08 09 10 11 12; do names+=("scene6_page$f"); done
     for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene7_page$f"); done
+    # the instrument pages again, in the middle of the instrument's tune
+    for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene3_page${f}_playing"); done
+    names+=(scene4_page12_playing)  # the band with one musician playing
+    names+=(scene5_page03_solved)  # the first puzzle of the games section, solved, in its success show
     for n in "${names[@]}"; do
         f="out/tour/$lang/$n.png"
         if [ ! -s "$f" ]; then echo "FAIL: missing $f"; missing=$((missing + 1)); continue; fi
@@ -32,4 +37,4 @@ for lang in ar en fr; do
 done
 count="$(find out/tour -name '*.png' | wc -l)"
 echo "$count pictures"
-[ "$missing" -eq 0 ] && [ "$count" -eq 192 ]
+[ "$missing" -eq 0 ] && [ "$count" -eq $((3 * ${#names[@]})) ]

@@ -42,7 +42,8 @@ TEST(DownloadMemoryDrive, LeavingTheMainMenuBeforeThePicturesArriveKeepsMemoryFl
     // Main menu in English; each round waits until some of each picture has come, leaves for a
     // section, comes back with Back, and asks for the memory figures.
     QByteArray script = "tick 4\ntap langEn\ntick 6\n";
-    for (int i = 0; i < Rounds; ++i) script += "net wait 120\ntap act/section1/a\ntick 6\nkey back\ntick 6\nmemory\n";
+    for (int i = 0; i < Rounds; ++i)
+        script += "net wait 120\ntap act/section1/a\ntick 6\nkey back\ntick 6\nmemory\n";
     script += "state\n";
 
     QProcess p;
@@ -67,7 +68,8 @@ TEST(DownloadMemoryDrive, LeavingTheMainMenuBeforeThePicturesArriveKeepsMemoryFl
 
     // At most the running downloads of the one panel on screen (three texts and three pictures)
     // and their replies are alive; nothing of the rounds before.
-    for (const QJsonObject& m : memory) EXPECT_LE(m["downloads"].toInt(), 6) << "round memory " << m["downloads"].toInt();
+    for (const QJsonObject& m : memory)
+        EXPECT_LE(m["downloads"].toInt(), 6) << "round memory " << m["downloads"].toInt();
 
     // After a few rounds to warm up, the heap grows by less than one picture's cap over all of
     // the rest (it grew by about 12 MB per round when each read set aside 4 MB and given-up
@@ -75,8 +77,9 @@ TEST(DownloadMemoryDrive, LeavingTheMainMenuBeforeThePicturesArriveKeepsMemoryFl
     const double warm = memory[3]["heap"].toDouble();
     const double end = memory.back()["heap"].toDouble();
     const double perRound = (end - warm) / (Rounds - 4);
-    std::printf("heap after round 4: %.1f MB, after round %d: %.1f MB (%.2f MB per round); resident %.1f MB\n",
-                warm / 1e6, Rounds, end / 1e6, perRound / 1e6, memory.back()["rss"].toDouble() / 1e6);
+    std::printf(
+        "heap after round 4: %.1f MB, after round %d: %.1f MB (%.2f MB per round); resident %.1f MB\n",
+        warm / 1e6, Rounds, end / 1e6, perRound / 1e6, memory.back()["rss"].toDouble() / 1e6);
     EXPECT_LT(end - warm, 4.0 * 1024 * 1024);
 }
 

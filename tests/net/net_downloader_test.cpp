@@ -4,14 +4,14 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QImage>
+#include <QTimer>
 #include <optional>
 
 #include "app/process_memory.h"
+#include "picture_bytes.h"
 #include "platform/display/surface.h"
 #include "promo_server.h"
-#include "picture_bytes.h"
 #include "spin.h"
 
 namespace tt {
@@ -360,11 +360,13 @@ TEST_F(NetDownloaderTest, ADownloadOnItsWayHoldsWhatHasArrived) {
     std::vector<Outcome> outcomes(3);
     std::vector<std::unique_ptr<Download>> downloads;
     for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), record(o)));
-    ASSERT_TRUE(spinUntil([&] {
-        for (const Outcome& o : outcomes)
-            if (o.progress.empty() || o.progress.back().first < 64 * 1024) return false;
-        return true;
-    }, 10000));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            for (const Outcome& o : outcomes)
+                if (o.progress.empty() || o.progress.back().first < 64 * 1024) return false;
+            return true;
+        },
+        10000));
     const std::int64_t during = processMemory().heapBytes;
     for (const Outcome& o : outcomes) EXPECT_FALSE(o.ended());
     EXPECT_LT(during - before, 3 * 1024 * 1024) << "held while on the way: " << (during - before) << " bytes";

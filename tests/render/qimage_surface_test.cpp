@@ -148,5 +148,35 @@ TEST(QImageSurface, ResolutionKeepsStageUnits) {
     EXPECT_EQ(factory.resolution(), 1.0);
 }
 
+// Filling and blending within a rectangle change exactly the pixels that the rectangle touches,
+// and those just as the whole-surface operation would; at any resolution, and for rectangles
+// reaching past the surface or not numbers at all.
+TEST(QImageSurface, RectangleOperationsChangeOnlyTheirPixels) {
+    for (double resolution : {1.0, 2.5}) {
+        QImageSurfaceFactory factory;
+        factory.setResolution(resolution);
+        auto drawn = factory.create(100, 100, 0);
+        drawn->drawPath(line({10, 50}, {90, 50}, 30));
+        auto whole = factory.create(100, 100, 0xFFFFFFFF);
+        whole->drawSurface(*drawn, BlendMode::Erase);
+        auto part = factory.create(100, 100, 0xFF000000);
+        const Rect area{20.5, 30, 40, 41};
+        part->fillRect(area, 0xFFFFFFFF);
+        part->drawSurfaceIn(*drawn, BlendMode::Erase, area);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool inside = x >= 20 && x < 61 && y >= 30 && y < 71;
+                ASSERT_EQ(part->pixel(x, y), inside ? whole->pixel(x, y) : 0xFF000000u)
+                    << x << "," << y << " at " << resolution;
+            }
+        const auto before = part->revision();
+        part->fillRect({-50, -50, 500, 10}, 0xFF00FF00);
+        part->fillRect({std::nan(""), 0, 10, 10}, 0xFF00FF00);
+        part->drawSurfaceIn(*drawn, BlendMode::Normal, {0, 0, -5, 5});
+        EXPECT_EQ(part->pixel(0, 0), 0xFF000000u);
+        EXPECT_GE(part->revision(), before);
+    }
+}
+
 }  // namespace
 }  // namespace tt

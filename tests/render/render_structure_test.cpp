@@ -123,7 +123,8 @@ symbols:
 }
 
 // The scratch-off arrangement: the cover and the surface that masks it are both cached; a stroke
-// changes the surface only, so the cover is reused and only the mask is drawn again.
+// changes the surface only, so the cover is reused and only the mask is drawn again, straight from
+// the surface's pixels (a surface is its own cached picture: no layer copies it).
 TEST(RenderStructure, ScratchStrokeRedrawsOnlyTheMask) {
     Scene s(R"(
 root: R
@@ -150,7 +151,7 @@ symbols:
     drawn.drawPath(path);
     erasable->fill(0xFFFFFFFF);
     erasable->drawSurface(drawn, BlendMode::Erase);
-    EXPECT_EQ(s.frame(), (Lines{"shape picture 0,0 800x480", "cached cover -1,-1 802x482", "layer erasable -1,-1 802x802",
+    EXPECT_EQ(s.frame(), (Lines{"shape picture 0,0 800x480", "cached cover -1,-1 802x482",
                                 "bitmap erasable 0,0 800x800", "mask cover -1,-1 802x482"}));
     const QImage img = s.renderer.renderImage(s.harness->stage, 1);
     EXPECT_EQ(img.pixel(200, 100) | 0xFF000000u, qRgb(0, 0xAA, 0));

@@ -16,6 +16,8 @@ namespace tt {
 
 ShellApp::ShellApp(bool adsSupported, const std::string& fixture) : m_ads(adsSupported, 0) {
     m_ads.setCallObserver([this](const std::string& op) { record("ad " + op); });
+    m_sound.onEvent = [this](const std::string& e) { record(e == "stopAll" ? e : "sound " + e); };
+    m_host.onEvent = [this](const std::string& e) { record(e); };
     m_services.sound = &m_sound;
     m_services.host = &m_host;
     m_services.ads = &m_ads;
@@ -36,6 +38,12 @@ ShellApp::~ShellApp() = default;
 Root& ShellApp::root() { return *m_stage->root(); }
 
 int ShellApp::frame() { return root().frame(); }
+
+int ShellApp::at(int scene, int local) { return test::SceneTable(root().scenes()).frame(scene, local); }
+
+std::string ShellApp::where() { return test::SceneTable(root().scenes()).name(frame()); }
+
+void ShellApp::show(int scene, int local) { root().showFrame("Scene " + std::to_string(scene), local); }
 
 int ShellApp::field(const std::string& name) { return root().fields().getInt(name); }
 

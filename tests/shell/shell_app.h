@@ -8,10 +8,11 @@
 #include "platform/display/behaviour.h"
 #include "platform/display/events.h"
 #include "platform/display/symbol.h"
-#include "platform/host_port.h"
 #include "platform/render/qimage_surface_factory.h"
 #include "platform/services.h"
-#include "platform/sound_port.h"
+#include "support/fake_host.h"
+#include "support/fake_sound.h"
+#include "support/scene_table.h"
 
 namespace tt {
 
@@ -34,6 +35,12 @@ public:
     PlatformServices& services() { return m_services; }
 
     int frame();  // the root's absolute frame
+    // The absolute frame of Scene `scene` frame `local` in the fixture's scene table, and where the
+    // root is now ("Scene 2 frame 2"): tests name screens so, never by absolute frame.
+    int at(int scene, int local);
+    int at(test::SceneAt a) { return at(a.scene, a.frame); }
+    std::string where();
+    void show(int scene, int local);  // shows that frame of the root and stops
     int field(const std::string& name);
     DisplayObject* find(const std::string& path);  // instance names from the root, "a/b/c"
     Clip* clip(const std::string& path);
@@ -50,24 +57,9 @@ public:
     void record(std::string event) { m_events.push_back(std::move(event)); }
 
 private:
-    struct Sound : SoundPort {
-        explicit Sound(ShellApp& a) : app(a) {}
-        void play(const std::string& name) override { app.record("sound " + name); }
-        void stopAll() override { app.record("stopAll"); }
-        bool has(const std::string&) const override { return true; }
-        ShellApp& app;
-    };
-    struct Host : HostPort {
-        explicit Host(ShellApp& a) : app(a) {}
-        void openUrl(const std::string& url) override { app.record("openUrl " + url); }
-        void quit() override { app.record("quit"); }
-        void log(const std::string& line) override { app.record("log " + line); }
-        ShellApp& app;
-    };
-
     std::vector<std::string> m_events;
-    Sound m_sound{*this};
-    Host m_host{*this};
+    test::FakeSound m_sound;
+    test::FakeHost m_host;
     SimulatedAdExtension m_ads;
     QImageSurfaceFactory m_surfaces;
     PlatformServices m_services;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 
+#include "platform/display/content_loader.h"
+#include "platform/display/symbol.h"
 #include "platform/sound/mixer.h"
 #include "sound_test_support.h"
 
@@ -11,45 +14,29 @@ namespace {
 
 // The app's own bank: every name the content uses exists, and each sound is heard without clipping.
 
-std::vector<std::string> requiredNames() {
-    std::vector<std::string> names = {"stara1",       "good1",       "wronig1",       "stara2",
-                                      "good2",        "wronig2",     "starr",         "goodd",
-                                      "aaad",         "drum_bass",   "drum_snare",    "drum_tom_high",
-                                      "drum_tom_low", "drum_cymbal", "tambourine_hit"};
-    auto family = [&](const std::string& prefix, const char* keys) {
-        std::string k;
-        for (const char* c = keys;; ++c) {
-            if (*c == ' ' || *c == 0) {
-                names.push_back(prefix + "_" + k);
-                k.clear();
-                if (*c == 0) break;
-            } else {
-                k += *c;
-            }
-        }
-    };
-    family("piano", "c4 d4 e4 f4 g4 a4 b4 c5 d5 e5 f5 g5 a5 b5 c6 d6 e6");
-    family("xylophone", "c5 d5 e5 f5 g5 a5 b5 c6");
-    for (const char* i : {"bells", "flute", "marimba"}) family(i, "c5 d5 e5 g5 a5 c6");
-    for (const char* i : {"guitar", "eguitar", "violin", "trumpet", "organ"})
-        family(i, "c4 d4 e4 f4 g4 a4 b4 c5");
-    for (const char* d : {"piano", "guitar", "eguitar", "violin", "trumpet", "xylophone", "organ", "drum",
-                          "drum2", "tambourine", "bells", "flute", "marimba"})
-        names.push_back(std::string("demo_") + d);
-    for (const char* s : {"twinkle", "frere_jacques", "old_macdonald", "row_your_boat", "mary_lamb",
-                          "london_bridge", "itsy_bitsy", "ode_to_joy"}) {
-        names.push_back(std::string("song_") + s);
-        for (const char* v : {"piano", "xylophone", "flute", "violin", "guitar"})
-            names.push_back(std::string("song_") + s + "_" + v);
+std::string assetDir() { return std::string(TT_BUILD_DIR) + "/assets"; }
+
+// Every sound name that the app's content starts: on arrival at a frame, or by a press on a button.
+std::set<std::string> namesTheContentUses() {
+    ContentLoader loader({assetDir(), nullptr, {}});
+    loader.addDirectory(assetDir() + "/content");
+    SymbolLibrary library;
+    EXPECT_TRUE(loader.finish(library)) << loader.errorText();
+    std::set<std::string> names;
+    for (const auto& [_, symbol] : library.all()) {
+        for (const auto& [frame, sounds] : symbol->sounds) names.insert(sounds.begin(), sounds.end());
+        if (!symbol->downSound.empty()) names.insert(symbol->downSound);
     }
     return names;
 }
 
-std::string bankPath() { return std::string(TT_BUILD_DIR) + "/assets/sounds/bank.yaml"; }
+std::string bankPath() { return assetDir() + "/sounds/bank.yaml"; }
 
 TEST(AppSoundBank, HasEveryNameTheContentUses) {
     auto bank = SoundBank::load(bankPath());
-    for (const auto& name : requiredNames()) EXPECT_TRUE(bank.has(name)) << name;
+    const auto names = namesTheContentUses();
+    EXPECT_FALSE(names.empty());
+    for (const auto& name : names) EXPECT_TRUE(bank.has(name)) << name;
 }
 
 TEST(AppSoundBank, LengthsSuitTheirUse) {
@@ -60,9 +47,19 @@ TEST(AppSoundBank, LengthsSuitTheirUse) {
         if (s.name.rfind("song_", 0) == 0) {
             EXPECT_GE(seconds, 10) << s.name;
             EXPECT_LE(seconds, 25) << s.name;
+        } else if (s.name.rfind("piece_", 0) == 0) {  // as long as a song page player's timeline
+            EXPECT_GE(seconds, 4) << s.name;
+            EXPECT_LE(seconds, 16) << s.name;
+        } else if (s.name.rfind("band_", 0) == 0) {
+            EXPECT_GE(seconds, 5) << s.name;
+            EXPECT_LE(seconds, 9) << s.name;
         } else if (s.name.rfind("demo_", 0) == 0) {
             EXPECT_GE(seconds, 3) << s.name;
             EXPECT_LE(seconds, 6) << s.name;
+        } else if (s.name.rfind("story_", 0) == 0 || s.name.rfind("sing_", 0) == 0) {
+            // the tunes of the content pages' little stories and singers: up to a story's length
+            EXPECT_GE(seconds, 2) << s.name;
+            EXPECT_LE(seconds, 13) << s.name;
         } else if (s.name.rfind("good", 0) == 0) {
             EXPECT_GE(seconds, 1) << s.name;
             EXPECT_LE(seconds, 2) << s.name;

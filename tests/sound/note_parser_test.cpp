@@ -71,12 +71,22 @@ TEST(NoteParser, NamesTheFaultyStep) {
         const char* token;
         std::size_t offset;
     } cases[] = {
-        {"c4 h4 d4", false, "h4", 3},   {"c4 snare", false, "snare", 3}, {"c10", false, "c10", 0},
-        {"c4:0", false, "c4:0", 0},     {"c4:x", false, "c4:x", 0},      {"c4:1:200", false, "c4:1:200", 0},
-        {"c4:1/0", false, "c4:1/0", 0}, {"@-1", false, "@-1", 0},        {"g9+a9", false, "g9+a9", 0},
-        {"c4+", false, "c4+", 0},       {"128", false, "128", 0},        {"bass zap", true, "zap", 5},
+        {"c4 h4 d4", false, "h4", 3},
+        {"c4 snare", false, "snare", 3},
+        {"c10", false, "c10", 0},
+        {"c4:0", false, "c4:0", 0},
+        {"c4:x", false, "c4:x", 0},
+        {"c4:1:200", false, "c4:1:200", 0},
+        {"c4:1/0", false, "c4:1/0", 0},
+        {"@-1", false, "@-1", 0},
+        {"g9+a9", false, "g9+a9", 0},
+        {"c4+", false, "c4+", 0},
+        {"128", false, "128", 0},
+        {"bass zap", true, "zap", 5},
         // Numbers beyond any int are out of range, not overflowed into it.
-        {"c4 1e12", false, "1e12", 3},  {"-1e300", false, "-1e300", 0},  {"4294967356", false, "4294967356", 0},
+        {"c4 1e12", false, "1e12", 3},
+        {"-1e300", false, "-1e300", 0},
+        {"4294967356", false, "4294967356", 0},
     };
     for (const auto& c : cases) {
         NoteParser::Options o;

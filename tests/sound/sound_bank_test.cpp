@@ -26,6 +26,7 @@ sounds:
       - {name: chords, instrument: guitar, notes: "c4+e4+g4:4", volume: 80, pan: -1}
       - {name: beat, instrument: drums, notes: "bass snare", repeat: 2}
   tune_xylophone: {like: tune, instruments: {melody: xylophone}, without: [beat]}
+  tune_start: {like: tune, until: 1.5, seconds: 3}
   ding: {instrument: 14, notes: "c6:1/2"}
   phrases: {instrument: piano, notes: [&a "c4 d4", "e4:2", *a]}
 )";
@@ -61,6 +62,17 @@ TEST(SoundBank, ReadsFamiliesScoresAndVariants) {
     EXPECT_EQ(variant.parts[1].instrument, *Instrument::byName("guitar"));
     EXPECT_EQ(variant.parts[0].notes.size(), tune.parts[0].notes.size());
 
+    // The first beat and a half, slowed down to last three seconds: the melody's second note and
+    // the chord cut at 1.5, the beat's hits from beat 2 on left out.
+    const auto& start = bank.sounds()[*bank.find("tune_start")].score;
+    ASSERT_EQ(start.parts.size(), 3u);
+    ASSERT_EQ(start.parts[0].notes.size(), 2u);
+    EXPECT_DOUBLE_EQ(start.parts[0].notes[1].start + start.parts[0].notes[1].length, 1.5);
+    EXPECT_EQ(start.parts[2].notes.size(), 2u);
+    EXPECT_DOUBLE_EQ(start.parts[1].notes[0].length, 1.5);
+    EXPECT_DOUBLE_EQ(start.seconds(), 3);
+    EXPECT_DOUBLE_EQ(start.tempo, 30);
+
     const auto& phrases = bank.sounds()[*bank.find("phrases")].score.parts[0].notes;
     ASSERT_EQ(phrases.size(), 5u);
     EXPECT_EQ(phrases[4].key, 62);
@@ -94,6 +106,10 @@ TEST(SoundBank, FaultsNameFileAndLine) {
          "no part 'lead'"},
         {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, instruments: {'': drums}}\n", 3,
          "drums"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, tempo: 90, seconds: 2}\n", 3,
+         "not both"},
+        {"sounds:\n  a: {instrument: piano, notes: r c4}\n  b: {like: a, until: 1}\n", 3, "no note starts"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n  b: {like: a, seconds: 100}\n", 3, "tempo outside"},
         {"- 1\n", 1, "mapping"},
         {"sounds:\n  a:\n    instrument: piano\n    notes:\n      - c4 d4\n      - e4 q4\n", 6,
          "'q4' in notes"},

@@ -3,8 +3,8 @@
 #include "fake_host.h"
 #include "fake_sound.h"
 #include "fake_surface.h"
-#include "no_downloader.h"
 #include "platform/services.h"
+#include "recording_downloader.h"
 #include "unsupported_ads.h"
 
 namespace tt::test {
@@ -25,7 +25,7 @@ struct FakeServices {
 
     FakeSound sound;
     UnsupportedAds ads;
-    NoDownloader net;
+    RecordingDownloader net;
     FakeHost host;
     FakeSurfaceFactory surfaces;
     PlatformServices services;

@@ -70,4 +70,30 @@ void FakeSurface::drawSurface(const Surface& source, BlendMode mode) {
     ++m_revision;
 }
 
+FakeSurface::Span FakeSurface::spanOf(const Rect& area) const {
+    if (!(area.width > 0 && area.height > 0)) return {0, 0, 0, 0};
+    auto clampTo = [](double v, int hi) {
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi)));
+    };
+    return {clampTo(std::floor(area.x), m_width), clampTo(std::floor(area.y), m_height),
+            clampTo(std::ceil(area.x + area.width), m_width),
+            clampTo(std::ceil(area.y + area.height), m_height)};
+}
+
+void FakeSurface::fillRect(const Rect& area, Argb color) {
+    const Span s = spanOf(area);
+    for (int y = s.y0; y < s.y1; ++y)
+        for (int x = s.x0; x < s.x1; ++x)
+            m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                     static_cast<std::size_t>(x)] = color;
+    ++m_revision;
+}
+
+void FakeSurface::drawSurfaceIn(const Surface& source, BlendMode mode, const Rect& area) {
+    const Span s = spanOf(area);
+    for (int y = s.y0; y < std::min(s.y1, source.height()); ++y)
+        for (int x = s.x0; x < std::min(s.x1, source.width()); ++x) blend(x, y, source.pixel(x, y), mode);
+    ++m_revision;
+}
+
 }  // namespace tt::test

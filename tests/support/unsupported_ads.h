@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ad_extension.h"
+#include "platform/ad_extension.h"
 
 namespace tt::test {
 

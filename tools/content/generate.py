@@ -6,7 +6,7 @@
   assets/content/cards.yaml     main menu cards, section menu cards, page buttons, page pictures
   assets/content/songs.yaml     the song players, the choir and the dancers of the songs section
 
-Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments, scratch covers)
+Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments)
 lives in the other files of assets/content and is only referred to by name here.
 
 Each module of tools/content/pages/ adds the content of some pages (an activity, a set of clips):
@@ -20,6 +20,7 @@ Check that the files are what the script writes now (exit 1 if not):  generate.p
 import importlib
 import os
 import pkgutil
+import re
 import sys
 
 sys.dont_write_bytecode = True
@@ -49,6 +50,8 @@ PICTURES = {
     "drumkit": "Art_PicDrumKit",
     "marimba": "Art_PicMarimba",
     "flute": [("flute", [0, 0, 200, 200])],
+    "panflute": "Art_PicPanFlute",
+    "triangle": "Art_PicTriangle",
     "saxophone": [("saxophone", [0, 0, 200, 200])],
     "accordion": [("accordion", [0, 0, 200, 200])],
     "bells": [("bell", [58, 0, 110, 110]), ("bell", [0, 84, 100, 100]), ("bell", [104, 92, 96, 96]),
@@ -65,17 +68,17 @@ PICTURES = {
     "scratch": [("framed-picture", [10, 40, 150, 150]), ("magic-wand", [100, 0, 100, 100]), ("sparkles", [0, 0, 60, 60])],
     "read": [("open-book", [0, 20, 180, 180]), ("musical-note", [140, 0, 60, 60])],
     "songs": [("microphone", [10, 30, 150, 150]), ("musical-notes", [110, 0, 90, 90])],
-    "puzzle_guitar": [("guitar", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
-    "puzzle_drum": [("drum", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
-    "puzzle_trumpet": [("trumpet", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
-    "puzzle_violin": [("violin", [0, 0, 160, 160]), ("puzzle-piece", [112, 112, 88, 88])],
-    "puzzle_big": [("puzzle-piece", [0, 0, 110, 110]), ("puzzle-piece", [90, 0, 110, 110]),
-                   ("puzzle-piece", [0, 90, 110, 110]), ("musical-keyboard", [84, 84, 116, 116])],
-    "find_notes": [("musical-note", [10, 0, 80, 80]), ("musical-notes", [120, 20, 70, 70]),
-                   ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
-    "find_bells": [("bell", [0, 0, 90, 90]), ("bell", [120, 10, 70, 70]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
-    "find_stars": [("star", [0, 0, 80, 80]), ("glowing-star", [120, 10, 74, 74]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
-    "find_drums": [("drum", [0, 0, 90, 90]), ("long-drum", [120, 0, 76, 76]), ("magnifying-glass-tilted-left", [40, 70, 130, 130])],
+    "games_p3": [("guitar", [0, 10, 120, 120]), ("cow", [84, 60, 116, 116]), ("puzzle-piece", [10, 120, 70, 70])],
+    "games_p4": [("bird", [10, 0, 100, 100]), ("drum", [100, 40, 90, 90]), ("magnifying-glass-tilted-left", [30, 80, 120, 120])],
+    "games_p5": [("musical-notes", [0, 0, 100, 100]), ("violin", [80, 40, 120, 120]), ("puzzle-piece", [10, 120, 70, 70])],
+    "games_p6": [("guitar", [0, 0, 110, 110]), ("trumpet", [96, 20, 100, 100]), ("magnifying-glass-tilted-left", [40, 80, 120, 120])],
+    "games_p7": [("frog", [0, 20, 110, 110]), ("whale", [90, 60, 110, 110]), ("puzzle-piece", [10, 130, 66, 66])],
+    "games_p8": [("musical-keyboard", [0, 40, 130, 130]), ("radio", [100, 0, 100, 100]), ("puzzle-piece", [130, 130, 66, 66])],
+    "games_p9": [("rooster", [0, 0, 110, 110]), ("cat", [90, 70, 110, 110]), ("musical-notes", [10, 120, 70, 70])],
+    "games_p10": [("violin", [0, 0, 100, 100]), ("trumpet", [100, 0, 100, 100]), ("saxophone", [0, 100, 100, 100]),
+                  ("drum", [100, 100, 100, 100])],
+    "games_p11": [("puzzle-piece", [0, 0, 110, 110]), ("puzzle-piece", [90, 0, 110, 110]),
+                  ("puzzle-piece", [0, 90, 110, 110]), ("glowing-star", [94, 94, 106, 106])],
     "colouring": [("artist-palette", [0, 40, 150, 150]), ("crayon", [120, 0, 80, 80]), ("paintbrush", [110, 110, 90, 90])],
     # songs
     "twinkle": [("glowing-star", [0, 0, 200, 200])],
@@ -153,31 +156,38 @@ PAGES = {
         ("tambourine", ("الدف", "The tambourine", "Le tambourin"), ("الدف", "Tambourine", "Tambourin")),
         ("organ", ("الأرغن", "The organ", "L'orgue"), ("الأرغن", "Organ", "Orgue")),
         ("drum", ("الطبل", "The drum", "Le tambour"), ("الطبل", "Drum", "Tambour")),
-        ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
+        ("drumkit", ("الطبول وأصدقاؤها", "The drum kit and friends", "La batterie et ses amis"),
+         ("الطبول", "Drum kit", "Batterie")),
     ],
     4: [
-        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Grand piano")),
+        ("piano", ("البيانو الكبير", "The big piano", "Le grand piano"), ("بيانو كبير", "Big piano", "Piano")),
         ("xylophone", ("الزيلوفون", "The xylophone", "Le xylophone"), ("الزيلوفون", "Xylophone", "Xylophone")),
         ("bells", ("الأجراس", "The bells", "Les clochettes"), ("الأجراس", "Bells", "Clochettes")),
-        ("flute", ("الفلوت", "The flute", "La flûte"), ("الفلوت", "Flute", "Flûte")),
+        ("panflute", ("ناي القصب", "The pan flute", "La flûte de Pan"), ("الناي", "Pan flute", "Flûte")),
         ("marimba", ("الماريمبا", "The marimba", "Le marimba"), ("الماريمبا", "Marimba", "Marimba")),
-        ("littlepiano", ("البيانو الصغير", "The little piano", "Le petit piano"),
-         ("بيانو صغير", "Little piano", "Petit piano")),
+        ("triangle", ("المثلث", "The triangle", "Le triangle"), ("المثلث", "Triangle", "Triangle")),
         ("drum", ("اضرب الطبل", "Beat the drum", "Tape sur le tambour"), ("الطبل", "Drum", "Tambour")),
-        ("tambourine", ("هزّ الدف", "Shake the tambourine", "Secoue le tambourin"), ("الدف", "Tambourine", "Tambourin")),
+        ("tambourine", ("هزّ الدف وغنِّ", "Shake and sing!", "Secoue et chante !"), ("الدف", "Tambourine", "Tambourin")),
         ("drumkit", ("الطبول", "The drum kit", "La batterie"), ("الطبول", "Drum kit", "Batterie")),
         ("band", ("الفرقة الموسيقية", "The band", "L'orchestre"), ("الفرقة", "Band", "Orchestre")),
     ],
     5: [
-        ("puzzle_guitar", ("أحجية الغيتار", "Guitar puzzle", "Le puzzle de la guitare"), ("الغيتار", "Guitar", "Guitare")),
-        ("puzzle_drum", ("أحجية الطبل", "Drum puzzle", "Le puzzle du tambour"), ("الطبل", "Drum", "Tambour")),
-        ("puzzle_trumpet", ("أحجية البوق", "Trumpet puzzle", "Le puzzle de la trompette"), ("البوق", "Trumpet", "Trompette")),
-        ("puzzle_violin", ("أحجية الكمان", "Violin puzzle", "Le puzzle du violon"), ("الكمان", "Violin", "Violon")),
-        ("find_notes", ("ابحث عن النوتات", "Find the notes", "Trouve les notes"), ("النوتات", "Notes", "Notes")),
-        ("find_bells", ("ابحث عن الأجراس", "Find the bells", "Trouve les clochettes"), ("الأجراس", "Bells", "Clochettes")),
-        ("find_stars", ("ابحث عن النجوم", "Find the stars", "Trouve les étoiles"), ("النجوم", "Stars", "Étoiles")),
-        ("find_drums", ("ابحث عن الطبول", "Find the drums", "Trouve les tambours"), ("الطبول", "Drums", "Tambours")),
-        ("puzzle_big", ("الأحجية الكبيرة", "The big puzzle", "Le grand puzzle"), ("أحجية كبيرة", "Big puzzle", "Puzzle géant")),
+        ("games_p3", ("الآلات والحيوانات", "Instruments and animals", "Instruments et animaux"),
+         ("أحجيات", "Easy puzzles", "Puzzles faciles")),
+        ("games_p4", ("من يختبئ هنا؟", "Who is hiding?", "Qui se cache ?"), ("الغميضة", "Hide and seek", "Cherche")),
+        ("games_p5", ("النوتات والآلات", "Notes and instruments", "Notes et instruments"),
+         ("الموسيقى", "Music", "Musique")),
+        ("games_p6", ("ابحث عن الآلات", "Find the instruments", "Trouve les instruments"),
+         ("الآلات", "Music room", "Salle de musique")),
+        ("games_p7", ("حيوانات تغني", "Animals that sing", "Les animaux qui chantent"),
+         ("الحيوانات", "Animals", "Animaux")),
+        ("games_p8", ("الفرقة والاستوديو", "The band and the studio", "L'orchestre et le studio"),
+         ("الاستوديو", "Studio", "Studio")),
+        ("games_p9", ("جوقة الحيوانات", "The animal choir", "La chorale des animaux"), ("الجوقة", "Choir", "Chorale")),
+        ("games_p10", ("الأوركسترا الكبيرة", "The big orchestra", "Le grand orchestre"),
+         ("الأوركسترا", "Orchestra", "Orchestre")),
+        ("games_p11", ("الأحجية العملاقة", "The giant puzzle", "Le puzzle géant"),
+         ("أحجية عملاقة", "Giant puzzle", "Puzzle géant")),
         ("colouring", ("لوّن الصورة", "Colour the picture", "Colorie le dessin"), ("التلوين", "Colouring", "Coloriage")),
     ],
 }
@@ -191,28 +201,60 @@ PAGE_SOUNDS = {
 }
 PAGE_PICTURE = {3: (280, 92, 240), 4: (290, 134, 220), 5: (290, 134, 220)}
 
-# Main menu entry classes: [section][language frame - 1]. Scene 6 has no English class of its
-# own: the Arabic one serves, and its label follows the language.
+# ---- navigation buttons -------------------------------------------------------------------------
+# Their classes and what they do come from assets/nav_buttons.txt, which the app's build reads too.
+NAV_TABLE = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "nav_buttons.txt"))
+NAV_COLUMNS = ("class", "hit", "own", "lang", "ad", "scene", "frame", "jump", "group", "serves")
+
+
+def nav_buttons():
+    rows = []
+    with open(NAV_TABLE, encoding="utf-8") as f:
+        for n, line in enumerate(f, start=1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            cells = line.split()
+            if len(cells) != len(NAV_COLUMNS):
+                raise SystemExit(f"{NAV_TABLE}:{n}: {len(cells)} columns, expected {len(NAV_COLUMNS)}")
+            row = dict(zip(NAV_COLUMNS, cells))
+            for key in ("lang", "scene", "frame", "serves"):
+                row[key] = 0 if row[key] == "-" else int(row[key])
+            rows.append(row)
+    return rows
+
+
+NAV = nav_buttons()
+
+
+def nav_group(group, **match):
+    """The classes of a group whose columns equal match, in the table's order."""
+    return [r for r in NAV if r["group"] == group and all(r[k] == v for k, v in match.items())]
+
+
+def nav_class(group, **match):
+    found = nav_group(group, **match)
+    if len(found) != 1:
+        raise SystemExit(f"{NAV_TABLE}: {len(found)} rows of group {group} with {match}, expected one")
+    return found[0]["class"]
+
+
+LANG_BUTTONS = {lang: nav_class("language", lang=lang) for lang in (1, 2, 3)}
+HOME_CLASSES = tuple(nav_class("home", serves=lang) for lang in (1, 2, 3))
+START_BUTTON = nav_class("start")
+MENU_BUTTON = nav_class("menu")
+# Main menu entry classes: [section][language frame - 1]. A section without a class of its own for
+# a language (Scene 6 has none for English) takes its Arabic one, whose label follows the language.
 ENTRY_CLASSES = {
-    3: ("actios1_88", "actios11_95", "actios111_101"),
-    4: ("actios2_90", "actios22_96", "actios222_102"),
-    5: ("actios3_91", "actios33_97", "actios333_103"),
-    6: ("actios4_92", "actios4_92", "actios444_104"),
-    7: ("actios5_93", "actios55_99", "actios555_105"),
-    8: ("actios6_94", "actios66_100", "actios666_106"),
+    section: tuple((nav_group("entry", scene=section, serves=lang) or nav_group("entry", scene=section, serves=1))[0]
+                   ["class"] for lang in (1, 2, 3))
+    for section in sorted({r["scene"] for r in nav_group("entry")})
 }
-
-HOME_CLASSES = ("Symbol1212_2133", "Symbol12121_2135", "Symbol121211_2136")
-
-PAGE_BUTTONS_STOP = ("Symbol17copy48_2143", "Symbol17copy12_2149", "Symbol17copy13_2147", "Symbol17copy14_2141",
-                     "Symbol17copy15_263", "Symbol17copy16_2145", "Symbol17copy17_267", "Symbol17copy18_269",
-                     "Symbol17copy19_271", "Symbol17copy20_273")
-PAGE_BUTTONS_PLAY = ("Symbol12122__758", "go10_445", "go2_471", "go3_487", "go4__503", "go4_1_520", "go6_546",
-                     "go7_590", "go8_638", "go9_694")
-SONG_PAGE_BUTTONS = {6: "Symbol51_2195", 7: "Symbol50_2187", 8: "Symbol54_2211", 9: "Symbol52_2203",
-                     10: "Symbol53_2210"}  # child `a` is a clip
-READ_PAGE_BUTTONS = ("spritea11copy_2104", "spritea1_1964", "spritea2_1981", "spritea5_1990", "spritea88_2008",
-                     "spritea3_2018", "spritea9_2032", "spritea4_2054", "spritea6copy_2085", "spritea8copy_2096")
+PAGE_BUTTONS_STOP = tuple(r["class"] for r in sorted(nav_group("page", own="stops"), key=lambda r: r["frame"]))
+PAGE_BUTTONS_PLAY = tuple(r["class"] for r in sorted(nav_group("page", own="plays"), key=lambda r: r["frame"]))
+SONG_PAGE_BUTTONS = {r["frame"]: r["class"] for r in nav_group("songpage")}
+SONG_PAGE_BUTTON_HIT = {r["frame"]: r["hit"] for r in nav_group("songpage")}
+READ_PAGE_BUTTONS = tuple(r["class"] for r in sorted(nav_group("readpage"), key=lambda r: r["frame"]))
 
 READ_PAGES = [
     ("piano", ("البيانو", "Piano", "Le piano")),
@@ -225,18 +267,6 @@ READ_PAGES = [
     ("tambourine", ("الدف", "Tambourine", "Le tambourin")),
     ("saxophone", ("الساكسفون", "Saxophone", "Le saxophone")),
     ("singing", ("نغني معًا", "Let's sing!", "On chante !")),
-]
-
-# Scratch pages: picture, background colours, decorations.
-SCRATCH_PAGES = [
-    ("guitar", ("#FFE29A", "#FFB86B"), [("sun-with-face", [20, 20, 80, 80]), ("musical-note", [400, 40, 60, 60])]),
-    ("trumpet", ("#B8E6FF", "#7CC4FF"), [("cloud", [20, 30, 100, 70]), ("musical-notes", [390, 200, 70, 70])]),
-    ("piano", ("#FFD1E3", "#FF9EC4"), [("teddy-bear", [24, 190, 100, 100]), ("sparkles", [400, 30, 60, 60])]),
-    ("violin", ("#D7F5C4", "#9FE08A"), [("butterfly", [30, 30, 70, 70]), ("sunflower", [400, 210, 80, 80])]),
-    ("drum", ("#FFE0B8", "#FFB07A"), [("party-popper", [30, 200, 90, 90]), ("star", [400, 30, 60, 60])]),
-    ("saxophone", ("#E2D4FF", "#B89CFF"), [("musical-notes", [30, 30, 80, 80]), ("glowing-star", [400, 210, 70, 70])]),
-    ("accordion", ("#C9F3EC", "#8EE3D5"), [("balloon", [30, 20, 80, 80]), ("musical-note", [400, 220, 60, 60])]),
-    ("singing", ("#FFF2B3", "#FFD66B"), [("microphone", [30, 180, 110, 110]), ("rainbow", [370, 20, 110, 90])]),
 ]
 
 # Songs, in the order the pages take them, and the players of each page (class, end frame).
@@ -267,19 +297,25 @@ SONGS = [
      ("نشيد الفرح", "Ode to Joy", "L'hymne à la joie")),
 ]
 
-SONG_GROUPS = [
-    [("Symbol38_2151", 154), ("Symbol43_2152", 279), ("Symbol44_2153", 216), ("Symbol45_2154", 168),
-     ("Symbol46_2156", 156)],
-    [("Symbol60_2160", 224), ("Symbol61_2161", 279), ("Symbol62_2162", 246), ("Symbol63_2164", 113),
-     ("Symbol64_2166", 229), ("Symbol65_2167", 184)],
-    [("Symbol66_2169", 181), ("Symbol67_2170", 383), ("Symbol68_2172", 163), ("Symbol69_2173", 226)],
-    [("Symbol70_2174", 171), ("Symbol71_2176", 152), ("Symbol72_2182", 223), ("Symbol73_2183", 154),
-     ("Symbol74_2185", 137)],
-    [("Symbol75_2189", 271), ("Symbol76_2190", 155), ("Symbol77_2192", 244), ("Symbol78_2193", 129)],
-    [("Symbol79_2196", 129), ("Symbol80_2197", 99), ("Symbol81_2199", 153), ("Symbol82_m4_group6", 120)],
-    [("Symbol83_2204", 215), ("Symbol84_2206", 124), ("Symbol85_2207", 141), ("Symbol86_2208", 113)],
-    [("Symbol87_2212", 166), ("Symbol88_2214", 104), ("Symbol89_2216", 138), ("Symbol90_2218", 184)],
-]
+def exclusive_players():
+    """The rows of src/content/exclusive_players.inc, the one home of the players' class names, groups
+    and end frames: (kind, group, class, end frame)."""
+    path = os.path.join(HERE, "..", "..", "src", "content", "exclusive_players.inc")
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*TT_PLAYER\((\w+),\s*(\d+),\s*"(\w+)",\s*(\d+)\)', line)
+            if m:
+                rows.append((m.group(1), int(m.group(2)), m.group(3), int(m.group(4))))
+    return rows
+
+
+# The song pages' groups, in page order: (class, end frame) of m1, m2, ...
+SONG_GROUPS = [[(cls, end) for kind, g, cls, end in exclusive_players() if kind == "M" and g == group]
+               for group in sorted({g for kind, g, _, _ in exclusive_players() if kind == "M"})]
+# The band: the players s1 ... s12 and the reset control.
+BAND_PLAYERS = [cls for kind, _, cls, _ in exclusive_players() if kind == "S"]
+BAND_RESET = next(cls for kind, _, cls, _ in exclusive_players() if kind == "Reset")
 
 SONG_HEADS = ("mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh")
 
@@ -293,6 +329,40 @@ SONG_STAGE_PAGES = {
 
 SCENE_FRAMES = [("Scene 1", 8), ("Scene 2", 9), ("Scene 3", 106), ("Scene 4", 106), ("Scene 5", 106),
                 ("Scene 6", 106), ("Scene 7", 106), ("Scene 8", 14)]
+
+# The language switch frames (scene-local) of each scene: {scene: {language: frame}}. Each is
+# labelled "Scene N language K" on the root; the root timeline finds its switch frames by these
+# labels.
+SWITCH_FRAMES = {2: {2: 3, 3: 4}, 3: {2: 13, 3: 14}, 4: {2: 13, 3: 14}, 5: {2: 13, 3: 14}, 6: {2: 13, 3: 14},
+                 7: {2: 13, 3: 14, 1: 15}, 8: {2: 13, 3: 14}}
+MAIN_MENU = (2, 2)  # the main menu's frame, labelled EXitPanel (the Back key knows it by the label)
+
+
+def absolute_frame(scene, local):
+    first = 1 + sum(n for _, n in SCENE_FRAMES[:scene - 1])
+    return first + local - 1
+
+
+def root_labels():
+    labels = {"EXitPanel": absolute_frame(*MAIN_MENU)}
+    for scene, frames in SWITCH_FRAMES.items():
+        for lang, local in frames.items():
+            labels[f"Scene {scene} language {lang}"] = absolute_frame(scene, local)
+    return labels
+
+
+def check_entry_jumps():
+    """An entry button that jumps past its scene's first frame and pages lands on the switch frame of
+    the language it serves (the table's frame numbers and the labels here must agree)."""
+    for r in nav_group("entry"):
+        frame, switch = r["frame"], SWITCH_FRAMES.get(r["scene"], {}).get(r["serves"])
+        if frame != 1 and not 3 <= frame <= 12 and frame != switch:
+            raise SystemExit(f"{NAV_TABLE}: {r['class']} jumps to Scene {r['scene']} frame {frame}, but the "
+                             f"scene's switch frame for language {r['serves']} is {switch}")
+
+
+check_entry_jumps()
+
 
 # ---- layout ------------------------------------------------------------------------------------
 BAR = [170, 8, 460, 64]          # heading bar and page title bar, top centre
@@ -385,9 +455,9 @@ def caption_symbols():
         out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", label, [2, 0, CARD_W - 4, 74], size,
                                   SECTIONS[8]["dark"]))
 
-    out.append("Scene 8: song names under the players, page headings")
-    for i, (_, _, _, short, _) in enumerate(SONGS, start=1):
-        out.append(caption_symbol(f"LangCaption_Song{i}", short, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
+    out.append("Scene 8: instrument names under the players, page headings (the song of the page)")
+    for inst, names in PIECE_NAMES.items():
+        out.append(caption_symbol(f"LangCaption_Piece_{inst}", names, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
     for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
         out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
                                SECTIONS[8]["dark"], size=28))
@@ -467,7 +537,8 @@ def page_button_symbols():
                   keys=[{"frame": 1, "y": 0}, {"frame": 12, "y": -6}, {"frame": 24, "y": 0}]),
             place("Art_PageHit", "a")]})
     for frame, cls in SONG_PAGE_BUTTONS.items():
-        out.append({"name": cls, "layers": [place(f"Art_PageBadge{frame - 2}"), place("Art_PageHitClip", "a")]})
+        hit = "Art_PageHitClip" if SONG_PAGE_BUTTON_HIT[frame] == "clip" else "Art_PageHit"
+        out.append({"name": cls, "layers": [place(f"Art_PageBadge{frame - 2}"), place(hit, "a")]})
 
     out.append("reading pages: a row of numbered round buttons")
     s = SECTIONS[7]
@@ -533,14 +604,6 @@ def card_symbols():
         out.append(page_card_symbol(f"Art_Card_S8_P{p}", 8, pic, f"LangCaption_Card_S8_P{p}"))
     out.append("Scene 7: the text selector, which has nothing to draw")
     out.append({"name": "Symbol9_1952", "frames": 4})
-    out.append("Scene 6: the scratch-off pictures, 500 x 320")
-    for k, (pic, (c0, c1), decos) in enumerate(SCRATCH_PAGES, start=1):
-        out.append({"name": f"Art_ScratchPic{k}", "layers": [
-            rrect(0, 0, 500, 320, 30, linear(0, 0, 0, 320, (0, c0), (1, c1)), stroke=(5, "#FFFFFF")),
-            ellipse(110, 250, 280, 50, "#22000000"),
-            *[icon(n, box) for n, box in decos],
-            picture(pic, 140, 40, 220),
-        ]})
     return out
 
 
@@ -550,8 +613,7 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
-def player_symbol(cls, end, song, radius, caption):
-    sound, pic, colour = song[0], song[1], song[2]
+def player_symbol(cls, end, sound, pic, colour, radius, caption):
     r = radius
     pw = r * 1.3
     layers = [
@@ -621,6 +683,24 @@ def rising_notes(end, r):
     return out
 
 
+# Each song page plays its own song: the first player with the whole band, the others each on one
+# instrument (its piece in the sound bank is piece_<song>_<instrument>).
+PIECE_SOLOS = ("piano", "xylophone", "flute", "violin", "guitar")
+PIECE_NAMES = {
+    "band": ("الجميع معًا", "Everyone", "Tous ensemble"),
+    "piano": ("البيانو", "Piano", "Piano"),
+    "xylophone": ("الزيلوفون", "Xylophone", "Xylophone"),
+    "flute": ("الفلوت", "Flute", "Flûte"),
+    "violin": ("الكمان", "Violin", "Violon"),
+    "guitar": ("الغيتار", "Guitar", "Guitare"),
+}
+
+
+def piece_instrument(group, player):
+    """What player `player` (0 for m1) of song page `group` (0 for the first) plays on."""
+    return "band" if player == 0 else PIECE_SOLOS[(group + player - 1) % len(PIECE_SOLOS)]
+
+
 def player_layout(count):
     """Centres and radius of the players of one page."""
     if count == 4:
@@ -640,11 +720,13 @@ def song_symbols():
                     "down": [ellipse(-r, -r, 2 * r, 2 * r, PRESSED)],
                     "hit": [rect(-r - 4, -r - 4, 2 * r + 8, 2 * r + 12, INVISIBLE)]})
     for g, group in enumerate(SONG_GROUPS):
-        out.append(f"page {g + 3}: group {g + 1}")
+        out.append(f"page {g + 3}: group {g + 1}, {SONGS[g][4][1]}")
         r, _ = player_layout(len(group))
+        song = SONGS[g]
         for i, (cls, end) in enumerate(group):
-            song_index = (g + i) % len(SONGS)
-            out.append(player_symbol(cls, end, SONGS[song_index], r, f"LangCaption_Song{song_index + 1}"))
+            inst = piece_instrument(g, i)
+            out.append(player_symbol(cls, end, f"piece_{song[0][5:]}_{inst}", inst, song[2], r,
+                                     f"LangCaption_Piece_{inst}"))
     out += stage_symbols()
     return out
 
@@ -888,9 +970,9 @@ def scene1():
     return ["Scene 1: start-up and the start screen",
             on(1, 1, 8, place("Art_BgStart")),
             on(1, 1, 8, place("Art_StartTitle")),
-            on(1, 3, 3, place("Symbol99_19", "langAr", x=55, y=222)),
-            on(1, 3, 3, place("Symbol88_16", "langEn", x=290, y=222)),
-            on(1, 3, 3, place("Symbol11_22", "langFr", x=525, y=222)),
+            on(1, 3, 3, place(LANG_BUTTONS[1], "langAr", x=55, y=222)),
+            on(1, 3, 3, place(LANG_BUTTONS[2], "langEn", x=290, y=222)),
+            on(1, 3, 3, place(LANG_BUTTONS[3], "langFr", x=525, y=222)),
             on(1, 3, 3, place("Art_ExitButton", "exit_btns2", x=52, y=430)),
             on(1, 3, 3, place("Art_MoreAppsButton", "p1_Button", x=748, y=430))]
 
@@ -900,7 +982,7 @@ def scene2():
             on(2, 1, 9, place("Art_BgMenu")),
             on(2, 1, 4, place("LangCaption_MenuGreeting", "nott")),
             on(2, 1, 4, place("LangCaption_MenuSections", "act")),
-            on(2, 1, 4, place("Symbol121_107", "backToStart", x=HOME_AT[0], y=HOME_AT[1])),
+            on(2, 1, 4, place(START_BUTTON, "backToStart", x=HOME_AT[0], y=HOME_AT[1])),
             on(2, 1, 4, place("SymbolSFA_109", "moreApps", x=756, y=42)),
             on(2, 2, 2, place("Symbol3copy27_117", "ExitClipe"))]
 
@@ -908,9 +990,10 @@ def scene2():
 def sound_picture_symbols():
     """The pictures of the instrument pages are buttons: a press plays the instrument."""
     out = ["instrument pictures that sound when pressed"]
+    taken = pages_taken()
     for scene, sounds in PAGE_SOUNDS.items():
         for i, sound in enumerate(sounds):
-            if not sound:
+            if not sound or (scene, i + 3) in taken:  # a page module draws that page
                 continue
             pic, size = PAGES[scene][i][0], PAGE_PICTURE[scene][2]
             badge = size - 46
@@ -1020,29 +1103,18 @@ def section_scene(scene):
         for p in range(3, 13):
             layers.append(on(scene, p, p, place(f"LangCaption_Page_S{scene}_P{p}")))
     layers.append(on(scene, 1, last, place("LangCaption_HomeButtons", "xxx")))
-    layers.append(on(scene, 3, 12, place("Symbol12122_2158", "back", x=RETURN_AT[0], y=RETURN_AT[1])))
+    layers.append(on(scene, 3, 12, place(MENU_BUTTON, "back", x=RETURN_AT[0], y=RETURN_AT[1])))
     layers.append(on(scene, 1, last, place("SymbolWiteP_277", "waitPanelS")))
     return layers
 
 
 def scene6():
-    layers = ["Scene 6: the scratch-off book, pages on frames 5 to 12",
-              on(6, 1, 14, place("Art_BgSection6"))]
-    for k in range(1, 9):
-        f = k + 4
-        layers.append(on(6, f, f, place(f"Art_ScratchPic{k}", x=150, y=80)))
-        layers.append(on(6, f, f, place("Art_ScratchCoverGold" if k % 2 == 0 else "Art_ScratchCoverSilver",
-                                        f"mask{k}", x=150, y=80)))
-    layers += module_root_layers(6)
-    layers.append(on(6, 1, 14, place("LangCaption_Head_S6", "sss")))
-    layers.append(on(6, 1, 14, place("LangCaption_HomeButtons", "xxx")))
-    layers.append(on(6, 5, 12, place("Art_RevealAllButton", "revealAllButton", x=400, y=436)))
-    layers.append(on(6, 5, 11, place("Art_NextPageButton", "NEX", x=726, y=238)))
-    layers.append(on(6, 6, 12, place("Art_PrevPageButton", "REV", x=74, y=238)))
-    for k in range(1, 9):
-        f = k + 4
-        layers.append(on(6, f, f, place("Art_StarBurst", "aaaaa", x=400, y=238)))
-    return layers
+    # The book's pages (frames 5 to 12) come from pages/scratch.py.
+    return ["Scene 6: the scratch-off book, pages on frames 5 to 12",
+            on(6, 1, 14, place("Art_BgSection6")),
+            *module_root_layers(6),
+            on(6, 1, 14, place("LangCaption_Head_S6", "sss")),
+            on(6, 1, 14, place("LangCaption_HomeButtons", "xxx"))]
 
 
 def scene7():
@@ -1055,8 +1127,10 @@ def scene7():
               on(7, 1, 15, place("TextPagesEn", "en")),
               on(7, 1, 15, place("TextPagesFr", "fr")),
               on(7, 1, 15, place("TextPagesAr", "ar"))]
+    taken = pages_taken()
     for p, (pic, _) in enumerate(READ_PAGES, start=3):
-        layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
+        if (7, p) not in taken:
+            layers.append(on(7, p, p, picture(pic, 560, 102, 190)))
         layers.append(on(7, p, p, place(f"LangCaption_Read_P{p}")))
     layers += module_root_layers(7)
     layers.append(on(7, 1, 15, place("LangCaption_Head_S7", "sss")))
@@ -1071,7 +1145,7 @@ def root_symbol():
     total = sum(n for _, n in SCENE_FRAMES)
     layers = scene1() + scene2() + section_scene(3) + section_scene(4) + section_scene(5) + scene6() + scene7() \
         + section_scene(8)
-    return {"name": "RootTimeline", "frames": total, "labels": {"EXitPanel": 10},
+    return {"name": "RootTimeline", "frames": total, "labels": root_labels(),
             "scenes": [{"name": n, "frames": f} for n, f in SCENE_FRAMES], "layers": layers}
 
 

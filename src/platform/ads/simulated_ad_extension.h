@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/ads/ad_extension.h"
+#include "platform/ad_extension.h"
 #include "platform/render/overlay.h"
 
 namespace tt {

@@ -22,15 +22,15 @@ PlatformServices& Behaviour::services() const {
 }
 
 void Behaviour::playSound(const std::string& name) const {
-    services().sound->play(name);
+    if (SoundPort* sound = services().sound) sound->play(name);
 }
 
 void Behaviour::stopAllSounds() const {
-    services().sound->stopAll();
+    if (SoundPort* sound = services().sound) sound->stopAll();
 }
 
 void Behaviour::log(const std::string& line) const {
-    services().host->log(line);
+    if (HostPort* host = services().host) host->log(line);
 }
 
 void BehaviourRegistry::add(BehaviourEntry entry) {

@@ -52,11 +52,12 @@ struct BehaviourEntry {
     std::string className;  // symbol name that binds to the behaviour; with prefix, the name's start
     BehaviourFactory make;
     std::vector<RequiredChild> requiredChildren;
-    bool prefix = false;  // binds every symbol whose name starts with className
+    bool prefix = false;                      // binds every symbol whose name starts with className
+    std::vector<std::string> requiredLabels;  // frame labels the symbol must have
 };
 
 // Class name -> behaviour. Content loading checks that every required child exists and has the
-// kind the behaviour needs.
+// kind the behaviour needs, and that every required frame label exists.
 class BehaviourRegistry {
 public:
     void add(BehaviourEntry entry);  // a second entry for one class name replaces the first

@@ -78,6 +78,7 @@ struct Stage::Impl {
     std::map<EventType, Listeners> listeners;
     std::vector<std::pair<std::string, KeyHandler>> keyListeners;
     std::weak_ptr<DisplayObject> pressed;
+    std::map<int, std::weak_ptr<DisplayObject>> touches;  // extra finger -> the plain button it pressed
     std::weak_ptr<DisplayObject> downButton;
     std::weak_ptr<DisplayObject> overButton;
     std::weak_ptr<DisplayObject> dragged;
@@ -264,6 +265,67 @@ DisplayObject* Stage::pointerRelease(Point p) {
     return keep && keep->stage() == this ? keep.get() : nullptr;
 }
 
+DisplayObject* Stage::touchPress(int id, Point p) {
+    touchCancel(id);
+    DisplayObject* target = hitTest(p);
+    if (!target || target->type() != DisplayObject::Type::Button) return nullptr;
+    auto keep = target->shared_from_this();
+    auto* b = static_cast<Button*>(target);
+    b->setState(Button::State::Down);
+    m_impl->touches[id] = keep;
+    if (!b->def().downSound.empty() && m_services.sound) m_services.sound->play(b->def().downSound);
+    PointerEvent e;
+    e.type = EventType::Press;
+    e.stage = p;
+    e.target = target;
+    e.currentTarget = target;
+    target->dispatch(e);
+    return keep->stage() == this ? keep.get() : nullptr;
+}
+
+void Stage::touchMove(int id, Point p) {
+    auto it = m_impl->touches.find(id);
+    if (it == m_impl->touches.end()) return;
+    auto button = it->second.lock();
+    if (!button || button->stage() != this) return;
+    static_cast<Button&>(*button).setState(hitTest(p) == button.get() ? Button::State::Down
+                                                                      : Button::State::Up);
+}
+
+DisplayObject* Stage::touchRelease(int id, Point p) {
+    auto it = m_impl->touches.find(id);
+    if (it == m_impl->touches.end()) return nullptr;
+    auto button = it->second.lock();
+    m_impl->touches.erase(it);
+    if (!button) return nullptr;
+    static_cast<Button&>(*button).setState(Button::State::Up);
+    if (button->stage() != this) return nullptr;
+    DisplayObject* target = hitTest(p);
+    PointerEvent e;
+    e.type = EventType::Release;
+    e.stage = p;
+    e.target = button.get();
+    e.currentTarget = button.get();
+    button->dispatch(e);
+    if (target == button.get() && button->stage() == this) {
+        PointerEvent click;
+        click.type = EventType::Click;
+        click.stage = p;
+        click.target = button.get();
+        click.currentTarget = button.get();
+        button->dispatch(click);
+    }
+    return target == button.get() && button->stage() == this ? button.get() : nullptr;
+}
+
+void Stage::touchCancel(int id) {
+    auto it = m_impl->touches.find(id);
+    if (it == m_impl->touches.end()) return;
+    if (auto button = it->second.lock(); button && button->stage() == this)
+        static_cast<Button&>(*button).setState(Button::State::Up);
+    m_impl->touches.erase(it);
+}
+
 void Stage::pointerLeave() {
     m_pointerInside = false;
     if (auto over = m_impl->overButton.lock()) static_cast<Button&>(*over).setState(Button::State::Up);
@@ -312,6 +374,17 @@ bool Stage::hasKeyListener(const std::string& key) const {
 
 bool Stage::hasKeyListeners() const {
     return !m_impl->keyListeners.empty();
+}
+
+void Stage::requestRedraw(const Rect& area) {
+    if (area.isEmpty()) return;
+    m_needsRedraw = true;
+    m_redrawArea = m_redrawArea.isEmpty() ? area : m_redrawArea.united(area);
+}
+
+std::optional<Rect> Stage::redrawArea() const {
+    if (m_redrawAll || m_redrawArea.isEmpty()) return std::nullopt;
+    return m_redrawArea;
 }
 
 void Stage::startDrag(DisplayObject& object) {

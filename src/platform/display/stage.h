@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,16 @@ public:
     void pointerEnter(Point p);
     Point pointer() const { return m_pointer; }
     bool pointerInside() const { return m_pointerInside; }
+    // Touch points other than the pointer (further fingers), by id. Such a finger presses and
+    // releases the plain buttons it touches, as the pointer does: down look while held, the
+    // button's sound on the press, and the button's own press, release and click listeners (the
+    // click when it lifts over the same button). It reaches nothing else: not the button's
+    // ancestors, no whole-stage listener, no drag, no object that is not a plain button.
+    // touchCancel lets the finger's button up without a release.
+    DisplayObject* touchPress(int id, Point p);  // the button pressed, or null
+    void touchMove(int id, Point p);
+    DisplayObject* touchRelease(int id, Point p);  // the button clicked, or null
+    void touchCancel(int id);
     // Returns true when a listener cancelled the key's default action.
     bool keyDown(KeyEvent e);
 
@@ -77,10 +88,21 @@ public:
     void stopDrag();
     DisplayObject* dragging() const;
 
-    // Redraw tracking: set by any visual change; the host draws and clears it.
+    // Redraw tracking: set by any visual change; the host draws and clears it. A change that code
+    // knows to lie within an area (stage units) may name it: while every change since the last
+    // drawing did, the host may draw only their union (redrawArea).
     bool needsRedraw() const { return m_needsRedraw; }
-    void requestRedraw() { m_needsRedraw = true; }
-    void clearRedraw() { m_needsRedraw = false; }
+    void requestRedraw() { m_needsRedraw = m_redrawAll = true; }
+    void requestRedraw(const Rect& area);
+    std::optional<Rect> redrawArea() const;  // nothing: the whole stage
+    void clearRedraw() {
+        m_needsRedraw = m_redrawAll = false;
+        m_redrawArea = {};
+    }
+    // Input handlers ask for the screen to be drawn straight after the event being handled, not at
+    // the next frame; the host takes the request once the event has been delivered.
+    void redrawAfterEvent() { m_redrawAfterEvent = true; }
+    bool takeRedrawAfterEvent() { return std::exchange(m_redrawAfterEvent, false); }
 
     // Jump-depth guard for nested frame actions (used by clips). A chain deeper than MaxJumpDepth
     // is cut (the jump does not happen) with one log line.
@@ -101,6 +123,9 @@ private:
     Point m_pointer;
     bool m_pointerInside = true;
     bool m_needsRedraw = true;
+    bool m_redrawAll = true;
+    bool m_redrawAfterEvent = false;
+    Rect m_redrawArea;
     std::uint64_t m_ticks = 0;
     int m_jumpDepth = 0;
 };

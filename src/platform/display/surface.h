@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry.h"
 #include "graphic.h"
 
 namespace tt {
@@ -21,6 +22,10 @@ public:
     virtual void fill(Argb color) = 0;
     virtual void drawPath(const VectorPath& path) = 0;
     virtual void drawSurface(const Surface& source, BlendMode mode) = 0;
+    // The same two, limited to the pixels that `area` (stage units) touches; the rest is left as
+    // it is. Drawing a source into an area takes the source's pixels at the same place.
+    virtual void fillRect(const Rect& area, Argb color) = 0;
+    virtual void drawSurfaceIn(const Surface& source, BlendMode mode, const Rect& area) = 0;
     virtual Argb pixel(int x, int y) const = 0;
     // Grows on every change, so that caches know when to refresh.
     virtual std::uint64_t revision() const = 0;

@@ -33,7 +33,7 @@ struct Placement {
     std::optional<ColorTransform> colorTransform;
     std::optional<Matrix3D> pose;       // fixed 3D pose, overrides x/y/scale/rotation
     bool cached = false;
-    std::string maskName;               // instance name of a sibling used as this child's mask
+    std::string maskName;               // instance name of the sibling that this child masks
     int line = 0;                       // source line, for messages
 };
 

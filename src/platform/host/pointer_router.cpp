@@ -60,6 +60,26 @@ void PointerRouter::release(Point p) {
     if (!onStage(p) && m_stage.pointerInside()) m_stage.pointerLeave();
 }
 
+void PointerRouter::touchPress(int id, Point p) {
+    if (!onStage(p) || covered()) return;
+    m_touches.insert(id);
+    m_stage.touchPress(id, p);
+}
+
+void PointerRouter::touchMove(int id, Point p) {
+    if (m_touches.count(id)) m_stage.touchMove(id, p);
+}
+
+void PointerRouter::touchRelease(int id, Point p) {
+    if (!m_touches.erase(id)) return;
+    m_stage.touchRelease(id, p);
+}
+
+void PointerRouter::cancelTouches() {
+    for (int id : m_touches) m_stage.touchCancel(id);
+    m_touches.clear();
+}
+
 void PointerRouter::leaveWindow() {
     if (m_stage.pointerInside()) m_stage.pointerLeave();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "platform/display/geometry.h"
@@ -21,6 +22,12 @@ public:
     void move(Point p);
     void release(Point p);
     void leaveWindow();
+    // Fingers other than the pointer: they reach the stage's plain buttons (see Stage::touchPress)
+    // while no overlay covers the stage; a finger that an overlay covered at its press is ignored.
+    void touchPress(int id, Point p);
+    void touchMove(int id, Point p);
+    void touchRelease(int id, Point p);
+    void cancelTouches();
     // True when an overlay takes the Back key (it then must not reach the app).
     bool backKey();
 
@@ -33,6 +40,7 @@ private:
     const std::vector<Overlay*>& m_overlays;
     bool m_down = false;       // the app has a press that is not released yet
     bool m_swallowed = false;  // an overlay took the press in progress
+    std::set<int> m_touches;   // fingers other than the pointer that reached the stage
 };
 
 }  // namespace tt

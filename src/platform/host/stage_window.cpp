@@ -1,5 +1,6 @@
 #include "stage_window.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,8 +34,26 @@ void StageWindow::toggleFullScreen() {
     else showFullScreen();
 }
 
-void StageWindow::paintEvent(QPaintEvent*) {
+void StageWindow::paintAfterInput() {
+    if (!m_stage.takeRedrawAfterEvent() || !needsPaint()) return;
+    const std::optional<Rect> area = m_stage.redrawArea();
+    if (area && m_renderer.overlaysRevision() == m_paintedOverlays) {
+        const QRectF device =
+            letterbox().stageToDevice().mapRect(QRectF(area->x, area->y, area->width, area->height));
+        const double ratio = devicePixelRatio();
+        update(
+            QRectF(device.topLeft() / ratio, device.size() / ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
+    } else {
+        update();
+    }
+    // The update request is handled now rather than when the event loop comes back round to it.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(this, &request);
+}
+
+void StageWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    p.setClipRegion(event->region());
     const Letterbox box = letterbox();
     if (box.scale != m_scale) {
         m_scale = box.scale;
@@ -57,22 +76,45 @@ void StageWindow::paintEvent(QPaintEvent*) {
 void StageWindow::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     m_pointer.press(toStage(e->position()));
+    paintAfterInput();
 }
 
-void StageWindow::mouseMoveEvent(QMouseEvent* e) { m_pointer.move(toStage(e->position())); }
+void StageWindow::mouseMoveEvent(QMouseEvent* e) {
+    m_pointer.move(toStage(e->position()));
+    paintAfterInput();
+}
 
 void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     m_pointer.release(toStage(e->position()));
+    paintAfterInput();
 }
 
 void StageWindow::touchEvent(QTouchEvent* e) {
-    // Only the primary point is the pointer; taking the event stops the synthesized mouse.
+    // The primary point is the pointer; every other finger presses and releases the plain buttons
+    // it touches (keys and pads) and nothing else. Taking the event stops the synthesized mouse.
     e->accept();
     for (const QEventPoint& point : e->points()) {
-        const bool primary = m_touchId < 0 ? e->type() == QEvent::TouchBegin : point.id() == m_touchId;
-        if (!primary) continue;
+        const bool primary = m_touchId < 0
+                                 ? e->type() == QEvent::TouchBegin && point.state() == QEventPoint::Pressed
+                                 : point.id() == m_touchId;
         const Point at = toStage(point.position());
+        if (!primary) {
+            switch (point.state()) {
+                case QEventPoint::Pressed:
+                    m_pointer.touchPress(point.id(), at);
+                    break;
+                case QEventPoint::Updated:
+                    m_pointer.touchMove(point.id(), at);
+                    break;
+                case QEventPoint::Released:
+                    m_pointer.touchRelease(point.id(), at);
+                    break;
+                default:
+                    break;
+            }
+            continue;
+        }
         switch (point.state()) {
             case QEventPoint::Pressed:
                 m_touchId = point.id();
@@ -85,12 +127,15 @@ void StageWindow::touchEvent(QTouchEvent* e) {
                 break;
             default: break;
         }
-        break;
     }
-    if (e->type() == QEvent::TouchCancel && m_touchId >= 0) {
-        m_touchId = -1;
-        m_pointer.leaveWindow();
+    if (e->type() == QEvent::TouchCancel) {
+        m_pointer.cancelTouches();
+        if (m_touchId >= 0) {
+            m_touchId = -1;
+            m_pointer.leaveWindow();
+        }
     }
+    paintAfterInput();
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {

@@ -44,6 +44,9 @@ protected:
 
 private:
     Point toStage(QPointF logical) const;
+    // Draws at once, before the next event, when the input just delivered asked for it; only the
+    // part of the window that changed when the stage knows it.
+    void paintAfterInput();
 
     Stage& m_stage;
     Renderer& m_renderer;

@@ -113,7 +113,8 @@ bool NetJob::readAvailable() {
     constexpr qint64 ChunkBytes = 64 * 1024;
     const std::int64_t cap = m_image ? m_limits.maxImageBytes : m_limits.maxTextBytes;
     while (m_body.size() <= cap) {
-        const qint64 want = std::min<qint64>({m_reply->bytesAvailable(), ChunkBytes, cap + 1 - m_body.size()});
+        const qint64 want =
+            std::min<qint64>({m_reply->bytesAvailable(), ChunkBytes, cap + 1 - m_body.size()});
         if (want <= 0) break;
         const qsizetype at = m_body.size();
         m_body.resize(at + want);

@@ -5,12 +5,24 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 namespace tt {
 
 namespace {
 
 bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Each channel of a premultiplied pixel times a / 255, rounded as the painter does.
+QRgb byteMul(QRgb x, uint a) {
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
 
 QImage sourceImage(const Surface& source, double& resolution) {
     if (const auto* q = dynamic_cast<const QImageSurface*>(&source)) {
@@ -25,6 +37,41 @@ QImage sourceImage(const Surface& source, double& resolution) {
         for (int x = 0; x < img.width(); ++x) line[x] = source.pixel(x, y);
     }
     return img;
+}
+
+// The outline of the points within r of the segment from a to b: two half circles joined by the
+// segment's sides, close enough to true circles that no edge pixel can tell (under 0.05 units).
+QPolygonF capsule(Point a, Point b, double r) {
+    constexpr int Steps = 32;  // per half circle
+    struct Turn {
+        double c[Steps + 1], s[Steps + 1];
+        Turn() {
+            for (int i = 0; i <= Steps; ++i) {
+                c[i] = std::cos(3.14159265358979323846 * i / Steps);
+                s[i] = std::sin(3.14159265358979323846 * i / Steps);
+            }
+        }
+    };
+    static const Turn turn;
+    double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::hypot(dx, dy);
+    if (len > 0) {
+        dx /= len;
+        dy /= len;
+    } else {
+        dx = 1;
+        dy = 0;
+    }
+    // Around b from its right side (the direction turned back a quarter) to its left, then
+    // around a back to the start.
+    const double ux = dy * r, uy = -dx * r;
+    QPolygonF out;
+    out.reserve(2 * (Steps + 1));
+    for (int i = 0; i <= Steps; ++i)
+        out << QPointF(b.x + ux * turn.c[i] - uy * turn.s[i], b.y + uy * turn.c[i] + ux * turn.s[i]);
+    for (int i = 0; i <= Steps; ++i)
+        out << QPointF(a.x - ux * turn.c[i] + uy * turn.s[i], a.y - uy * turn.c[i] - ux * turn.s[i]);
+    return out;
 }
 
 }  // namespace
@@ -72,6 +119,14 @@ void QImageSurface::drawPath(const VectorPath& path) {
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(m_resolution, m_resolution);
     const bool round = path.roundCapsAndJoins;
+    if (round && path.segments.size() == 1 && open) {
+        // One round-capped segment is a capsule: filled as a polygon it skips the stroker.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(path.color));
+        p.drawPolygon(capsule(path.segments.front().from, path.segments.front().to, path.thickness / 2));
+        ++m_revision;
+        return;
+    }
     p.setPen(QPen(QColor::fromRgba(path.color), path.thickness, Qt::SolidLine, round ? Qt::RoundCap : Qt::FlatCap,
                   round ? Qt::RoundJoin : Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
@@ -79,16 +134,75 @@ void QImageSurface::drawPath(const VectorPath& path) {
     ++m_revision;
 }
 
-void QImageSurface::drawSurface(const Surface& source, BlendMode mode) {
+void QImageSurface::drawSurface(const Surface& source, BlendMode mode) { blend(source, mode, nullptr); }
+
+void QImageSurface::drawSurfaceIn(const Surface& source, BlendMode mode, const Rect& area) {
+    QRect pixels = pixelsOf(area);
+    if (pixels.isEmpty()) return;
+    const auto* q = dynamic_cast<const QImageSurface*>(&source);
+    if (!q || q == this || q->m_resolution != m_resolution) {
+        blend(source, mode, &pixels);
+        return;
+    }
+    // Pixel for pixel, with the arithmetic of the painter's own composition of premultiplied
+    // pixels, so that a part drawn here equals the same part of the whole drawn by drawSurface.
+    pixels &= q->m_image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* d = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        const auto* s = reinterpret_cast<const QRgb*>(q->m_image.constScanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const uint inverse = 255 - qAlpha(s[x]);
+            if (inverse == 255) continue;
+            if (mode == BlendMode::Erase) {
+                d[x] = inverse == 0 ? 0 : byteMul(d[x], inverse);
+            } else {
+                d[x] = inverse == 0 ? s[x] : s[x] + byteMul(d[x], inverse);
+            }
+        }
+    }
+    ++m_revision;
+}
+
+void QImageSurface::fillRect(const Rect& area, Argb color) {
+    const QRect pixels = pixelsOf(area);
+    if (pixels.isEmpty()) return;
+    const QRgb value = qPremultiply(color);
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        std::fill(line + pixels.left(), line + pixels.right() + 1, value);
+    }
+    ++m_revision;
+}
+
+QRect QImageSurface::pixelsOf(const Rect& area) const {
+    if (m_image.isNull() || !std::isfinite(area.x) || !std::isfinite(area.y) || !std::isfinite(area.width) ||
+        !std::isfinite(area.height) || area.isEmpty())
+        return {};
+    const double limit = 2.0 * MaxSide;  // keeps the pixel numbers well inside int
+    auto px = [&](double v, bool up) {
+        const double d = std::clamp(v * m_resolution, -limit, limit);
+        return static_cast<int>(up ? std::ceil(d) : std::floor(d));
+    };
+    const int x0 = px(area.x, false), y0 = px(area.y, false);
+    const int x1 = px(area.x + area.width, true), y1 = px(area.y + area.height, true);
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)) & m_image.rect();
+}
+
+void QImageSurface::blend(const Surface& source, BlendMode mode, const QRect* pixels) {
     if (m_image.isNull() || &source == this) return;
     double sourceResolution = 1;
     const QImage img = sourceImage(source, sourceResolution);
     if (img.isNull()) return;
     QPainter p(&m_image);
+    if (pixels) p.setClipRect(*pixels);
     p.setCompositionMode(mode == BlendMode::Erase ? QPainter::CompositionMode_DestinationOut
                                                   : QPainter::CompositionMode_SourceOver);
     if (sourceResolution == m_resolution) {
-        p.drawImage(0, 0, img);
+        if (pixels) {
+            p.drawImage(pixels->topLeft(), img, *pixels);
+        } else {
+            p.drawImage(0, 0, img);
+        }
     } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.scale(m_resolution, m_resolution);

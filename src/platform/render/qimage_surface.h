@@ -22,6 +22,8 @@ public:
     void fill(Argb color) override;
     void drawPath(const VectorPath& path) override;
     void drawSurface(const Surface& source, BlendMode mode) override;
+    void fillRect(const Rect& area, Argb color) override;
+    void drawSurfaceIn(const Surface& source, BlendMode mode, const Rect& area) override;
     Argb pixel(int x, int y) const override;  // not premultiplied; 0 outside
     std::uint64_t revision() const override { return m_revision; }
 
@@ -29,6 +31,9 @@ public:
     const QImage& image() const { return m_image; }
 
 private:
+    QRect pixelsOf(const Rect& area) const;  // the image's pixels that area touches, within the image
+    void blend(const Surface& source, BlendMode mode, const QRect* pixels);
+
     int m_width = 0;
     int m_height = 0;
     double m_resolution = 1;

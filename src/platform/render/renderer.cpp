@@ -207,8 +207,9 @@ struct Renderer::Impl {
         if (alpha <= 0) return;
         const QTransform T = localToParent(o) * parentToDevice;
         if (!T.isInvertible()) return;
-        if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.cached() && bitmapCaching) ||
-            o.mask()) {
+        // A pixel surface is its own cached picture: caching it would only copy it.
+        const bool cache = o.cached() && bitmapCaching && o.type() != DisplayObject::Type::Bitmap;
+        if (!o.filters().empty() || !o.colorTransform().isIdentity() || cache || o.mask()) {
             drawLayered(t, o, T, alpha);
         } else {
             drawContent(t, o, T, alpha);
@@ -401,7 +402,20 @@ struct Renderer::Impl {
 
         QImage masked;
         if (const auto m = o.mask()) {
-            masked = *image;
+            // Only the part of the layer that shows is cut: inside the target and, for a mask
+            // without a pose of its own, inside the mask's bounds (with a pixel for smoothing).
+            QRect part = drawRect & t.area;
+            if (!m->pose()) {
+                const QRectF maskBounds = stageToDevice.mapRect(toQ(m->boundsOnStage()));
+                part &= maskBounds.toAlignedRect().adjusted(-2, -2, 2, 2);
+            }
+            const QRect layerRect = drawRect;
+            if (part.isEmpty()) {
+                record(o, "mask", layerRect);
+                return;
+            }
+            masked = part == drawRect ? *image : image->copy(part.translated(-drawRect.topLeft()));
+            drawRect = part;
             QImage cut(drawRect.size(), QImage::Format_ARGB32_Premultiplied);
             cut.fill(Qt::transparent);
             {
@@ -415,7 +429,7 @@ struct Renderer::Impl {
             cp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             cp.drawImage(0, 0, cut);
             cp.end();
-            record(o, "mask", drawRect);
+            record(o, "mask", layerRect);
             image = &masked;
         }
         QPainter& p = *t.painter;
@@ -463,7 +477,8 @@ void Renderer::render(QPainter& painter, const Stage& stage, const QTransform& s
     Impl::setHints(painter);
     painter.setTransform(stageToDevice * base);
     painter.fillRect(QRectF(0, 0, Stage::Width, Stage::Height), Qt::white);
-    painter.setClipRect(QRectF(0, 0, Stage::Width, Stage::Height));
+    painter.setClipRect(QRectF(0, 0, Stage::Width, Stage::Height),
+                        Qt::IntersectClip);  // within any clip of the caller
     if (root) d.drawObject(Impl::Target{&painter, base, deviceArea}, *root, stageToDevice, 1);
     for (Overlay* overlay : m_overlays) {
         painter.setTransform(stageToDevice * base);

@@ -233,7 +233,7 @@ void SoundBankReader::readSound(const std::string& name, const YAML::Node& node)
     const std::string where = "sound '" + name + "'";
 
     if (node["like"]) {
-        checkKeys(node, {"like", "instrument", "instruments", "without", "tempo"}, where);
+        checkKeys(node, {"like", "instrument", "instruments", "without", "tempo", "until", "seconds"}, where);
         m_variants.push_back({name, node});
         return;
     }
@@ -319,6 +319,25 @@ void SoundBankReader::resolveVariants() {
                 drop.insert(w.Scalar());
             }
             std::erase_if(sound.score.parts, [&](const Score::Part& p) { return drop.count(p.name) > 0; });
+        }
+        if (auto n = node["until"]) {
+            // The beginning of the score: notes that start before the beat, cut to end there.
+            const double until = beats(n, "until", 0.25, 10000);
+            for (auto& p : sound.score.parts) {
+                std::erase_if(p.notes, [&](const Score::Note& note) { return note.start >= until - 1e-9; });
+                for (auto& note : p.notes) note.length = std::min(note.length, until - note.start);
+            }
+            std::erase_if(sound.score.parts, [](const Score::Part& p) { return p.notes.empty(); });
+            if (sound.score.parts.empty()) fail(n, "no note starts before beat " + n.Scalar());
+        }
+        if (auto n = node["seconds"]) {
+            // The tempo at which the score lasts this long, until its last note ends.
+            if (node["tempo"]) fail(n, "a variant gives its tempo or its length in seconds, not both");
+            const double seconds = number(n, "seconds", 0.1, kMaxSeconds);
+            const double tempo = sound.score.tempo * sound.score.seconds() / seconds;
+            if (tempo < 10 || tempo > 400)
+                fail(n, "lasting " + n.Scalar() + " seconds needs a tempo outside 10..400");
+            sound.score.tempo = tempo;
         }
         checkScore(sound.score, node);
         add(std::move(sound), node);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/display/behaviour.h"
+
+namespace tt {
+
+class BehaviourRegistry;
+
+struct RevealClipRow {
+    const char* className;
+    const char* plays;  // the root child that a tap plays from frame 2
+};
+
+// A surprise of the scratch-off book: a tap on its child `a` silences everything and plays a
+// root child from frame 2 (on the pages, the reveal clip itself); whenever the clip shows its own
+// frame 2 it puts the success show `aaaaa` back to rest. It runs on to its last frame and comes
+// back to rest on frame 1.
+class RevealClip : public Behaviour {
+public:
+    RevealClip(Clip& self, const RevealClipRow& row);
+};
+
+void registerRevealClips(BehaviourRegistry& registry);
+
+}  // namespace tt

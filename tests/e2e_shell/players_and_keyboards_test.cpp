@@ -1,0 +1,239 @@
+// The band, the song pages and the instrument keyboards through `tunetoy --drive` on the real
+// content, reached by touch as a child reaches them.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <string>
+#include <vector>
+
+#include "driver_session.h"
+
+namespace tt::e2e {
+namespace {
+
+const char* languageButton(int language) {
+    return language == 1 ? "@Symbol99_19/a" : language == 2 ? "@Symbol88_16/a" : "@Symbol11_22/a";
+}
+
+// Main menu entries of the play section (Scene 4) and the songs section (Scene 8), by language.
+const char* const kPlayEntry[] = {"@actios2_90/a", "@actios22_96/a", "@actios222_102/a"};
+const char* const kSongsEntry[] = {"@actios6_94/a", "@actios66_100/a", "@actios666_106/a"};
+
+class Child {
+public:
+    // From start-up, by touch: the language, the section's card on the main menu, the page's card.
+    bool open(int language, const char* entry, int page) {
+        if (!m_driver.started()) return false;
+        m_driver.send("tick 2");
+        m_driver.send(std::string("tap ") + languageButton(language));
+        m_driver.send("tick 4");
+        m_driver.send(std::string("tap ") + entry);
+        m_driver.send("tick 24");
+        const QJsonObject tapped = m_driver.send("tap page" + std::to_string(page) + "/a");
+        m_driver.send("tick 2");
+        return DriverSession::valueAt(tapped, "ok") == "true";
+    }
+    QJsonObject send(const std::string& command) { return m_driver.send(command); }
+    std::string value(const std::string& command, const std::string& path) {
+        return DriverSession::valueAt(m_driver.send(command), path);
+    }
+    int frameOf(const std::string& sel) { return std::stoi(value("get " + sel, "frame")); }
+    bool playing(const std::string& sel) { return value("get " + sel, "playing") == "true"; }
+    // The sounds started and the stops of all sounds since the last call: names, and "stopAll".
+    std::vector<std::string> sounds() {
+        std::vector<std::string> out;
+        for (const auto& v : m_driver.send("events").value("events").toArray()) {
+            const QJsonObject e = v.toObject();
+            const QString t = e.value("t").toString();
+            if (t == "sound") out.push_back(e.value("name").toString().toStdString());
+            if (t == "stopAll") out.push_back("stopAll");
+        }
+        return out;
+    }
+    // The centre of a selector's visible bounds on the stage.
+    std::pair<double, double> centre(const std::string& sel) {
+        const QJsonArray b = m_driver.send("get " + sel).value("bounds").toArray();
+        return {b[0].toDouble() + b[2].toDouble() / 2, b[1].toDouble() + b[3].toDouble() / 2};
+    }
+
+private:
+    DriverSession m_driver;
+};
+
+const int kPlayBand = 12;
+
+// The band: s3 taken while s7 plays cuts s7 off; the shh button silences and rewinds all twelve.
+TEST(Band, APlayerTakesTheTuneFromAnotherAndTheShhButtonStopsThemAll) {
+    Child c;
+    ASSERT_TRUE(c.open(2, kPlayEntry[1], kPlayBand));
+    c.sounds();
+    c.send("tap s7/a");
+    c.send("tick 2");
+    EXPECT_EQ(c.frameOf("s7"), 3);
+    EXPECT_EQ(c.sounds(), (std::vector<std::string>{"stopAll", "band_xylophone"}));
+    c.send("tick 100");  // the tune is over; s7 stays on its frame 3 until something sends it back
+    EXPECT_EQ(c.frameOf("s7"), 3);
+
+    c.send("tap s3/a");
+    EXPECT_EQ(c.frameOf("s3"), 2);
+    EXPECT_EQ(c.frameOf("s7"), 1);
+    c.send("tick 1");
+    EXPECT_EQ(c.frameOf("s3"), 3);
+    EXPECT_FALSE(c.playing("s3"));
+    EXPECT_EQ(c.sounds(), (std::vector<std::string>{"stopAll", "band_trumpet"}));
+
+    c.send("tap reset/a");
+    EXPECT_TRUE(c.sounds().empty());  // silence comes on the control's frame 3
+    c.send("tick 1");
+    EXPECT_EQ(c.sounds(), std::vector<std::string>{"stopAll"});
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(c.frameOf("s" + std::to_string(k)), 1) << "s" << k;
+    EXPECT_TRUE(c.playing("reset"));
+    c.send("tick 40");  // it plays on to its last frame and comes back to rest on frame 1
+    EXPECT_EQ(c.frameOf("reset"), 1);
+    EXPECT_FALSE(c.playing("reset"));
+}
+
+// A song page opens playing m1; m2 tapped while m1 runs silences it at once and rewinds it; m2's
+// music lasts as long as its timeline, which ends on frame 1; no other player starts.
+TEST(SongPage, APlayerTappedWhileAnotherRunsCutsItOffAndRunsToItsEnd) {
+    Child c;
+    ASSERT_TRUE(c.open(3, kSongsEntry[2], 3));
+    const auto opening = c.sounds();
+    EXPECT_NE(std::find(opening.begin(), opening.end(), "piece_twinkle_band"), opening.end());
+    EXPECT_TRUE(c.playing("m1"));
+    c.send("tick 20");
+    c.send("tap m2/a");
+    EXPECT_EQ(c.frameOf("m1"), 1);
+    EXPECT_FALSE(c.playing("m1"));
+    EXPECT_EQ(c.frameOf("m2"), 2);
+    EXPECT_EQ(c.sounds(), (std::vector<std::string>{"stopAll", "piece_twinkle_piano"}));
+    const int end = std::stoi(c.value("get m2", "frames"));
+    c.send("tick " + std::to_string(end - 3));
+    EXPECT_EQ(c.frameOf("m2"), end - 1);
+    c.send("tick 1");
+    EXPECT_EQ(c.frameOf("m2"), 1);
+    EXPECT_FALSE(c.playing("m2"));
+    for (const char* other : {"m1", "m3", "m4", "m5"}) EXPECT_FALSE(c.playing(other)) << other;
+}
+
+struct Keyboard {
+    int page;
+    const char* name;                // instance name on the page
+    std::vector<const char*> notes;  // the sound of each key, aaa01 first
+};
+
+const Keyboard kKeyboards[] = {
+    {3,
+     "piano",
+     {"piano_c4", "piano_d4", "piano_e4", "piano_f4", "piano_g4", "piano_a4", "piano_b4", "piano_c5",
+      "piano_d5", "piano_e5", "piano_f5", "piano_g5", "piano_a5", "piano_b5", "piano_c6", "piano_d6",
+      "piano_e6"}},
+    {4,
+     "xylophone",
+     {"xylophone_c5", "xylophone_d5", "xylophone_e5", "xylophone_f5", "xylophone_g5", "xylophone_a5",
+      "xylophone_b5", "xylophone_c6"}},
+    {5, "bells", {"bells_c5", "bells_d5", "bells_e5", "bells_g5", "bells_a5", "bells_c6"}},
+    {6, "panflute", {"panflute_c5", "panflute_e5", "panflute_g5", "panflute_c6"}},
+    {7, "marimba", {"marimba_c5", "marimba_e5", "marimba_g5"}},
+    {8, "triangle", {"triangle_ting"}},
+};
+
+std::string keyName(std::size_t k) { return std::string("aaa") + (k < 9 ? "0" : "") + std::to_string(k + 1); }
+
+// Every key of every keyboard sounds its own note, stops nothing, and plays the notes animation n
+// from frame 2, again at each tap.
+TEST(Keyboards, EveryKeySoundsItsOwnNoteAndPlaysTheNotes) {
+    for (const Keyboard& kb : kKeyboards) {
+        SCOPED_TRACE(kb.name);
+        Child c;
+        ASSERT_TRUE(c.open(2, kPlayEntry[1], kb.page));
+        EXPECT_EQ(c.frameOf("n"), 1);
+        c.sounds();
+        for (std::size_t k = 0; k < kb.notes.size(); ++k) {
+            const std::string key = std::string(kb.name) + "/" + keyName(k);
+            EXPECT_EQ(c.value("tap " + key, "target"), key);
+            EXPECT_EQ(c.sounds(), std::vector<std::string>{kb.notes[k]}) << key;
+            EXPECT_EQ(c.frameOf("n"), 2) << key;
+            EXPECT_TRUE(c.playing("n")) << key;
+            c.send("tick 3");
+        }
+    }
+}
+
+// A press on a key released away from it sounds the note but is no tap: n stays at rest; the key is
+// drawn pressed while held.
+TEST(Keyboards, AKeyReleasedOffTheKeyIsNoTap) {
+    Child c;
+    ASSERT_TRUE(c.open(1, kPlayEntry[0], 3));
+    c.sounds();
+    const auto [x, y] = c.centre("piano/aaa05");
+    c.send("press " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_EQ(c.sounds(), std::vector<std::string>{"piano_g4"});
+    c.send("move 400 460");
+    c.send("release 400 460");
+    c.send("tick 2");
+    EXPECT_EQ(c.frameOf("n"), 1);
+    EXPECT_FALSE(c.playing("n"));
+    EXPECT_TRUE(c.sounds().empty());
+}
+
+// Every member of the exclusive players and the keyboards stands on a screen reached by touch, in
+// each language.
+class EveryMemberByTouch : public ::testing::TestWithParam<int> {};
+
+struct Screen {
+    bool songs;
+    int page;
+    std::vector<const char*> classes;
+};
+
+const Screen kScreens[] = {
+    {false, 3, {"Symbol2pi_280"}},
+    {false, 4, {"Symbolxylo3_331"}},
+    {false, 5, {"Symbol20_358"}},
+    {false, 6, {"Symbol19_353"}},
+    {false, 7, {"Symbol17_370"}},
+    {false, 8, {"Symbol18_350"}},
+    {false,
+     12,
+     {"Symbol23_241", "Symbol22_240", "Symbol21_239", "Symbol20_238", "Symbol19_235", "Symbol18_234",
+      "Symbol17_233", "Symbol16_232", "Symbol15_231", "Symbol14_228", "Symbol13_227", "Symbol12_223",
+      "Symbol25_242"}},
+    {true, 3, {"Symbol38_2151", "Symbol43_2152", "Symbol44_2153", "Symbol45_2154", "Symbol46_2156"}},
+    {true,
+     4,
+     {"Symbol60_2160", "Symbol61_2161", "Symbol62_2162", "Symbol63_2164", "Symbol64_2166", "Symbol65_2167"}},
+    {true, 5, {"Symbol66_2169", "Symbol67_2170", "Symbol68_2172", "Symbol69_2173"}},
+    {true, 6, {"Symbol70_2174", "Symbol71_2176", "Symbol72_2182", "Symbol73_2183", "Symbol74_2185"}},
+    {true, 7, {"Symbol75_2189", "Symbol76_2190", "Symbol77_2192", "Symbol78_2193"}},
+    {true, 8, {"Symbol79_2196", "Symbol80_2197", "Symbol81_2199", "Symbol82_m4_group6"}},
+    {true, 9, {"Symbol83_2204", "Symbol84_2206", "Symbol85_2207", "Symbol86_2208"}},
+    {true, 10, {"Symbol87_2212", "Symbol88_2214", "Symbol89_2216", "Symbol90_2218"}},
+};
+
+TEST_P(EveryMemberByTouch, OnItsScreen) {
+    const int language = GetParam();
+    for (const Screen& s : kScreens) {
+        Child c;
+        const char* entry = s.songs ? kSongsEntry[language - 1] : kPlayEntry[language - 1];
+        ASSERT_TRUE(c.open(language, entry, s.page)) << entry << " page " << s.page;
+        const std::string where =
+            std::string(s.songs ? "Scene 8" : "Scene 4") + " page " + std::to_string(s.page);
+        EXPECT_EQ(c.value("state", "frame"), std::to_string(s.page)) << where;
+        for (const char* cls : s.classes) {
+            const QJsonArray paths = c.send(std::string("find @") + cls).value("paths").toArray();
+            ASSERT_EQ(paths.size(), 1) << cls << " on " << where;
+            EXPECT_EQ(c.value("get " + paths[0].toString().toStdString(), "visible"), "true") << cls;
+            const QJsonArray b = c.send("get " + paths[0].toString().toStdString()).value("bounds").toArray();
+            EXPECT_GE(b[2].toDouble(), 60) << cls << " on " << where;
+            EXPECT_GE(b[3].toDouble(), 60) << cls << " on " << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryMemberByTouch, ::testing::Values(1, 2, 3), [](const auto& info) {
+    return std::string(info.param == 1 ? "Arabic" : info.param == 2 ? "English" : "French");
+});
+
+}  // namespace
+}  // namespace tt::e2e

@@ -1,0 +1,254 @@
+// The games section played to the end through `tunetoy --drive` on the real content: the smallest
+// and the biggest shape puzzle solved by dragging, with a miss on the way; every find game
+// finished; every puzzle and find game on a page that a child reaches by touch, in each language.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver_session.h"
+
+namespace tt::e2e {
+namespace {
+
+struct Member {
+    const char* className;
+    int count;  // pieces or targets
+    bool puzzle;
+};
+
+const Member members[] = {
+    {"Symbol37_2003", 3, true},   {"Symbol37copy_2089", 4, true}, {"Symbol5_1972", 5, true},
+    {"Symbol5__2009", 6, true},   {"puz1_427", 6, true},          {"puz2_453", 7, true},
+    {"puz3_476", 8, true},        {"puz4_491", 9, true},          {"puz5_507", 10, true},
+    {"puz7_547", 16, true},       {"puz10_696", 25, true},        {"Symbol59copy_2070", 2, false},
+    {"Symbol5___2040", 2, false}, {"Symbol65_2020", 5, false},    {"Symbol6822copy_2098", 7, false},
+};
+
+const char* languageButton(int language) {
+    return language == 1 ? "@Symbol99_19/a" : language == 2 ? "@Symbol88_16/a" : "@Symbol11_22/a";
+}
+const char* gamesEntry(int language) {
+    return language == 1 ? "@actios3_91/a" : language == 2 ? "@actios33_97/a" : "@actios333_103/a";
+}
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+    double cx() const { return x + w / 2; }
+    double cy() const { return y + h / 2; }
+};
+
+class Games {
+public:
+    bool ok(const std::string& command) { return DriverSession::valueAt(d.send(command), "ok") == "true"; }
+    std::string value(const std::string& command, const std::string& path) {
+        return DriverSession::valueAt(d.send(command), path);
+    }
+    int absFrame() { return std::stoi(value("state", "absFrame")); }
+
+    // From start-up to the games menu in a language.
+    bool toMenu(int language) {
+        if (!d.started()) return false;
+        d.send("tick 2");
+        if (!ok(std::string("tap ") + languageButton(language))) return false;
+        d.send("tick 4");
+        if (!ok(std::string("tap ") + gamesEntry(language))) return false;
+        d.send("tick 24");
+        return absFrame() == 231;
+    }
+    // A page of the games menu, by touch: frames 232 … 240 are pages 3 … 11.
+    bool toPage(int page) {
+        if (!ok("tap page" + std::to_string(page) + "/a")) return false;
+        d.send("tick 4");
+        return absFrame() == 229 + page;
+    }
+    bool backToMenu() {
+        if (!ok("tap back/a")) return false;
+        d.send("tick 4");
+        return absFrame() == 231;
+    }
+    Box bounds(const std::string& sel) {
+        const QJsonArray b = d.send("get " + sel).value("bounds").toArray();
+        return {b.at(0).toDouble(), b.at(1).toDouble(), b.at(2).toDouble(), b.at(3).toDouble()};
+    }
+    QJsonObject get(const std::string& sel) { return d.send("get " + sel); }
+    // The sound starts and stops since the last call, as "stopAll" and sound names.
+    std::vector<std::string> sounds() {
+        std::vector<std::string> out;
+        for (const auto& e : d.send("events").value("events").toArray()) {
+            const QJsonObject o = e.toObject();
+            const QString t = o.value("t").toString();
+            if (t == "stopAll") out.push_back("stopAll");
+            if (t == "sound") out.push_back(o.value("name").toString().toStdString());
+        }
+        return out;
+    }
+    // Drags a puzzle piece by its middle onto the middle of a stage point.
+    std::string drag(const std::string& piece, double x, double y) {
+        return value("drag " + piece + " " + std::to_string(x) + " " + std::to_string(y), "ok");
+    }
+
+    DriverSession d;
+};
+
+std::string numbered(const std::string& prefix, int k) { return prefix + std::to_string(k); }
+
+// Solves a puzzle of the current page with the driver's drags: first a drop of piece 1 on the
+// shadow of piece 2 (a miss), then every piece onto its own shadow, last to first.
+void solve(Games& g, const std::string& cls, int n, const std::string& star, const std::string& wrong,
+           const std::string& good) {
+    const std::string puzzle = "@" + cls + "/";
+    const Box before = g.bounds(puzzle + "shapeA1");
+    const Box other = g.bounds(puzzle + "ShadowShapeA2");
+    g.sounds();
+    EXPECT_EQ(g.drag(puzzle + "shapeA1", other.cx(), other.cy()), "true");
+    EXPECT_EQ(g.sounds(), (std::vector<std::string>{"stopAll", wrong})) << cls << " miss";
+    const Box after = g.bounds(puzzle + "shapeA1");
+    EXPECT_NEAR(after.x, before.x, 1) << cls << ": a missed piece goes back where it was picked up";
+    EXPECT_NEAR(after.y, before.y, 1) << cls;
+    EXPECT_EQ(g.value("get @" + cls, "fields.shapeATrue1"), "0");
+
+    for (int step = 1; step <= n; ++step) {
+        const int k = n + 1 - step;
+        const Box shadow = g.bounds(puzzle + numbered("ShadowShapeA", k));
+        EXPECT_EQ(g.drag(puzzle + numbered("shapeA", k), shadow.cx(), shadow.cy()), "true")
+            << cls << " piece " << k;
+        const std::vector<std::string> expected{"stopAll", step < n ? star : good};
+        EXPECT_EQ(g.sounds(), expected) << cls << " piece " << k;
+        EXPECT_EQ(g.value("get @" + cls, numbered("fields.shapeATrue", k)), "1") << cls << " piece " << k;
+        const Box placed = g.bounds(puzzle + numbered("shapeA", k));
+        EXPECT_NEAR(placed.x, shadow.x, 0.01) << cls << " piece " << k << " snaps onto its shadow";
+        EXPECT_NEAR(placed.y, shadow.y, 0.01) << cls << " piece " << k;
+        EXPECT_EQ(g.value("get " + puzzle + numbered("star", step), "visible"), "true")
+            << cls << " star " << step;
+        if (step < n) {
+            EXPECT_EQ(g.value("get " + puzzle + numbered("star", step + 1), "visible"), "false") << cls;
+            EXPECT_EQ(g.value("get " + puzzle + "goodM", "visible"), "false") << cls;
+        }
+    }
+    EXPECT_EQ(g.value("get @" + cls, "fields.i"), "1");
+    EXPECT_EQ(g.value("get " + puzzle + "goodM", "visible"), "true") << cls;
+    EXPECT_EQ(g.value("get " + puzzle + "goodM", "frame"), "3") << cls;
+    g.d.send("tick 12");
+    EXPECT_EQ(g.value("get " + puzzle + "goodM", "frame"), "15") << cls;
+    g.d.send("tick 60");
+    const QJsonObject rest = g.get(puzzle + "goodM");
+    EXPECT_EQ(DriverSession::valueAt(rest, "playing"), "false") << cls << ": the show ends resting";
+    EXPECT_EQ(DriverSession::valueAt(rest, "frame"), DriverSession::valueAt(rest, "frames")) << cls;
+    // Solved stays solved: a further drag is silent and moves nothing.
+    const Box placed = g.bounds(puzzle + "shapeA1");
+    g.drag(puzzle + "shapeA1", 400, 240);
+    EXPECT_TRUE(g.sounds().empty()) << cls;
+    EXPECT_NEAR(g.bounds(puzzle + "shapeA1").x, placed.x, 0.01) << cls;
+}
+
+TEST(GamesByDrive, TheThreePiecePuzzleIsSolvedWithAMissOnTheWay) {
+    Games g;
+    ASSERT_TRUE(g.toMenu(2));
+    ASSERT_TRUE(g.toPage(3));
+    solve(g, "Symbol37_2003", 3, "stara1", "wronig1", "good1");
+}
+
+TEST(GamesByDrive, TheTwentyFivePiecePuzzleIsSolvedWithAMissOnTheWay) {
+    Games g;
+    ASSERT_TRUE(g.toMenu(3));
+    ASSERT_TRUE(g.toPage(11));
+    solve(g, "puz10_696", 25, "stara2", "wronig2", "good2");
+}
+
+TEST(GamesByDrive, EveryFindGameIsFinishedByTappingItsTargets) {
+    struct Game {
+        const char* className;
+        int page, targets;
+        const char* star;
+        const char* good;
+    };
+    const Game games[] = {{"Symbol59copy_2070", 4, 2, "starr", "goodd"},
+                          {"Symbol5___2040", 4, 2, "stara1", "good1"},
+                          {"Symbol65_2020", 6, 5, "stara1", "good1"},
+                          {"Symbol6822copy_2098", 6, 7, "stara1", "good1"}};
+    Games g;
+    ASSERT_TRUE(g.toMenu(1));
+    int page = 0;
+    for (const Game& game : games) {
+        if (game.page != page) {
+            if (page) {
+                ASSERT_TRUE(g.backToMenu());
+            }
+            ASSERT_TRUE(g.toPage(game.page));
+            page = game.page;
+        }
+        const std::string sel = std::string("@") + game.className;
+        g.sounds();
+        for (int k = 1; k <= game.targets; ++k) {
+            const QJsonObject tap = g.d.send("tap " + sel + "/" + numbered("shapeA", k));
+            EXPECT_NE(DriverSession::valueAt(tap, "target").find(numbered("shapeA", k)), std::string::npos)
+                << game.className << ": target " << k << " takes a tap at its middle";
+            const std::vector<std::string> expected{"stopAll", k < game.targets ? game.star : game.good};
+            EXPECT_EQ(g.sounds(), expected) << game.className << " target " << k;
+            EXPECT_EQ(g.value("get " + sel, numbered("fields.shapeAV", k)), "1") << game.className;
+            // Found once: a second tap counts nothing.
+            g.d.send("tap " + sel + "/" + numbered("shapeA", k));
+            EXPECT_TRUE(g.sounds().empty()) << game.className << " target " << k;
+        }
+        EXPECT_EQ(g.value("get " + sel + "/goodM", "visible"), "true") << game.className;
+        EXPECT_EQ(g.value("get " + sel + "/goodM", "frame"), "3") << game.className;
+    }
+}
+
+class GamesReached : public ::testing::TestWithParam<int> {};
+
+// Every member stands on one of the pages 3 … 11 reached from the games menu; on it every piece,
+// shadow and target is at least about 60 units across and on the stage, no loose piece starts
+// within reach of its shadow, and the star row runs the reading way.
+TEST_P(GamesReached, EveryMemberStandsOnAPageReachedByTouch) {
+    Games g;
+    ASSERT_TRUE(g.toMenu(GetParam()));
+    std::map<std::string, std::set<int>> pages;
+    for (int page = 3; page <= 11; ++page) {
+        ASSERT_TRUE(g.toPage(page)) << "page " << page;
+        for (const Member& m : members) {
+            const QJsonArray paths = g.d.send(std::string("find @") + m.className).value("paths").toArray();
+            if (paths.isEmpty()) continue;
+            pages[m.className].insert(page);
+            const std::string sel = std::string("@") + m.className + "/";
+            for (int k = 1; k <= m.count; ++k) {
+                std::vector<std::string> parts{numbered("shapeA", k)};
+                if (m.puzzle) parts.push_back(numbered("ShadowShapeA", k));
+                for (const auto& part : parts) {
+                    const Box b = g.bounds(sel + part);
+                    EXPECT_GE(std::min(b.w, b.h), 60) << m.className << "/" << part;
+                    EXPECT_TRUE(b.x >= 0 && b.y >= 76 && b.x + b.w <= 800 && b.y + b.h <= 480)
+                        << m.className << "/" << part << " lies off the page";
+                }
+                if (m.puzzle) {
+                    const Box p = g.bounds(sel + numbered("shapeA", k));
+                    const Box s = g.bounds(sel + numbered("ShadowShapeA", k));
+                    EXPECT_FALSE(std::fabs(p.cx() - s.cx()) <= p.w / 2 &&
+                                 std::fabs(p.cy() - s.cy()) <= p.h / 2)
+                        << m.className << " piece " << k << " starts within reach of its shadow";
+                }
+            }
+            // The star row fills in the reading direction: from the right in Arabic.
+            const double first = g.bounds(sel + "star1").x;
+            const double last = g.bounds(sel + numbered("star", m.count)).x;
+            EXPECT_TRUE(GetParam() == 1 ? first > last : first < last) << m.className << " star row";
+        }
+        ASSERT_TRUE(g.backToMenu()) << "page " << page;
+    }
+    for (const Member& m : members) {
+        EXPECT_EQ(pages[m.className].size(), 1u)
+            << m.className << " is on " << pages[m.className].size() << " pages";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GamesReached, ::testing::Values(1, 2, 3), [](const auto& info) {
+    return std::string(info.param == 1 ? "Arabic" : info.param == 2 ? "English" : "French");
+});
+
+}  // namespace
+}  // namespace tt::e2e
