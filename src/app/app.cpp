@@ -163,8 +163,6 @@ bool App::quitRequested() const {
 
 int App::liveDownloads() const { return m_impl->network.liveObjects(); }
 
-void App::deleteEndedDownloads() {
-    m_impl->network.deleteEnded();
-}
+void App::deleteEndedDownloads() { m_impl->network.deleteEnded(); }
 
 }  // namespace tt
