@@ -62,11 +62,6 @@ def screens_to_cover():
     return out
 
 
-def screen_name(key):
-    lang, scene, frame = key
-    return f"{LANGUAGES.get(lang, '-')} Scene {scene} frame {frame}"
-
-
 def screen_list(keys):
     """Screens in short: "ar Scene 6 frames 6-12; en Scene 3 frame 2"."""
     groups = collections.OrderedDict()
@@ -561,7 +556,7 @@ class Monkey:
         cmds = self.steer_event() if steering else None
         return cmds or self.random_event()
 
-    def report(self, final=False):
+    def report(self):
         rss = self.app.resident_bytes() if self.app else 0
         self.rss_log.append((self.event, rss, self.app_events))
         total = len(screens_to_cover())
