@@ -3,7 +3,8 @@
 // only the rectangle of the mask that the segment touches) and for redrawing the whole path into
 // the drawn surface and the whole erasable surface on every move. Both run on the app's pixel
 // surfaces at one pixel per unit (800 x 800). At the end: a table side by side and the ratio at
-// 2,000 segments. Also a move with the drawing of the screen after it, at two device scales.
+// 2,000 segments. Also a move with the drawing of the screen after it, at two device scales, and
+// the process's memory after many moves.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -186,6 +187,29 @@ public:
     std::map<long, double> incremental, full;
 };
 
+// Resident memory of the process in kilobytes (Linux), 0 where it cannot be read.
+long residentKb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4;
+}
+
+// The game's memory after a thousand moves and after a hundred thousand more.
+void memoryAfterMoves() {
+    Game g(1000);
+    const long before = residentKb();
+    tt::PointerEvent move;
+    move.type = tt::EventType::Move;
+    for (long k = 0; k < 100000; ++k) {
+        move.stage = scribble(g.next++);
+        g.game->maskMove(move);
+    }
+    std::printf("resident memory: %ld kB after 1,000 moves, %ld kB after 101,000\n", before, residentKb());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +226,7 @@ int main(int argc, char** argv) {
     const auto full = reporter.full.find(2000);
     if (inc != reporter.incremental.end() && full != reporter.full.end() && inc->second > 0)
         std::printf("\nratio at 2,000 segments: %.0fx\n", full->second / inc->second);
+    memoryAfterMoves();
     benchmark::Shutdown();
     return 0;
 }

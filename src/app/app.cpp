@@ -36,6 +36,8 @@ struct App::Impl {
         services.host = &host;
         services.surfaces = &surfaces;
         services.settings = options.settings;
+        // Only the driver reports events; a window keeps none (it would gather them for ever).
+        if (!options.drive) events.setCapacity(0);
     }
 
     AppOptions options;
@@ -160,5 +162,7 @@ bool App::quitRequested() const {
 }
 
 int App::liveDownloads() const { return m_impl->network.liveObjects(); }
+
+void App::deleteEndedDownloads() { m_impl->network.deleteEnded(); }
 
 }  // namespace tt

@@ -149,7 +149,7 @@ public:
             }
             std::vector<std::string> candidates;
             for (const std::string& cls : pageButtons())
-                for (const auto& p : present(cls)) candidates.push_back(p);
+                for (const auto& p : present(cls)) candidates.push_back(p + "/a");
             for (const char* name : pageArrows)
                 if (DriverSession::valueAt(m_driver.send(std::string("get ") + name), "visible") == "true")
                     candidates.push_back(name);

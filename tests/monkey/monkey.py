@@ -48,6 +48,7 @@ SECTION_FRAMES = {
 RESTING = {(1, 3), (2, 2)} | {(s, f) for s, frames in SECTION_FRAMES.items() for f in frames}
 LANGUAGES = {1: "ar", 2: "en", 3: "fr"}
 LANGUAGE_BUTTONS = {1: "langAr", 2: "langEn", 3: "langFr"}
+EVENT_KINDS = {"sound", "stopAll", "log", "openUrl", "quit", "ad", "download"}
 
 
 def screens_to_cover():
@@ -59,11 +60,6 @@ def screens_to_cover():
         for scene, frames in SECTION_FRAMES.items():
             out += [(lang, scene, f) for f in frames]
     return out
-
-
-def screen_name(key):
-    lang, scene, frame = key
-    return f"{LANGUAGES.get(lang, '-')} Scene {scene} frame {frame}"
 
 
 def screen_list(keys):
@@ -134,6 +130,17 @@ class PromoServer:
     @property
     def base(self):
         return f"http://127.0.0.1:{self.httpd.server_address[1]}"
+
+    def probe(self):
+        """Whether the server answers a request of the monkey's own within 2 s."""
+        import urllib.request
+        try:
+            with urllib.request.urlopen(self.base + "/probe", timeout=2) as r:
+                return f"status {r.status}"
+        except urllib.error.HTTPError as e:
+            return f"status {e.code}"
+        except OSError as e:
+            return f"no ({e})"
 
     def close(self):
         self.httpd.shutdown()
@@ -403,8 +410,10 @@ class Monkey:
     def any_event(self):
         r = self.rng
         kinds = ["tap", "tapName", "stroke", "drag", "leave", "enter", "back", "menu", "tick",
-                 "deliver", "fail", "close", "netwait", "server"]
-        weights = [18, 22, 8, 4, 2, 2, 5, 2, 16, 3, 2, 2, 1.5, 0.7]
+                 "deliver", "fail", "close", "netwait", "server", "events"]
+        weights = [18, 22, 8, 4, 2, 2, 5, 2, 16, 3, 2, 2, 1.5, 0.7, 1]
+        for kind, w in self.args.weights.items():
+            weights[kinds.index(kind)] = w
         kind = r.choices(kinds, weights)[0]
         fmt = lambda p: f"{p[0]:.1f} {p[1]:.1f}"
         if kind == "tap":
@@ -448,6 +457,8 @@ class Monkey:
             return [("ads close", ("no interstitial is showing",))]
         if kind == "netwait":
             return [("net wait 4000", ())]
+        if kind == "events":
+            return [("events", ())]
         return [("server " + ("down" if self.server.up else "up"), ())]
 
     def steer_event(self):
@@ -510,8 +521,18 @@ class Monkey:
                 if self.covered_all_at is None and all(k in self.covered for k in screens_to_cover()):
                     self.covered_all_at = self.event
         for command, answer in last_commands:
+            for e in answer.get("events", []) if command == "events" else []:
+                if e.get("t") not in EVENT_KINDS:
+                    raise Fault(f"an event of no known kind: {json.dumps(e)[:200]}")
             if command.startswith("net wait") and self.server.up and answer.get("pending", 0) != 0:
-                raise Fault(f"{answer['pending']} downloads still in flight after '{command}' with the server up")
+                # What is stuck: the server's side, and whether the downloads end at all.
+                served = self.server.count
+                later = self.send("net wait 9000").get("pending")
+                probe = self.server.probe()
+                raise Fault(f"{answer['pending']} downloads still in flight after '{command}' with the server up "
+                            f"(the server had taken {served} requests, {self.server.count} after 9 s more, "
+                            f"{threading.active_count() - 2} of its connections open, it answers the monkey: {probe}; "
+                            f"still in flight then: {later})")
 
     # -- one event
 
@@ -536,7 +557,7 @@ class Monkey:
         cmds = self.steer_event() if steering else None
         return cmds or self.random_event()
 
-    def report(self, final=False):
+    def report(self):
         rss = self.app.resident_bytes() if self.app else 0
         self.rss_log.append((self.event, rss, self.app_events))
         total = len(screens_to_cover())
@@ -665,12 +686,19 @@ def main(argv):
     p.add_argument("--save", help="write the run (its events) to this file")
     p.add_argument("--replay", help="run the events of a saved run instead of random ones")
     p.add_argument("--verbose", action="store_true", help="print every command and its answer")
+    p.add_argument("--weight", action="append", default=[], metavar="KIND=W",
+                   help="another weight for one kind of random event (tap, tapName, stroke, drag, leave, enter, "
+                        "back, menu, tick, deliver, fail, close, netwait, server, events)")
     p.add_argument("--no-quit", action="store_true",
                    help="leave out the events that would make the app quit (for a soak of one long run)")
     p.add_argument("--answer-timeout", type=float, default=App.timeout,
                    help="seconds without an answer that make a hang")
     args = p.parse_args(argv)
     args.replay_events = None
+    try:
+        args.weights = {k: float(w) for k, w in (text.split("=") for text in args.weight)}
+    except ValueError:
+        p.error("--weight takes KIND=NUMBER")
     args.excused = set()
     for text in args.excuse:
         try:

@@ -401,41 +401,49 @@ struct Renderer::Impl {
         kept.frame = frame;
 
         QImage masked;
+        QPoint at = drawRect.topLeft();
         if (const auto m = o.mask()) {
-            // Only the part of the layer that shows is cut: inside the target and, for a mask
-            // without a pose of its own, inside the mask's bounds (with a pixel for smoothing).
+            // Only the part of the layer that shows is cut: inside the target, inside the painter's
+            // clip (after a stroke the window draws just the stroke's area) and, for a mask without
+            // a pose of its own, inside the mask's bounds (with a pixel for smoothing).
             QRect part = drawRect & t.area;
             if (!m->pose()) {
                 const QRectF maskBounds = stageToDevice.mapRect(toQ(m->boundsOnStage()));
                 part &= maskBounds.toAlignedRect().adjusted(-2, -2, 2, 2);
             }
-            const QRect layerRect = drawRect;
+            bool invertible = false;
+            const QTransform fromPainter = t.base.inverted(&invertible);
+            if (t.painter->hasClipping() && invertible) {
+                const QRectF clip =
+                    (t.painter->transform() * fromPainter).mapRect(t.painter->clipBoundingRect());
+                part &= clip.toAlignedRect().adjusted(-1, -1, 1, 1);
+            }
             if (part.isEmpty()) {
-                record(o, "mask", layerRect);
+                record(o, "mask", drawRect);
                 return;
             }
             masked = part == drawRect ? *image : image->copy(part.translated(-drawRect.topLeft()));
-            drawRect = part;
-            QImage cut(drawRect.size(), QImage::Format_ARGB32_Premultiplied);
+            QImage cut(part.size(), QImage::Format_ARGB32_Premultiplied);
             cut.fill(Qt::transparent);
             {
                 QPainter mp(&cut);
                 setHints(mp);
                 const QTransform parent = m->parent() ? toQ(m->parent()->stageTransform()) : QTransform();
-                drawObject(Target{&mp, QTransform::fromTranslate(-drawRect.x(), -drawRect.y()), drawRect}, *m,
+                drawObject(Target{&mp, QTransform::fromTranslate(-part.x(), -part.y()), part}, *m,
                            parent * stageToDevice, 1, true);
             }
             QPainter cp(&masked);
             cp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             cp.drawImage(0, 0, cut);
             cp.end();
-            record(o, "mask", layerRect);
+            record(o, "mask", drawRect);
             image = &masked;
+            at = part.topLeft();
         }
         QPainter& p = *t.painter;
         p.setTransform(t.base);
         p.setOpacity(alpha);
-        p.drawImage(drawRect.topLeft(), *image);
+        p.drawImage(at, *image);
     }
 
     static void setHints(QPainter& p) {

@@ -201,14 +201,14 @@ PICTURES = [band_picture, garden_picture, rocket_picture, sea_picture, circus_pi
 
 # ---- covers (608 x 386) -------------------------------------------------------------------------
 
-def rub_here(x, y):
-    """A pointing hand on a bright spot, with the path it rubs along."""
+def rub_here(x, y, ink):
+    """A pointing hand on a bright spot, with the path it rubs along drawn in ink."""
     return [
         {"shape": {"path": f"M {x - 150} {y + 40} Q {x - 100} {y - 30} {x - 50} {y + 40} Q {x} {y + 110} {x + 50} {y + 40}"
                            f" Q {x + 100} {y - 30} {x + 150} {y + 40}",
-                   "fill": "#00FFFFFF", "stroke": {"width": 14, "color": "#B0FFFFFF"}}},
-        ellipse(x + 138, y + 28, 24, 24, "#D0FFFFFF"),
-        ellipse(x - 75, y - 75, 150, 150, "#80FFFFFF"),
+                   "fill": "#00FFFFFF", "stroke": {"width": 14, "color": ink}}},
+        ellipse(x + 136, y + 26, 28, 28, ink),
+        ellipse(x - 75, y - 75, 150, 150, "#A0FFFFFF", stroke=(5, ink)),
         icon("backhand-index-pointing-up", [x - 52, y - 56, 104, 104]),
     ]
 
@@ -257,6 +257,11 @@ COVERS = [
     foil([(0, "#9FA8DA"), (0.3, "#E8EAF6"), (0.45, "#C5CAE9"), (0.6, "#F5F6FF"), (0.8, "#7986CB"), (1, "#C5CAE9")],
          "#50FFFFFF", "glowing-star"),
 ]
+
+
+# The colour of the hand's path on each cover: white where it shows, blue on the pale frost.
+COVER_INK = ["#C0FFFFFF", "#D0FFFFFF", "#C04FC3F7", "#C0FFFFFF", "#C0FFFFFF", "#C04FC3F7", "#D0FFFFFF",
+             "#C0FFFFFF"]
 
 
 # ---- the success show: stars, poppers and a cheer ----------------------------------------------
@@ -422,7 +427,7 @@ def symbols():
         out.append({"name": f"Art_ScratchPicture{k}", "layers": draw()})
     out.append("the covers, the same size, each with the hand that shows where to rub")
     for k, cover in enumerate(COVERS, start=1):
-        out.append({"name": f"Art_ScratchCover{k}", "layers": cover + rub_here(W / 2, H / 2 - 10)})
+        out.append({"name": f"Art_ScratchCover{k}", "layers": cover + rub_here(W / 2, H / 2 - 10, COVER_INK[k - 1])})
     out.append("the success show: at rest on frame 1, from frame 2 a burst of stars and a cheer")
     out.append(hooray_symbol())
     out.append("next, previous and reveal-all")
