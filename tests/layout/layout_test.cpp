@@ -38,8 +38,8 @@ bool within(const DisplayObject& o) {
 // Where a rule plainly does not fit a kind of control.
 bool appExemption(const std::string& rule, const DisplayObject& control) {
     // The 17 keys of the big piano share the stage's width, so they are narrower than 60 units
-    // (each is 44 wide and 276 tall).
-    if (within<InstrumentKeyboard>(control)) return rule == "size";
+    // (each is 44 wide): a key may be that narrow where it is at least 120 tall (they are 276).
+    if (within<InstrumentKeyboard>(control)) return rule == "size" && control.boundsOnStage().height >= 120;
     // Puzzle pieces are dragged over one another and over their shadows, and the success show
     // covers the solved puzzle while it plays.
     if (within<ShapePuzzle>(control)) return rule == "overlap" || rule == "covered";
