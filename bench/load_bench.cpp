@@ -1,5 +1,6 @@
-// Start-up cost of loading the content: the app's own content folder, and a generated file of
-// 500 symbols with 20 layers each.
+// Start-up cost of loading the content: the app's own content folder, a generated file of 500
+// symbols with 20 layers each, and a file of 7 layers with 99,999 keys each (11 MB, within the
+// bounds), where keys on one frame are looked for.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,6 +59,32 @@ void BM_LoadGenerated(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadGenerated)->Unit(benchmark::kMillisecond);
+
+std::string manyKeys() {
+    std::string y = "root: R\nsymbols:\n  - name: R\n    frames: 100000\n    layers:\n";
+    for (int l = 0; l < 7; ++l) {
+        y += "      - shape: {rect: [0, 0, 1, 1]}\n        keys: [";
+        for (int k = 1; k < 100000; ++k) y += (k > 1 ? ", {frame: " : "{frame: ") + std::to_string(k) + "}";
+        y += "]\n";
+    }
+    return y;
+}
+
+void BM_LoadManyKeys(benchmark::State& state) {
+    const std::string text = manyKeys();
+    for (auto _ : state) {
+        tt::ContentLoader loader({"", nullptr, {}});
+        loader.addText(text, "keys.yaml");
+        tt::SymbolLibrary library;
+        if (!loader.finish(library)) {
+            state.SkipWithError(loader.errorText().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(library.root());
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadManyKeys)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

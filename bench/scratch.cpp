@@ -3,9 +3,12 @@
 // only the rectangle of the mask that the segment touches) and for redrawing the whole path into
 // the drawn surface and the whole erasable surface on every move. Both run on the app's pixel
 // surfaces at one pixel per unit (800 x 800). At the end: a table side by side and the ratio at
-// 2,000 segments.
+// 2,000 segments. Also a move with the drawing of the screen after it, at two device scales, and
+// the process's memory after many moves.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -22,6 +25,7 @@
 #include "platform/display/symbol.h"
 #include "platform/host_port.h"
 #include "platform/render/qimage_surface_factory.h"
+#include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/sound_port.h"
 
@@ -123,6 +127,39 @@ void BM_MoveFullRedraw(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(n);
 }
 
+// A move and the drawing of the screen that follows it, as the window draws it: only the area
+// that the move changed, at a device scale of 1 or 2 pixels per unit.
+void BM_MoveAndDraw(benchmark::State& state) {
+    Game g(100);
+    const double scale = static_cast<double>(state.range(0));
+    g.surfaces.setResolution(scale);
+    g.game->setUpPage(1);
+    tt::Renderer renderer;
+    QImage screen(static_cast<int>(800 * scale), static_cast<int>(480 * scale),
+                  QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    const QTransform toDevice = QTransform::fromScale(scale, scale);
+    {
+        QPainter p(&screen);
+        renderer.render(p, *g.stage, toDevice);
+    }
+    g.stage->pointerPress(scribble(0));
+    tt::PointerEvent move;
+    move.type = tt::EventType::Move;
+    for (auto _ : state) {
+        move.stage = scribble(g.next++);
+        g.game->maskMove(move);
+        QPainter p(&screen);
+        if (const auto area = g.stage->redrawArea())
+            p.setClipRect(
+                toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height)).toAlignedRect());
+        renderer.render(p, *g.stage, toDevice);
+        g.stage->clearRedraw();
+    }
+    state.counters["scale"] = scale;
+}
+BENCHMARK(BM_MoveAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void lengths(benchmark::internal::Benchmark* b) {
     for (long n : {10, 100, 1000, 2000, 10000}) b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
@@ -140,7 +177,7 @@ public:
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             const std::string name = r.benchmark_name();
             const auto slash = name.find('/');
-            if (slash == std::string::npos) continue;
+            if (slash == std::string::npos || name.rfind("BM_MoveAndDraw", 0) == 0) continue;
             const long n = std::stol(name.substr(slash + 1));
             const double us = r.GetAdjustedRealTime();  // in the run's unit, microseconds here
             (name.rfind("BM_MoveIncremental", 0) == 0 ? incremental : full)[n] = us;
@@ -149,6 +186,29 @@ public:
 
     std::map<long, double> incremental, full;
 };
+
+// Resident memory of the process in kilobytes (Linux), 0 where it cannot be read.
+long residentKb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4;
+}
+
+// The game's memory after a thousand moves and after a hundred thousand more.
+void memoryAfterMoves() {
+    Game g(1000);
+    const long before = residentKb();
+    tt::PointerEvent move;
+    move.type = tt::EventType::Move;
+    for (long k = 0; k < 100000; ++k) {
+        move.stage = scribble(g.next++);
+        g.game->maskMove(move);
+    }
+    std::printf("resident memory: %ld kB after 1,000 moves, %ld kB after 101,000\n", before, residentKb());
+}
 
 }  // namespace
 
@@ -166,6 +226,7 @@ int main(int argc, char** argv) {
     const auto full = reporter.full.find(2000);
     if (inc != reporter.incremental.end() && full != reporter.full.end() && inc->second > 0)
         std::printf("\nratio at 2,000 segments: %.0fx\n", full->second / inc->second);
+    memoryAfterMoves();
     benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QPainterPath outline = tt::shapePath(shape);
     tt::Rect b = tt::shapeBounds(shape, outline);
     if (!std::isfinite(b.x) || !std::isfinite(b.width)) __builtin_trap();
-    tt::shapeContains(shape, outline, {b.x + b.width / 2, b.y + b.height / 2});
+    tt::shapeContains(shape, outline, tt::strokeArea(shape, outline),
+                      {b.x + b.width / 2, b.y + b.height / 2});
     return 0;
 }

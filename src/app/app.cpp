@@ -36,6 +36,8 @@ struct App::Impl {
         services.host = &host;
         services.surfaces = &surfaces;
         services.settings = options.settings;
+        // Only the driver reports events; a window keeps none (it would gather them for ever).
+        if (!options.drive) events.setCapacity(0);
     }
 
     AppOptions options;
@@ -96,6 +98,10 @@ bool App::load(const std::string& assetDir, std::string& errors) {
         errors = loader.errorText();
         return false;
     }
+    // A behaviour whose symbols are not drawn yet is told, not refused (the test of the app's
+    // content refuses it).
+    for (const auto& line : unusedRegistryEntries(d.library, d.registry))
+        d.services.host->log("content: " + line);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
     d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
     if (Overlay* o = overlay()) d.renderer->addOverlay(o);
@@ -162,5 +168,7 @@ bool App::quitRequested() const {
 }
 
 int App::liveDownloads() const { return m_impl->network.liveObjects(); }
+
+void App::deleteEndedDownloads() { m_impl->network.deleteEnded(); }
 
 }  // namespace tt

@@ -51,6 +51,8 @@ public:
     bool quitRequested() const;
     // Download objects alive, running or waiting for their deletion.
     int liveDownloads() const;
+    // Deletes the download objects given up or ended, as the window's event loop does.
+    void deleteEndedDownloads();
 
 private:
     struct Impl;

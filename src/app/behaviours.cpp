@@ -6,8 +6,8 @@
 #include "activities/colouring_page.h"
 #include "activities/find_game.h"
 #include "activities/instrument_keyboard.h"
-#include "activities/reveal_clip.h"
 #include "activities/scratch_reveal.h"
+#include "activities/scratch_reveal_clip.h"
 #include "activities/shape_puzzle.h"
 #include "content/exclusive_player.h"
 #include "content/lang_caption.h"
@@ -59,7 +59,7 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerLangCaptions(registry);
     registerShapePuzzles(registry);
     registerFindGames(registry);
-    registerRevealClips(registry);
+    registerScratchRevealClips(registry);
     registerColouringPage(registry);
 }
 

@@ -152,10 +152,11 @@ Json Driver::target(const DisplayObject* o) const {
 void Driver::deliverPending() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Objects given up by a command (a download cancelled when its screen went) are deleted here,
-    // as the window's event loop deletes them once the handler has returned: without an event
-    // loop running, Qt deletes them only when asked to.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Downloads given up by a command (cancelled when their screen went) are deleted here, as the
+    // window's event loop deletes them once the handler has returned: without an event loop
+    // running, Qt deletes them only when asked to. Only those: what Qt itself gives up is left to
+    // Qt's own handling.
+    m_app.deleteEndedDownloads();
 }
 
 Point Driver::centreOf(const std::string& selector) const {
@@ -330,7 +331,9 @@ void Driver::addCoreCommands() {
     });
     addCommand("events", [this](const Args& a, Json& answer) {
         need(a, 0, 0, "events");
+        const std::size_t dropped = m_app.events().dropped();
         answer.set("events", m_app.events().take());
+        if (dropped > 0) answer.set("dropped", static_cast<double>(dropped));
     });
     addCommand("ads", [this](const Args& a, Json&) {
         need(a, 1, 1, "ads deliver|fail|close");

@@ -134,16 +134,16 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> ColouringFil
     {"o2_btn", {"drum_rim_top", "drum_rim_bottom", "flower_centre"}},
 };
 
-// A point of the stage where o itself takes the pointer, searched on a grid over its bounds.
+// A point of the stage where o itself takes the pointer, searched on a grid over its bounds from
+// the middle out.
 std::optional<Point> pointTaking(Stage& stage, DisplayObject& o) {
     const Rect b = o.boundsOnStage();
-    for (int step = 8; step >= 2; step /= 2) {
-        for (double y = b.y + b.height / 2; y < b.y + b.height; y += step) {
-            for (double x = b.x + b.width / 2; x < b.x + b.width; x += step) {
-                for (const Point p :
-                     {Point{x, y}, Point{b.x + b.x + b.width - x, b.y + b.y + b.height - y}}) {
-                    if (stage.hitTest(p) == &o) return p;
-                }
+    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    for (double dy = 0; dy <= b.height / 2; dy += 2) {
+        for (double dx = 0; dx <= b.width / 2; dx += 2) {
+            for (const Point p : {Point{cx + dx, cy + dy}, Point{cx - dx, cy + dy}, Point{cx + dx, cy - dy},
+                                  Point{cx - dx, cy - dy}}) {
+                if (stage.hitTest(p) == &o) return p;
             }
         }
     }
@@ -178,9 +178,11 @@ Tour::Tour(App& app, std::string outDir, double scale) : m_app(app), m_outDir(st
 int Tour::run(std::ostream& log) {
     const Language languages[] = {{1, "ar"}, {2, "en"}, {3, "fr"}};
     for (const Language& lang : languages) {
-        std::filesystem::create_directories(std::filesystem::path(m_outDir) / lang.code);
+        if (!m_outDir.empty())
+            std::filesystem::create_directories(std::filesystem::path(m_outDir) / lang.code);
         startScreen(lang);
         mainMenu(lang);
+        exitPanel(lang);
         for (int scene : {3, 4, 5, 6, 7, 8}) {
             section(lang, scene);
             backToMainMenu(lang);
@@ -291,6 +293,12 @@ void Tour::instrumentPlaying(const Language& lang, int frame) {
 }
 
 void Tour::writePicture(const Language& lang, const std::string& name, const std::string& how) {
+    if (m_screenHook) m_screenHook(std::string(lang.code) + "/" + name);
+    if (how != "tap") m_notes.push_back(std::string(lang.code) + "/" + name + ": " + how);
+    if (m_outDir.empty()) {
+        ++m_pictures;
+        return;
+    }
     const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
     const QImage image = m_app.renderer().renderImage(m_app.stage(), m_scale);
     if (image.isNull() || !image.save(QString::fromStdString(file), "PNG")) {
@@ -298,7 +306,6 @@ void Tour::writePicture(const Language& lang, const std::string& name, const std
         return;
     }
     ++m_pictures;
-    if (how != "tap") m_notes.push_back(std::string(lang.code) + "/" + name + ": " + how);
 }
 
 void Tour::startScreen(const Language& lang) {
@@ -333,6 +340,32 @@ void Tour::mainMenu(const Language& lang) {
     }
     settle();
     shot(lang, "scene2_menu", 2, 2, how);
+}
+
+void Tour::exitPanel(const Language& lang) {
+    if (!restsOn(2, 2)) return;
+    Root* root = m_app.stage().root();
+    DisplayObject* panel = root ? root->child("ExitClipe") : nullptr;
+    KeyEvent back;
+    back.key = Key::Back;
+    m_app.stage().keyDown(back);
+    for (int i = 0; i < MaxAnimationTicks && m_app.wantsTicks(); ++i) {
+        m_app.tick();
+        closeAdvert();
+    }
+    if (!panel || !shownOnStage(*panel)) {
+        m_problems.push_back(std::string(lang.code) +
+                             " the exit panel (Back on the main menu did not show it)");
+        return;
+    }
+    writePicture(lang, "scene2_exit_panel", "tap");
+    // The child stays: the panel's No.
+    DisplayObject* no = panel->child("button_No");
+    if (!no || !tap(*no) || shownOnStage(*panel)) {
+        m_problems.push_back(std::string(lang.code) +
+                             " the main menu after the exit panel's No (the panel stays)");
+    }
+    settle();
 }
 
 void Tour::section(const Language& lang, int scene) {
@@ -432,13 +465,7 @@ void Tour::solvedPuzzle(const Language& lang) {
     }
     // Caught in the middle of its success show.
     for (int i = 0; i < SolvedShowTicks; ++i) m_app.tick();
-    const std::string file = (std::filesystem::path(m_outDir) / lang.code / (name + ".png")).string();
-    const QImage image = m_app.renderer().renderImage(stage, m_scale);
-    if (image.isNull() || !image.save(QString::fromStdString(file), "PNG")) {
-        m_problems.push_back("cannot write " + file);
-        return;
-    }
-    ++m_pictures;
+    writePicture(lang, name, "tap");
 }
 
 void Tour::backToMainMenu(const Language& lang) {

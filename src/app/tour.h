@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -15,7 +16,13 @@ class DisplayObject;
 // that the button would make, and says so; a screen it cannot reach at all is reported.
 class Tour {
 public:
+    // Without an outDir nothing is drawn or written; the screen hook still sees every screen.
     Tour(App& app, std::string outDir, double scale = 1);
+
+    // Called at every screen that the tour pictures, as the picture would be taken, with its
+    // name (en/scene3_page04).
+    using ScreenHook = std::function<void(const std::string& screen)>;
+    void setScreenHook(ScreenHook hook) { m_screenHook = std::move(hook); }
 
     // The started app's walk. Writes a line per problem to `log`; returns the number of problems.
     int run(std::ostream& log);
@@ -32,6 +39,7 @@ private:
 
     void startScreen(const Language& lang);
     void mainMenu(const Language& lang);
+    void exitPanel(const Language& lang);  // Back on the main menu, then the panel's No
     void section(const Language& lang, int scene);
     void page(const Language& lang, int scene, int frame);
     void solvedPuzzle(const Language& lang);  // the games section's first puzzle, solved
@@ -55,6 +63,7 @@ private:
     int m_pictures = 0;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_notes;
+    ScreenHook m_screenHook;
 };
 
 }  // namespace tt

@@ -67,6 +67,27 @@ TEST(Json, WritesOneLineWithEscapes) {
     EXPECT_EQ(j.dump(), R"({"s":"a\"b\\c\nd\u0001","n":2.5,"i":4,"b":false,"z":null,"list":[1,"x"]})");
 }
 
+// The log is bounded: a run that never asks for its events (a window, or a driver client that
+// does not read them) does not gather them for ever.
+TEST(EventLog, KeepsTheNewestUpToItsCapacityAndCountsTheRest) {
+    EventLog log(3);
+    for (int i = 1; i <= 5; ++i) log.add(Json::object({{"n", i}}));
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.dropped(), 2u);
+    EXPECT_EQ(log.take().dump(), R"([{"n":3},{"n":4},{"n":5}])");
+    EXPECT_EQ(log.dropped(), 0u);
+
+    EventLog none(0);
+    for (int i = 0; i < 1000; ++i) none.add(Json::object({{"n", i}}));
+    EXPECT_EQ(none.size(), 0u);
+    EXPECT_EQ(none.take().dump(), "[]");
+
+    EventLog drive;
+    for (std::size_t i = 0; i < EventLog::DriveCapacity + 10; ++i) drive.add(Json::object({{"t", "log"}}));
+    EXPECT_EQ(drive.size(), EventLog::DriveCapacity);
+    EXPECT_EQ(drive.dropped(), 10u);
+}
+
 // Text from outside (a link text in a log line) may hold any bytes; the answer stays UTF-8 JSON.
 TEST(Json, WritesBytesThatAreNoCharacterAsReplacementCharacters) {
     const struct {

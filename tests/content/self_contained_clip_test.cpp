@@ -1,11 +1,12 @@
 // Self-contained clips move only themselves: switches stay on frame 2, one-shots run to their stop
 // frame or round to frame 1; only sprite45_136 silences first.
+#include "content/self_contained_clip.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "content/self_contained_clip.h"
 #include "support/stage_harness.h"
 
 namespace tt {

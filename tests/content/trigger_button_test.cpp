@@ -1,13 +1,14 @@
 // Trigger buttons start the clips of their screen by instance name: direct ones silence first,
 // pads and the speaking button play over what sounds, the latched one starts its clip once per
 // visit, timed ones start their clip from a frame of their own.
+#include "content/trigger_button.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "content/resting_clip.h"
-#include "content/trigger_button.h"
 #include "platform/display/content_loader.h"
 #include "platform/display/symbol.h"
 #include "support/stage_harness.h"

@@ -1,11 +1,13 @@
 // Loading content: each kind of fault is reported as "file:line: what", and a good file gives the
 // symbols, runs, keys and looks it describes.
+#include "platform/display/content_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "platform/display/behaviour.h"
-#include "platform/display/content_loader.h"
 #include "platform/display/symbol.h"
 #include "support/fixtures.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 struct ErrorCase {
     const char* name;
-    const char* yaml;
+    std::string yaml;
     int line;             // -1: a fault of no one file
     const char* message;  // part of the message
 };
@@ -49,77 +51,317 @@ TEST_P(LoaderErrors, NameFileLineAndFault) {
     EXPECT_EQ(library.root(), nullptr);
 }
 
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A layer of the root on line 5, with the given keys.
+std::string rootLayer(const std::string& keys) {
+    return "root: R\nsymbols:\n  - name: R\n    layers:\n      - {" + keys + "}\n";
+}
+
+// Maps nested in block form, each one deeper than the last, from line 5 on.
+std::string deepBlock(int depth) {
+    std::string y = "root: R\nsymbols:\n  - name: R\n    layers:\n";
+    for (int i = 0; i < depth; ++i) y += std::string(6 + i, ' ') + "k" + std::to_string(i) + ":\n";
+    return y;
+}
+
+// A chain of symbols, each holding the next: depth symbols deep.
+std::string symbolChain(int depth) {
+    std::string y = "root: S0\nsymbols:\n";
+    for (int i = 0; i + 1 < depth; ++i)
+        y += "  - {name: S" + std::to_string(i) + ", layers: [{symbol: S" + std::to_string(i + 1) + "}]}\n";
+    return y + "  - {name: S" + std::to_string(depth - 1) + "}\n";
+}
+
+const std::string kRect = "shape: {rect: [0, 0, 1, 1]}";
+
 const ErrorCase kErrors[] = {
     {"MalformedYaml", "root: R\nsymbols:\n  - name: R\n    layers: [a, b\n", 5, "malformed YAML"},
     {"UnknownTopLevelKey", "root: R\nsymbol:\n  - name: R\n", 2, "unknown key 'symbol'"},
     {"UnknownSymbolKey", "root: R\nsymbols:\n  - name: R\n    frame: 3\n", 4, "unknown key 'frame'"},
-    {"UnknownLayerKey", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: R2, scal: 2}\n  - name: R2\n",
-     5, "unknown key 'scal'"},
+    {"UnknownLayerKey",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: R2, scal: 2}\n  - name: R2\n", 5,
+     "unknown key 'scal'"},
     {"UnknownSymbol", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {name: a, symbol: Nope}\n", 5,
      "unknown symbol 'Nope'"},
-    {"RunOutsideClip", "root: R\nsymbols:\n  - name: R\n    frames: 3\n    layers:\n      - {frames: [2, 9], shape: {rect: [0, 0, 1, 1]}}\n",
+    {"RunOutsideClip",
+     "root: R\nsymbols:\n  - name: R\n    frames: 3\n    layers:\n      - {frames: [2, 9], shape: {rect: [0, "
+     "0, 1, 1]}}\n",
      6, "outside"},
-    {"RunBackwards", "root: R\nsymbols:\n  - name: R\n    frames: 3\n    layers:\n      - {frames: [3, 2], shape: {rect: [0, 0, 1, 1]}}\n",
+    {"RunBackwards",
+     "root: R\nsymbols:\n  - name: R\n    frames: 3\n    layers:\n      - {frames: [3, 2], shape: {rect: [0, "
+     "0, 1, 1]}}\n",
      6, "outside"},
     {"KeyOutsideRun",
-     "root: R\nsymbols:\n  - name: R\n    frames: 9\n    layers:\n      - frames: [2, 4]\n        shape: {rect: [0, 0, 1, 1]}\n        keys:\n          - {frame: 5, x: 1}\n",
+     "root: R\nsymbols:\n  - name: R\n    frames: 9\n    layers:\n      - frames: [2, 4]\n        shape: "
+     "{rect: [0, 0, 1, 1]}\n        keys:\n          - {frame: 5, x: 1}\n",
      9, "outside the layer's run"},
-    {"LabelOutsideClip", "root: R\nsymbols:\n  - name: R\n    frames: 2\n    labels: {late: 3}\n", 5, "frame 3 lies outside"},
+    {"LabelOutsideClip", "root: R\nsymbols:\n  - name: R\n    frames: 2\n    labels: {late: 3}\n", 5,
+     "frame 3 lies outside"},
     {"DuplicateNameOnOneFrame",
-     "root: R\nsymbols:\n  - name: R\n    frames: 5\n    layers:\n      - {name: a, frames: [1, 3], shape: {rect: [0, 0, 1, 1]}}\n      - {name: a, frames: [3, 5], shape: {rect: [0, 0, 1, 1]}}\n",
+     "root: R\nsymbols:\n  - name: R\n    frames: 5\n    layers:\n      - {name: a, frames: [1, 3], shape: "
+     "{rect: [0, 0, 1, 1]}}\n      - {name: a, frames: [3, 5], shape: {rect: [0, 0, 1, 1]}}\n",
      7, "two children named 'a' on frame 3"},
     {"MissingRequiredChild",
-     "root: R\nsymbols:\n  - name: R\n  - name: Needy\n    layers:\n      - {name: knob, shape: {rect: [0, 0, 1, 1]}}\n", 4,
-     "'Needy' needs a child named 'lamp'"},
+     "root: R\nsymbols:\n  - name: R\n  - name: Needy\n    layers:\n      - {name: knob, shape: {rect: [0, "
+     "0, 1, 1]}}\n",
+     4, "'Needy' needs a child named 'lamp'"},
     {"RequiredButtonIsAClip",
-     "root: R\nsymbols:\n  - name: R\n  - name: Face\n  - name: Picky\n    layers:\n      - {name: key, symbol: Face}\n"
+     "root: R\nsymbols:\n  - name: R\n  - name: Face\n  - name: Picky\n    layers:\n      - {name: key, "
+     "symbol: Face}\n"
      "      - {name: face, symbol: Face}\n",
      7, "'Picky' needs its child 'key' to be a button (kind: button), not a clip"},
     {"RequiredClipIsAGraphic",
-     "root: R\nsymbols:\n  - name: R\n  - name: Key\n    kind: button\n    up: []\n  - name: Picky\n    layers:\n"
+     "root: R\nsymbols:\n  - name: R\n  - name: Key\n    kind: button\n    up: []\n  - name: Picky\n    "
+     "layers:\n"
      "      - {name: key, symbol: Key}\n      - {name: face, shape: {rect: [0, 0, 1, 1]}}\n",
      10, "'Picky' needs its child 'face' to be a clip, not a graphic"},
     {"PrefixFamilyChecksItsMembers", "root: R\nsymbols:\n  - name: R\n  - name: Cap_hello\n", 4,
      "'Cap_hello' needs a child named 'word'"},
     {"UnknownFrameSound", "root: R\nsymbols:\n  - name: R\n    frames: 2\n    sounds: {2: [beep, bop]}\n", 5,
      "unknown sound 'bop'"},
-    {"UnknownButtonSound", "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    sound: clang\n    up: []\n", 6,
+    {"UnknownButtonSound",
+     "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    sound: clang\n    up: []\n", 6,
      "unknown sound 'clang'"},
-    {"MissingIcon", "root: R\nsymbols:\n  - name: R\n    layers:\n      - svg: {icon: no_such_icon, box: [0, 0, 9, 9]}\n", 5,
+    {"MissingIcon",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - svg: {icon: no_such_icon, box: [0, 0, 9, 9]}\n", 5,
      "picture file not found"},
-    {"MissingImage", "root: R\nsymbols:\n  - name: R\n    layers:\n      - image: {file: pictures/none.png, box: [0, 0, 9, 9]}\n", 5,
-     "picture file not found"},
-    {"UnquotedColour", "root: R\nsymbols:\n  - name: R\n    layers:\n      - shape:\n          rect: [0, 0, 1, 1]\n          fill: #FF0000\n", 7,
-     "an unquoted # starts a comment"},
-    {"NotANumber", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {x: left, shape: {rect: [0, 0, 1, 1]}}\n", 5,
+    {"MissingImage",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - image: {file: pictures/none.png, box: [0, 0, 9, "
+     "9]}\n",
+     5, "picture file not found"},
+    {"UnquotedColour",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - shape:\n          rect: [0, 0, 1, 1]\n          "
+     "fill: #FF0000\n",
+     7, "an unquoted # starts a comment"},
+    {"NotANumber",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {x: left, shape: {rect: [0, 0, 1, 1]}}\n", 5,
      "expected a number for x"},
-    {"TwoContentsInALayer", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: R, shape: {rect: [0, 0, 1, 1]}}\n",
-     5, "exactly one of"},
+    {"TwoContentsInALayer",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: R, shape: {rect: [0, 0, 1, 1]}}\n", 5,
+     "exactly one of"},
     {"UnknownScene",
-     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S1, frames: 2}\n    layers:\n      - {scene: S9, shape: {rect: [0, 0, 1, 1]}}\n",
+     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S1, frames: 2}\n    layers:\n      - "
+     "{scene: S9, shape: {rect: [0, 0, 1, 1]}}\n",
      7, "no scene named 'S9'"},
-    {"SceneOutsideTheRoot", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {scene: S1, shape: {rect: [0, 0, 1, 1]}}\n", 5,
+    {"SceneOutsideTheRoot",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {scene: S1, shape: {rect: [0, 0, 1, 1]}}\n", 5,
      "only the root has scenes"},
     {"ScenesAndFramesDisagree",
-     "root: R\nsymbols:\n  - name: R\n    frames: 4\n    scenes:\n      - {name: S1, frames: 2}\n", 4, "the scenes hold 2 frames"},
-    {"SymbolDefinedTwice", "root: R\nsymbols:\n  - name: R\n  - name: R\n", 4, "already defined at inline.yaml:3"},
+     "root: R\nsymbols:\n  - name: R\n    frames: 4\n    scenes:\n      - {name: S1, frames: 2}\n", 4,
+     "the scenes hold 2 frames"},
+    {"SymbolDefinedTwice", "root: R\nsymbols:\n  - name: R\n  - name: R\n", 4,
+     "already defined at inline.yaml:3"},
     {"SymbolContainsItself",
-     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: Loop}\n  - name: Loop\n    layers:\n      - {symbol: Loop}\n",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: Loop}\n  - name: Loop\n    layers:\n     "
+     " - {symbol: Loop}\n",
      8, "contains itself"},
     {"NoRootNamed", "symbols:\n  - name: R\n", -1, "content:0: no file names the root"},
     {"RootNotDefined", "root: Nowhere\nsymbols:\n  - name: R\n", 1, "'Nowhere' is not defined"},
-    {"MaskTargetMissing", "root: R\nsymbols:\n  - name: R\n    layers:\n      - {mask: cover, shape: {rect: [0, 0, 1, 1]}}\n", 5,
+    {"MaskTargetMissing",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - {mask: cover, shape: {rect: [0, 0, 1, 1]}}\n", 5,
      "mask target 'cover'"},
     {"FramesInAButtonState",
-     "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    up:\n      - {frames: [1, 2], shape: {rect: [0, 0, 1, 1]}}\n", 7,
-     "not allowed in a button state"},
+     "root: R\nsymbols:\n  - name: R\n  - name: B\n    kind: button\n    up:\n      - {frames: [1, 2], "
+     "shape: {rect: [0, 0, 1, 1]}}\n",
+     7, "not allowed in a button state"},
     {"ButtonKeyOnAClip", "root: R\nsymbols:\n  - name: R\n    up: []\n", 4, "unknown key 'up'"},
-    {"DeepFlowNesting", "root: R\nsymbols: [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
-     1, "nested deeper"},
+    {"DeepFlowNesting",
+     "root: R\nsymbols: "
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
+     2, "nested deeper than 64 levels"},
+    // An apostrophe in plain text is no quote: the nesting after it is counted all the same.
+    {"DeepNestingAfterAnApostrophe",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - text: {string: it's, box: [0, 0, 1, 1]}\n        "
+     "x: " +
+         repeat("[", 100) + repeat("]", 100) + "\n",
+     6, "nested deeper than 64 levels"},
+    {"DeepBlockNesting", "root: R\nsymbols:\n" + repeat("- ", 10000) + "x\n", 3,
+     "nested deeper than 64 levels"},
+    {"DeepIndentedMaps", deepBlock(200), 66, "nested deeper than 64 levels"},
+    {"UnclosedBracketsWithoutEnd",
+     "root: R\nsymbols:\n  - name: R\n    layers: " + repeat("[", 200000) + "\n", 4, "nested too deeply"},
+    {"SymbolsNestedTooDeeply", symbolChain(1001), 3, "'S0' holds symbols nested more than 1000 deep"},
+    // Every key of a map is given once.
+    {"KeyGivenTwiceInALayer",
+     "root: R\nsymbols:\n  - name: R\n    layers:\n      - x: 1\n        " + kRect + "\n        x: 2\n", 7,
+     "key 'x' given twice"},
+    {"KeyGivenTwiceInAKey",
+     "root: R\nsymbols:\n  - name: R\n    frames: 4\n    layers:\n      - " + kRect +
+         "\n        keys:\n          - {frame: 2, alpha: 1, alpha: 0}\n",
+     8, "key 'alpha' given twice"},
+    {"KeyGivenTwiceInASymbol", "root: R\nsymbols:\n  - name: R\n    frames: 2\n    frames: 3\n", 5,
+     "key 'frames' given twice"},
+    {"LabelGivenTwice", "root: R\nsymbols:\n  - name: R\n    frames: 4\n    labels: {a: 1, a: 2}\n", 5,
+     "label 'a' given twice"},
+    {"TwoKeysOnOneFrameOutOfOrder",
+     "root: R\nsymbols:\n  - name: R\n    frames: 4\n    layers:\n      - " + kRect +
+         "\n        keys:\n          - {frame: 3}\n          - {frame: 1}\n          - {frame: 3, x: 2}\n",
+     10, "two keys on frame 3"},
+    {"TwoScenesOfOneName",
+     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S, frames: 2}\n      - {name: S, frames: "
+     "2}\n",
+     6, "two scenes named 'S'"},
+    // Numbers outside their documented range.
+    {"HugeX", rootLayer("x: 1e308, " + kRect), 5, "x must lie in -1000000000..1000000000, not 1e308"},
+    {"HugeScale", rootLayer("scaleX: 1e308, " + kRect), 5, "scaleX must lie in -1000..1000, not 1e308"},
+    {"NumberBeyondADouble", rootLayer("y: -1e400, " + kRect), 5,
+     "y must lie in -1000000000..1000000000, not -1e400"},
+    {"HugePose", rootLayer("pose: [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1e308, 0, 0, 1], " + kRect), 5,
+     "pose must lie in -100000..100000, not 1e308"},
+    {"HugeTextSize", rootLayer("text: {string: Title, box: [0, 0, 100, 40], size: 1e300}"), 5,
+     "size must lie in 1..1000, not 1e300"},
+    {"HugeBlur", rootLayer(kRect + ", filters: [{bevel: {blurX: 1e308}}]"), 5,
+     "blurX must lie in 0..255, not 1e308"},
+    {"HugeBlurQuality", rootLayer(kRect + ", filters: [{dropShadow: {quality: 10000000}}]"), 5,
+     "quality must lie in 0..15, not 10000000"},
+    {"AlphaAboveOne", rootLayer("alpha: 1.5, " + kRect), 5, "alpha must lie in 0..1, not 1.5"},
+    {"NegativeBoxWidth", rootLayer("shape: {rect: [0, 0, -1, 1]}"), 5,
+     "the width of rect must lie in 0..100000, not -1"},
+    {"FramesBeyondTheBound", "root: R\nsymbols:\n  - name: R\n    frames: 100001\n", 4,
+     "frames must lie in 1..100000, not 100001"},
+    {"NulInAString", rootLayer("text: {string: \"a\\0b\", box: [0, 0, 9, 9]}"), 5, "string holds a NUL byte"},
+    {"NulInAName", std::string("root: R\nsymbols:\n  - name: R\n  - name: \"B\\0\"\n"), 4,
+     "name holds a NUL byte"},
+    {"EmptySymbolName", "root: R\nsymbols:\n  - name: R\n  - name: \"\"\n", 4, "a symbol's name is empty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoaderErrors, ::testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A fault that makes a file, a symbol or a layer unreadable is reported once: nothing that
+// depends on what was dropped is reported after it.
+struct OneFault {
+    const char* name;
+    std::string yaml;
+    const char* message;
+};
+
+void PrintTo(const OneFault& c, std::ostream* os) { *os << c.name; }
+
+class LoaderOneMessage : public ::testing::TestWithParam<OneFault> {};
+
+TEST_P(LoaderOneMessage, PerFault) {
+    const OneFault& c = GetParam();
+    BehaviourRegistry registry = registryNeedingChildren();
+    ContentLoader loader({TT_TEST_FIXTURES, &registry, {}});
+    loader.addText("symbols:\n  - name: Other\n    layers:\n      - {symbol: Broken}\n", "other.yaml");
+    loader.addText(c.yaml, "inline.yaml");
+    SymbolLibrary library;
+    EXPECT_FALSE(loader.finish(library));
+    ASSERT_EQ(loader.errors().size(), 1u) << loader.errorText();
+    EXPECT_NE(loader.errors()[0].find(c.message), std::string::npos) << loader.errorText();
+}
+
+const OneFault kOneFault[] = {
+    {"MalformedRootFile", "root: R\nsymbols:\n  - name: R\n    layers: [a, b\n", "malformed YAML"},
+    {"DeepRootFile", "root: R\nsymbols: " + repeat("[", 1000) + "\n", "nested"},
+    {"GarbageFile", std::string("\x01\x02\xff\xfe garbage\n", 13), "expected a map for a content file"},
+    {"SymbolOfAnUnknownKind", "root: R\nsymbols:\n  - name: R\n  - {name: Broken, kind: buton, up: []}\n",
+     "kind must be clip or button"},
+    {"SymbolWithABadFrameCount",
+     "root: R\nsymbols:\n  - name: R\n  - {name: Broken, frames: 0, labels: {a: 1}}\n",
+     "frames must lie in 1..100000, not 0"},
+    {"LayerWithABadValue",
+     "root: R\nsymbols:\n  - name: R\n  - name: Broken\n  - name: Needy\n    layers:\n"
+     "      - {name: knob, symbol: Broken, x: left}\n      - {name: lamp, mask: knob, " +
+         kRect + "}\n",
+     "expected a number for x"},
+    {"SymbolsNotAList", "root: R\nsymbols: {name: Broken}\n", "expected a list of symbols"},
+    {"ListOfSymbolsNotMaps", "root: R\nsymbols:\n  - name: R\n  - Broken\n", "expected a symbol"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderOneMessage, ::testing::ValuesIn(kOneFault),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes of a message that are not printable text are shown escaped; UTF-8 text stays as it is.
+TEST(LoaderErrorsAll, MessagesShowBytesEscaped) {
+    ContentLoader loader({TT_TEST_FIXTURES, nullptr, {}});
+    loader.addText(
+        std::string(
+            "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: \"\x01\x1b\xff\x7f\u00e9\"}\n"),
+        "inline.yaml");
+    SymbolLibrary library;
+    EXPECT_FALSE(loader.finish(library));
+    ASSERT_EQ(loader.errors().size(), 1u) << loader.errorText();
+    EXPECT_EQ(loader.errors()[0], "inline.yaml:5: unknown symbol '\\x01\\x1B\\xFF\\x7F\xc3\xa9'");
+}
+
+TEST(LoaderErrorsAll, ABadByteOutsideTextIsEscaped) {
+    ContentLoader loader({TT_TEST_FIXTURES, nullptr, {}});
+    loader.addText(std::string("root: R\nsymbols:\n  - name: R\n    frames: 2\xff\n"), "inline.yaml");
+    SymbolLibrary library;
+    EXPECT_FALSE(loader.finish(library));
+    ASSERT_FALSE(loader.errors().empty());
+    for (const auto& e : loader.errors())
+        for (unsigned char c : e) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << e;
+}
+
+// Loading stops at a bound and says which; nothing after it is read.
+TEST(LoaderBounds, AllFilesTogetherHoldAtMost16MiB) {
+    const std::string comment = "# " + std::string(9u << 20, 'x') + "\n";
+    ContentLoader loader({"", nullptr, {}});
+    loader.addText("root: R\nsymbols:\n  - name: R\n" + comment, "a.yaml");
+    loader.addText(comment, "b.yaml");
+    loader.addText("symbols: [nonsense", "c.yaml");
+    SymbolLibrary library;
+    EXPECT_FALSE(loader.finish(library));
+    ASSERT_EQ(loader.errors().size(), 1u) << loader.errorText();
+    EXPECT_EQ(
+        loader.errors()[0].rfind("b.yaml:1: the content files hold more than 16777216 bytes together", 0), 0u)
+        << loader.errorText();
+}
+
+TEST(LoaderBounds, FaultsAreReportedUpToAHundred) {
+    std::string y = "root: R\nsymbols:\n  - name: R\n    layers:\n";
+    for (int i = 0; i < 5000; ++i) y += "      - {" + kRect + ", k" + std::to_string(i) + ": 1}\n";
+    ContentLoader loader({"", nullptr, {}});
+    loader.addText(y, "inline.yaml");
+    SymbolLibrary library;
+    EXPECT_FALSE(loader.finish(library));
+    ASSERT_EQ(loader.errors().size(), 101u);
+    EXPECT_EQ(loader.errors()[99].rfind("inline.yaml:104: unknown key 'k99'", 0), 0u) << loader.errors()[99];
+    EXPECT_EQ(loader.errors()[100], "inline.yaml:105: more than 100 faults; the rest are not reported");
+}
+
+// An alias may repeat what it names, but what is read stays within a small multiple of what
+// was parsed, so that a short file cannot build a huge library.
+TEST(LoaderBounds, AliasesRepeatNoMoreThanTheContentHolds) {
+    std::string y = "root: S0\nsymbols:\n  - name: S0\n    layers: &many\n";
+    for (int i = 0; i < 100; ++i) y += "      - {x: " + std::to_string(i) + ", " + kRect + "}\n";
+    for (int i = 1; i < 2000; ++i) y += "  - {name: S" + std::to_string(i) + ", layers: *many}\n";
+    ContentLoader loader({"", nullptr, {}});
+    loader.addText(y, "inline.yaml");
+    SymbolLibrary library;
+    EXPECT_FALSE(loader.finish(library));
+    ASSERT_EQ(loader.errors().size(), 1u) << loader.errorText();
+    EXPECT_NE(loader.errors()[0].find("aliases repeat more than the content holds"), std::string::npos)
+        << loader.errorText();
+}
+
+TEST(LoaderGood, AShortAliasIsRead) {
+    auto lib = loadFixtureText(
+        "root: R\nsymbols:\n  - name: R\n    layers:\n      - {name: a, shape: &box {rect: [0, 0, 5, 5]}}\n"
+        "      - {name: b, shape: *box}\n");
+    ASSERT_NE(lib->root(), nullptr);
+    ASSERT_EQ(lib->root()->placements.size(), 2u);
+    EXPECT_EQ(std::get<ShapeDef>(*lib->root()->placements[1].graphic).box.width, 5);
+}
+
+// A value too small for a double loads as the nearest one instead of being refused.
+TEST(LoaderGood, ADenormalLoads) {
+    auto lib = loadFixtureText(
+        "root: R\nsymbols:\n  - name: R\n    layers:\n      - {x: 1e-310, y: 1e-400, " + kRect + "}\n");
+    ASSERT_NE(lib->root(), nullptr);
+    EXPECT_GT(*lib->root()->placements[0].keys[0].x, 0.0);
+    EXPECT_LT(*lib->root()->placements[0].keys[0].x, 1e-300);
+    EXPECT_EQ(*lib->root()->placements[0].keys[0].y, 0.0);
+}
 
 TEST(LoaderErrorsAll, EveryFaultIsReportedNotOnlyTheFirst) {
     ContentLoader loader({TT_TEST_FIXTURES, nullptr, {}});
@@ -137,6 +379,43 @@ TEST(LoaderErrorsAll, UnreadableFolderAndFileAreErrors) {
     SymbolLibrary library;
     EXPECT_FALSE(loader.finish(library));
     EXPECT_GE(loader.errors().size(), 2u);
+}
+
+// Asked to, the loader refuses registry entries that bind no symbol: an exact class name no
+// symbol has, a prefix no symbol's name starts with.
+TEST(LoaderRegistry, EntriesThatBindNoSymbolAreErrorsWhenAsked) {
+    BehaviourRegistry registry = registryNeedingChildren();
+    const std::string yaml =
+        "root: R\nsymbols:\n  - name: R\n  - name: Needy\n    layers:\n      - {name: knob, symbol: R}\n"
+        "      - {name: lamp, symbol: R}\n";
+    for (bool asked : {false, true}) {
+        ContentLoader::Options options{TT_TEST_FIXTURES, &registry, {}};
+        options.unusedEntriesAreErrors = asked;
+        ContentLoader loader(options);
+        loader.addText(yaml, "inline.yaml");
+        SymbolLibrary library;
+        EXPECT_EQ(loader.finish(library), !asked) << loader.errorText();
+        if (!asked) {
+            EXPECT_EQ(
+                unusedRegistryEntries(library, registry),
+                (std::vector<std::string>{"no symbol is named 'Picky', which the behaviour registry binds",
+                                          "no symbol's name starts with 'Cap_', the prefix the behaviour "
+                                          "registry binds"}));
+            continue;
+        }
+        EXPECT_EQ(loader.errors(),
+                  (std::vector<std::string>{
+                      "content:0: no symbol is named 'Picky', which the behaviour registry binds",
+                      "content:0: no symbol's name starts with 'Cap_', the prefix the behaviour "
+                      "registry binds"}));
+    }
+}
+
+TEST(LoaderRegistry, APrefixEntryIsUsedByAnySymbolItStarts) {
+    BehaviourRegistry registry;
+    registry.add({"Cap_", [](Clip&) -> std::unique_ptr<Behaviour> { return nullptr; }, {}, true});
+    auto lib = loadFixtureText("root: R\nsymbols:\n  - name: R\n  - name: Cap_hello\n", &registry);
+    EXPECT_TRUE(unusedRegistryEntries(*lib, registry).empty());
 }
 
 TEST(LoaderGood, RunsKeysLooksAndScenesAreRead) {

@@ -233,5 +233,33 @@ TEST(Keys, ListenersInOrderCancelAndStop) {
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "first", "second", "first"}));
 }
 
+// Changes announced with an area add up to their union; one change that names no area makes the
+// whole stage due again, until the host has drawn.
+TEST(RedrawTracking, AreasUniteUntilAChangeNamesNone) {
+    BehaviourRegistry registry;
+    StageHarness h("input_basic.yaml", registry);
+    Stage& s = h.stage;
+    s.clearRedraw();
+    EXPECT_FALSE(s.needsRedraw());
+    s.requestRedraw(Rect{10, 20, 30, 40});
+    s.requestRedraw(Rect{100, 5, 10, 10});
+    s.requestRedraw(Rect{0, 0, 0, 0});
+    ASSERT_TRUE(s.needsRedraw());
+    ASSERT_TRUE(s.redrawArea().has_value());
+    EXPECT_EQ(s.redrawArea()->x, 10);
+    EXPECT_EQ(s.redrawArea()->y, 5);
+    EXPECT_EQ(s.redrawArea()->width, 100);
+    EXPECT_EQ(s.redrawArea()->height, 55);
+    h.find("box")->setX(h.find("box")->x() + 1);  // an ordinary change
+    EXPECT_FALSE(s.redrawArea().has_value());
+    s.clearRedraw();
+    s.requestRedraw(Rect{1, 1, 1, 1});
+    EXPECT_TRUE(s.redrawArea().has_value());
+    EXPECT_FALSE(s.takeRedrawAfterEvent());
+    s.redrawAfterEvent();
+    EXPECT_TRUE(s.takeRedrawAfterEvent());
+    EXPECT_FALSE(s.takeRedrawAfterEvent());
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -41,7 +41,10 @@ public:
         if (!ok(std::string("tap @") + entries[s][m_language - 1] + "/a")) return false;
         m_driver.send("tick 24");  // the section's wait panel
         if (!(scene == 7 && page == 3)) {
-            if (!ok("tap page" + std::to_string(page) + "/a")) return false;
+            // The section menu's cards, or the reading pages' row.
+            if (!ok(std::string("tap ") + (scene == 7 ? "row" : "menu") + "/page" + std::to_string(page) +
+                    "/a"))
+                return false;
             m_driver.send("tick 1");
         }
         const int first = scene == 3 ? 17 : scene == 4 ? 123 : 441;
@@ -49,7 +52,7 @@ public:
     }
     // Another page of the same section by its button (the reading pages' row).
     bool turnTo(int page) {
-        if (!ok("tap page" + std::to_string(page) + "/a")) return false;
+        if (!ok("tap row/page" + std::to_string(page) + "/a")) return false;
         m_driver.send("tick 1");
         return true;
     }

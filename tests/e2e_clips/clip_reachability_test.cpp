@@ -1,5 +1,6 @@
 // Every trigger button and every self-contained clip stands on a page that a child reaches by
-// touch, in each language, with a control big enough for a finger, and answers a tap on it.
+// touch, in each language, with a control big enough for a finger, and answers a tap on it with a
+// moving clip and a sound.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -79,11 +80,15 @@ TEST_P(Reachability, EveryMemberStandsOnAPageReachedByTouchAndAnswersATap) {
             ASSERT_EQ(bounds.size(), 4) << m->cls;
             EXPECT_GE(bounds[2].toDouble(), 60) << m->cls << " control width on " << at;
             EXPECT_GE(bounds[3].toDouble(), 60) << m->cls << " control height on " << at;
+            d.sounds();
             const std::string target = d.value("tap " + path + "/a", "target");
             EXPECT_EQ(target.rfind(path + "/a", 0), 0u)
                 << m->cls << " on " << at << ": the tap reached " << target;
             const std::string started = std::string(m->started) == "@" ? path : m->started;
             EXPECT_EQ(d.frameOf(started), 2) << m->cls << " on " << at << " starts " << started;
+            int heard = 0;  // every tap sounds: the started clip's tune, or the pad's own hit
+            for (const auto& sound : d.sounds()) heard += sound != "stopAll";
+            EXPECT_GE(heard, 1) << m->cls << " on " << at << " sounds nothing";
         }
         d.backToMenu();
     }

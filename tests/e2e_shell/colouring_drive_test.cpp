@@ -214,6 +214,51 @@ TEST_F(ColouringDrive, ZoomInDragAndZoomOutBackToTheStoredPosition) {
     fill(kSunMiddle);  // back where it was drawn
 }
 
+TEST_F(ColouringDrive, EveryPaletteButtonGivesItsColour) {
+    reachThePage(1);
+    const std::pair<const char*, const char*> palette[] = {
+        {"white_btn", "FFFFFF"},  {"gray_btn", "727272"},  {"magenta_btn", "FF58AA"}, {"cyan_btn", "00CCFF"},
+        {"blue_btn", "00AA84"},   {"green_btn", "00B700"}, {"purpal_btn", "9966FF"},  {"red_btn", "FF0000"},
+        {"yellow_btn", "FFFF00"}, {"brown_btn", "CC6600"}, {"orange_btn", "FF9900"},  {"black_btn", "000000"},
+        {"blue2_btn", "0033FF"},  {"r2_btn", "B90000"},    {"r3_btn", "FF99FF"},      {"b2_btn", "3399FF"},
+        {"o2_btn", "FFCC00"},     {"g2_btn", "00FF00"},    {"o3_btn", "FFCC99"},      {"g3_btn", "CCCCCC"},
+        {"r4_btn", "FFDDFF"},     {"g4_btn", "BBFF00"},    {"r5_btn", "FF66FF"},      {"r6_btn", "CC9900"},
+    };
+    for (const auto& [button, colour] : palette) {
+        choose(button);
+        EXPECT_EQ(tintOf("currentColor_mc"), colour) << button;
+    }
+}
+
+// A tap somewhere in each region's bounds lands on that region and fills it.
+TEST_F(ColouringDrive, EveryRegionOfThePictureCanBeFilled) {
+    reachThePage(2);
+    choose("purpal_btn");
+    const QJsonArray children = driver().send("get " + kPage + "/color_mc").value("children").toArray();
+    EXPECT_GE(children.size(), 21);  // at least twenty regions, and the line art
+    int regions = 0;
+    for (const auto& c : children) {
+        const std::string name = c.toString().toStdString();
+        if (name == "lines_movie") continue;
+        ++regions;
+        const QJsonArray b = driver().send("get " + kPage + "/color_mc/" + name).value("bounds").toArray();
+        const double x0 = b[0].toDouble(), y0 = b[1].toDouble(), w = b[2].toDouble(), h = b[3].toDouble();
+        bool hit = false;
+        for (int j = 1; j < 12 && !hit; ++j) {
+            for (int i = 1; i < 12 && !hit; ++i) {
+                const std::string at =
+                    std::to_string(x0 + w * i / 12) + " " + std::to_string(y0 + h * j / 12);
+                hit = value("tap " + at, "target") == "colouring/color_mc/" + name;
+            }
+        }
+        EXPECT_TRUE(hit) << name << " takes no tap";
+        EXPECT_EQ(tintOf("color_mc/" + name), hit ? "9966FF" : "identity") << name;
+    }
+    EXPECT_GE(regions, 20);
+    EXPECT_EQ(tintOf("color_mc/lines_movie"), "identity");
+    EXPECT_EQ(tintOf("color_mc"), "identity");
+}
+
 TEST_F(ColouringDrive, LeavingThePageMidDragForgetsItAllAndTheNextVisitStartsAfresh) {
     reachThePage(3);
     choose("red_btn");

@@ -29,7 +29,7 @@ public:
         m_driver.send("tick 4");
         m_driver.send(std::string("tap ") + entry);
         m_driver.send("tick 24");
-        const QJsonObject tapped = m_driver.send("tap page" + std::to_string(page) + "/a");
+        const QJsonObject tapped = m_driver.send("tap menu/page" + std::to_string(page) + "/a");
         m_driver.send("tick 2");
         return DriverSession::valueAt(tapped, "ok") == "true";
     }

@@ -62,7 +62,7 @@ public:
     }
     // A page of the games menu, by touch: frames 232 … 240 are pages 3 … 11.
     bool toPage(int page) {
-        if (!ok("tap page" + std::to_string(page) + "/a")) return false;
+        if (!ok("tap menu/page" + std::to_string(page) + "/a")) return false;
         d.send("tick 4");
         return absFrame() == 229 + page;
     }

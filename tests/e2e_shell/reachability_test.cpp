@@ -10,75 +10,59 @@
 #include <vector>
 
 #include "driver_session.h"
+#include "shell/nav_button_row.h"
+#include "support/scene_table.h"
 
 namespace tt::e2e {
 namespace {
 
+// Scene-local frames, made absolute through the app's scene table when the test runs.
 struct Section {
-    const char* scene;
-    int rest;                             // absolute frame of the screen the entry rests on
-    int firstPage, lastPage;              // absolute frames of the pages
-    std::vector<const char*> entries[3];  // entry button classes for languages 1, 2, 3 (first present wins)
+    int scene;
+    int rest;                  // the screen the entry rests on
+    int firstPage, lastPage;   // the pages
     std::set<int> notByTouch;  // pages the content offers no page button for (yet); checked both ways
 };
 
 const Section sections[] = {
-    {"Scene 3", 19, 20, 29, {{"actios1_88"}, {"actios11_95"}, {"actios111_101"}}},
-    {"Scene 4", 125, 126, 135, {{"actios2_90"}, {"actios22_96"}, {"actios222_102"}}},
-    {"Scene 5", 231, 232, 241, {{"actios3_91"}, {"actios33_97"}, {"actios333_103"}}},
+    {3, 2, 3, 12},
+    {4, 2, 3, 12},
+    {5, 2, 3, 12},
     // Scratch-off pages 2 to 8 are reached by the scratch game's next and previous arrows.
-    {"Scene 6",
-     340,
-     340,
-     347,
-     {{"actios4_92"}, {"actios444_104", "actios4_92"}, {"actios444_104"}},
-     {341, 342, 343, 344, 345, 346, 347}},
-    {"Scene 7", 444, 444, 453, {{"actios5_93"}, {"actios55_99"}, {"actios555_105"}}},
-    {"Scene 8", 549, 550, 559, {{"actios6_94"}, {"actios66_100"}, {"actios666_106"}}},
+    {6, 5, 5, 12},
+    {7, 3, 3, 12},
+    {8, 2, 3, 12},
 };
 
-// Buttons that move within a section.
-const char* pageButtons[] = {
-    "Symbol17copy48_2143",
-    "Symbol17copy12_2149",
-    "Symbol17copy13_2147",
-    "Symbol17copy14_2141",
-    "Symbol17copy15_263",
-    "Symbol17copy16_2145",
-    "Symbol17copy17_267",
-    "Symbol17copy18_269",
-    "Symbol17copy19_271",
-    "Symbol17copy20_273",
-    "Symbol12122__758",
-    "go10_445",
-    "go2_471",
-    "go3_487",
-    "go4__503",
-    "go4_1_520",
-    "go6_546",
-    "go7_590",
-    "go8_638",
-    "go9_694",
-    "Symbol51_2195",
-    "Symbol50_2187",
-    "Symbol54_2211",
-    "Symbol52_2203",
-    "Symbol53_2210",
-    "spritea11copy_2104",
-    "spritea1_1964",
-    "spritea2_1981",
-    "spritea5_1990",
-    "spritea88_2008",
-    "spritea3_2018",
-    "spritea9_2032",
-    "spritea4_2054",
-    "spritea6copy_2085",
-    "spritea8copy_2096",
-    "Symbol12122_2158",
-};
+std::string sceneName(int scene) { return "Scene " + std::to_string(scene); }
+std::string nameOf(int absolute) { return test::SceneTable::app().name(absolute); }
+
+// The section's entry buttons (of every language: the menu shows the current language's only).
+std::vector<std::string> entryButtons(int scene) {
+    std::vector<std::string> out;
+    for (const NavButtonRow& r : navButtonRows())
+        if (r.interstitial && r.scene && r.scene == sceneName(scene)) out.push_back(r.className);
+    return out;
+}
+
+// The buttons that move within a section: every page button and the return to the section menu
+// (all but the language, home, back-to-start and entry buttons).
+std::vector<std::string> pageButtons() {
+    std::vector<std::string> out;
+    for (const NavButtonRow& r : navButtonRows()) {
+        const bool outOfSection = r.scene && (r.scene == sceneName(1) || r.scene == sceneName(2));
+        if (!r.interstitial && r.language == 0 && !outOfSection) out.push_back(r.className);
+    }
+    return out;
+}
+
+// Root children that move within a section and take the tap themselves: the scratch book's arrows.
+const char* pageArrows[] = {"NEX", "REV"};
 
 const char* languageButton(int language) {
-    return language == 1 ? "@Symbol99_19/a" : language == 2 ? "@Symbol88_16/a" : "@Symbol11_22/a";
+    for (const NavButtonRow& r : navButtonRows())
+        if (r.language == language) return r.className;
+    return "";
 }
 
 class Explorer {
@@ -94,9 +78,9 @@ public:
     bool start() {
         if (!m_driver.started()) return false;
         m_driver.send("tick 2");
-        if (!ok(std::string("tap ") + languageButton(m_language))) return false;
+        if (!ok(std::string("tap @") + languageButton(m_language) + "/a")) return false;
         settle();
-        return frame() == 10;
+        return nameOf(frame()) == "Scene 2 frame 2";
     }
 
     std::vector<std::string> present(const std::string& cls) {
@@ -111,8 +95,8 @@ public:
     }
 
     std::string entryOf(const Section& s) {
-        for (const char* cls : s.entries[m_language - 1])
-            if (!present(cls).empty()) return std::string("@") + cls;
+        for (const std::string& cls : entryButtons(s.scene))
+            if (!present(cls).empty()) return "@" + cls;
         return {};
     }
 
@@ -122,7 +106,8 @@ public:
         EXPECT_EQ(DriverSession::valueAt(k, "handled"), "true") << where;
         settle();
         const QJsonObject st = m_driver.send("state");
-        EXPECT_EQ(DriverSession::valueAt(st, "absFrame"), "10") << "Back from " << where;
+        EXPECT_EQ(nameOf(std::stoi(DriverSession::valueAt(st, "absFrame"))), "Scene 2 frame 2")
+            << "Back from " << where;
         EXPECT_EQ(DriverSession::valueAt(st, "banner.visible"), "true") << "Back from " << where;
         EXPECT_EQ(DriverSession::valueAt(m_driver.send("get act"), "frame"), std::to_string(m_language))
             << "Back from " << where;
@@ -133,7 +118,7 @@ public:
         if (!ok("tap " + entry + "/a")) return -1;
         m_driver.send("tick 24");  // the section may open with a wait panel that takes taps while it plays
         for (const auto& step : road) {
-            if (!ok("tap " + step + "/a")) return -1;
+            if (!ok("tap " + step)) return -1;
             settle();
         }
         return frame();
@@ -144,37 +129,41 @@ public:
         std::set<int> seen;
         const std::string entry = entryOf(s);
         if (entry.empty()) {
-            ADD_FAILURE() << s.scene << ": no entry button on the main menu of language " << m_language;
+            ADD_FAILURE() << sceneName(s.scene) << ": no entry button on the main menu of language "
+                          << m_language;
             return seen;
         }
         std::deque<std::pair<int, std::vector<std::string>>> queue;
         const int rest = reach(entry, {});
-        EXPECT_EQ(rest, s.rest) << s.scene << " entry " << entry;
+        EXPECT_EQ(nameOf(rest), test::nameOf({s.scene, s.rest})) << "entry " << entry;
         seen.insert(rest);
         queue.push_back({rest, {}});
-        backToMenu(std::string(s.scene) + " frame " + std::to_string(rest));
+        backToMenu(nameOf(rest));
         while (!queue.empty()) {
             auto [at, road] = queue.front();
             queue.pop_front();
             if (reach(entry, road) != at) {
-                ADD_FAILURE() << s.scene << ": road to " << at << " does not lead there again";
-                backToMenu(std::string(s.scene) + " after a lost road");
+                ADD_FAILURE() << "the road to " << nameOf(at) << " does not lead there again";
+                backToMenu(sceneName(s.scene) + " after a lost road");
                 continue;
             }
             std::vector<std::string> candidates;
-            for (const char* cls : pageButtons)
-                for (const auto& p : present(cls)) candidates.push_back(p);
+            for (const std::string& cls : pageButtons())
+                for (const auto& p : present(cls)) candidates.push_back(p + "/a");
+            for (const char* name : pageArrows)
+                if (DriverSession::valueAt(m_driver.send(std::string("get ") + name), "visible") == "true")
+                    candidates.push_back(name);
             bool onScreen = true;
             for (const auto& c : candidates) {
                 if (!onScreen) {
                     if (reach(entry, road) != at) {
-                        ADD_FAILURE() << s.scene << ": road to " << at << " does not lead there again";
-                        backToMenu(std::string(s.scene) + " after a lost road");
+                        ADD_FAILURE() << "the road to " << nameOf(at) << " does not lead there again";
+                        backToMenu(sceneName(s.scene) + " after a lost road");
                         break;
                     }
                     onScreen = true;
                 }
-                ok("tap " + c + "/a");
+                ok("tap " + c);
                 settle();
                 const int landed = frame();
                 if (!seen.count(landed)) {
@@ -184,11 +173,11 @@ public:
                     queue.push_back({landed, next});
                 }
                 if (landed != at) {
-                    backToMenu(std::string(s.scene) + " frame " + std::to_string(landed));
+                    backToMenu(nameOf(landed));
                     onScreen = false;
                 }
             }
-            if (onScreen) backToMenu(std::string(s.scene) + " frame " + std::to_string(at));
+            if (onScreen) backToMenu(nameOf(at));
         }
         return seen;
     }
@@ -203,19 +192,22 @@ class Reachability : public ::testing::TestWithParam<int> {};
 TEST_P(Reachability, EverySectionAndPageByTouchAndBackFromEach) {
     Explorer explorer(GetParam());
     ASSERT_TRUE(explorer.start()) << "no main menu in language " << GetParam();
+    const test::SceneTable& scenes = test::SceneTable::app();
     for (const Section& s : sections) {
         const std::set<int> seen = explorer.explore(s);
         std::string missing, unexpected;
-        for (int f = s.firstPage; f <= s.lastPage; ++f) {
-            if (!seen.count(f) && !s.notByTouch.count(f)) missing += " " + std::to_string(f);
-            if (seen.count(f) && s.notByTouch.count(f)) unexpected += " " + std::to_string(f);
+        for (int page = s.firstPage; page <= s.lastPage; ++page) {
+            const int f = scenes.frame(s.scene, page);
+            if (!seen.count(f) && !s.notByTouch.count(page)) missing += " " + std::to_string(page);
+            if (seen.count(f) && s.notByTouch.count(page)) unexpected += " " + std::to_string(page);
         }
-        EXPECT_TRUE(missing.empty()) << s.scene << " pages not reached by touch:" << missing;
+        EXPECT_TRUE(missing.empty()) << sceneName(s.scene) << " pages not reached by touch:" << missing;
         EXPECT_TRUE(unexpected.empty())
-            << s.scene << " pages now reached by touch, listed as not:" << unexpected;
+            << sceneName(s.scene) << " pages now reached by touch, listed as not:" << unexpected;
         for (int f : seen)
-            EXPECT_TRUE(f == s.rest || (f >= s.firstPage && f <= s.lastPage))
-                << s.scene << ": a page button led outside the section, to frame " << f;
+            EXPECT_TRUE(f == scenes.frame(s.scene, s.rest) ||
+                        (f >= scenes.frame(s.scene, s.firstPage) && f <= scenes.frame(s.scene, s.lastPage)))
+                << sceneName(s.scene) << ": a page button led outside the section, to " << nameOf(f);
     }
 }
 

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "driver_session.h"
+#include "shell/nav_button_row.h"
+#include "support/scene_table.h"
 
 namespace tt::e2e {
 namespace {
 
 struct Check {
     std::string path;
-    std::string value;
+    std::string value;  // for a root frame ("frame" of tick, "absFrame" of state): "Scene S frame N"
 };
 
 struct Step {
@@ -35,10 +37,12 @@ const std::string NoAd = " no ad present to change visibility of!";
 
 // Steps that bring a fresh run to the main menu in a language.
 std::vector<Step> toMainMenu(int language) {
-    const char* button = language == 1   ? "@Symbol99_19/a"
-                         : language == 2 ? "@Symbol88_16/a"
-                                         : "@Symbol11_22/a";
-    return {{"tick 2", {{"frame", "3"}}}, {std::string("tap ") + button, {}}, {"tick 4", {{"frame", "10"}}}};
+    std::string button;
+    for (const NavButtonRow& r : navButtonRows())
+        if (r.language == language) button = std::string("@") + r.className + "/a";
+    return {{"tick 2", {{"frame", "Scene 1 frame 3"}}},
+            {std::string("tap ") + button, {}},
+            {"tick 4", {{"frame", "Scene 2 frame 2"}}}};
 }
 
 std::vector<Step> join(std::vector<std::vector<Step>> parts) {
@@ -52,13 +56,13 @@ const Scenario scenarios[] = {
      {},
      {{"state",
        {{"scene", "Scene 1"},
-        {"absFrame", "1"},
+        {"absFrame", "Scene 1 frame 1"},
         {"banner.exists", "true"},
         {"banner.visible", "false"},
         {"keyHandler", "false"},
         {"fields.FrameLang", "0"}}},
-      {"tick 2", {{"frame", "3"}}},
-      {"tick 10", {{"frame", "3"}}},
+      {"tick 2", {{"frame", "Scene 1 frame 3"}}},
+      {"tick 10", {{"frame", "Scene 1 frame 3"}}},
       {"state",
        {{"playing", "false"},
         {"fields.outPro", "1"},
@@ -73,8 +77,8 @@ const Scenario scenarios[] = {
      {},
      {{"tick 2", {}},
       {"tap @Symbol88_16/a", {}},
-      {"state", {{"absFrame", "9"}, {"fields.FrameLang", "2"}}},
-      {"tick 4", {{"frame", "10"}}},
+      {"state", {{"absFrame", "Scene 2 frame 1"}, {"fields.FrameLang", "2"}}},
+      {"tick 4", {{"frame", "Scene 2 frame 2"}}},
       {"state",
        {{"label", "EXitPanel"},
         {"playing", "false"},
@@ -103,10 +107,10 @@ const Scenario scenarios[] = {
             {"events", {}},
             {"key back", {{"handled", "true"}}},
             {"get ExitClipe", {{"visible", "true"}}},
-            {"state", {{"banner.visible", "false"}, {"absFrame", "10"}}},
+            {"state", {{"banner.visible", "false"}, {"absFrame", "Scene 2 frame 2"}}},
             {"key back", {{"handled", "true"}}},
             {"get ExitClipe", {{"visible", "true"}}},
-            {"state", {{"absFrame", "10"}, {"banner.visible", "false"}}}}})},
+            {"state", {{"absFrame", "Scene 2 frame 2"}, {"banner.visible", "false"}}}}})},
     {"MenuKeyActsAsBack",
      {},
      join({toMainMenu(3),
@@ -117,10 +121,10 @@ const Scenario scenarios[] = {
      {},
      join({toMainMenu(2),
            {{"tap @actios11_95/a", {}},
-            {"tick 4", {{"frame", "19"}}},
+            {"tick 4", {{"frame", "Scene 3 frame 2"}}},
             {"get sss", {{"frame", "2"}}},
             {"key back", {{"handled", "true"}}},
-            {"tick 4", {{"frame", "10"}}},
+            {"tick 4", {{"frame", "Scene 2 frame 2"}}},
             {"get act", {{"frame", "2"}}},
             {"state", {{"banner.visible", "true"}, {"fields.FrameLang", "2"}}}}})},
     {"FrenchScene3EntryHidesThenShowsTheBanner",
@@ -128,8 +132,8 @@ const Scenario scenarios[] = {
      join({toMainMenu(3),
            {{"events", {}},
             {"tap @actios111_101/a", {}},
-            {"state", {{"absFrame", "18"}, {"banner.visible", "true"}}},
-            {"tick 4", {{"frame", "19"}}},
+            {"state", {{"absFrame", "Scene 3 frame 1"}, {"banner.visible", "true"}}},
+            {"tick 4", {{"frame", "Scene 3 frame 2"}}},
             {"get sss", {{"frame", "3"}}},
             {"get xxx", {{"frame", "3"}}},
             {"get nott", {{"frame", "3"}}}}})},
@@ -142,7 +146,7 @@ const Scenario scenarios[] = {
             {"state", {{"interstitial.showing", "true"}, {"scene", "Scene 4"}}},
             {"ads close", {}},
             {"ads close", {{"ok", "false"}}},
-            {"tick 4", {{"frame", "125"}}},
+            {"tick 4", {{"frame", "Scene 4 frame 2"}}},
             {"state", {{"interstitial.showing", "false"}, {"interstitial.loaded", "false"}}}}})},
     {"InterstitialCloseButtonClosesIt",
      {},
@@ -154,7 +158,7 @@ const Scenario scenarios[] = {
             {"state", {{"interstitial.showing", "true"}}},
             {"tap 736 64", {}},
             {"state", {{"interstitial.showing", "false"}}},
-            {"tick 4", {{"frame", "549"}}}}})},
+            {"tick 4", {{"frame", "Scene 8 frame 2"}}}}})},
     {"BackClosesAShowingInterstitialAndLeavesTheSectionAsItIs",
      {},
      join({toMainMenu(2),
@@ -163,7 +167,7 @@ const Scenario scenarios[] = {
             {"state", {{"interstitial.showing", "true"}}},
             {"key back", {{"handled", "true"}}},
             {"state", {{"interstitial.showing", "false"}, {"scene", "Scene 3"}}},
-            {"tick 4", {{"frame", "19"}}},
+            {"tick 4", {{"frame", "Scene 3 frame 2"}}},
             {"get ExitClipe", {{"ok", "false"}}}}})},
     {"FailedInterstitialIsNeverShown",
      {},
@@ -172,13 +176,13 @@ const Scenario scenarios[] = {
             {"ads deliver", {}},
             {"tap @actios33_97/a", {}},
             {"state", {{"interstitial.showing", "false"}, {"interstitial.loaded", "false"}}},
-            {"tick 4", {{"frame", "231"}}}}})},
+            {"tick 4", {{"frame", "Scene 5 frame 2"}}}}})},
     {"WithoutAdvertSupportTheAppRunsWithOnlyDebugLines",
      {"--ads=none"},
      join({toMainMenu(2),
            {{"state", {{"banner.exists", "false"}, {"interstitial.exists", "false"}}},
             {"tap @actios11_95/a", {}},
-            {"tick 4", {{"frame", "19"}}}}})},
+            {"tick 4", {{"frame", "Scene 3 frame 2"}}}}})},
     {"StartScreenExitQuitsAtOnce",
      {},
      {{"tick 2", {}}, {"tap exit_btns2", {}}, {"state", {{"quit", "true"}}}}},
@@ -186,17 +190,17 @@ const Scenario scenarios[] = {
      {},
      join({toMainMenu(2),
            {{"tap @Symbol121_107/a", {}},
-            {"tick 4", {{"frame", "3"}}},
+            {"tick 4", {{"frame", "Scene 1 frame 3"}}},
             {"state", {{"fields.FrameLang", "0"}, {"fields.outPro", "1"}, {"banner.visible", "false"}}},
             {"key back", {{"handled", "true"}}},
-            {"state", {{"absFrame", "3"}}}}})},
+            {"state", {{"absFrame", "Scene 1 frame 3"}}}}})},
     {"ArabicTextPagesShowOnlyTheArabicText",
      {},
      join({toMainMenu(1),
            {{"play good1", {}},
             {"events", {}},
             {"tap @actios5_93/a", {}},
-            {"tick 4", {{"frame", "444"}}},
+            {"tick 4", {{"frame", "Scene 7 frame 3"}}},
             {"events", {{"~events", "{\"t\":\"stopAll\"}"}}},
             {"get ar", {{"visible", "true"}, {"frame", "3"}}},
             {"get en", {{"visible", "false"}, {"frame", "3"}}},
@@ -205,14 +209,14 @@ const Scenario scenarios[] = {
             {"state", {{"banner.visible", "false"}}},
             {"tick 24", {}},
             {"tap @spritea2_1981/a", {}},
-            {"tick 4", {{"frame", "446"}}},
+            {"tick 4", {{"frame", "Scene 7 frame 5"}}},
             {"get ar", {{"visible", "true"}, {"frame", "5"}}},
             {"get en", {{"visible", "false"}}}}})},
     {"FrenchTextPages",
      {},
      join({toMainMenu(3),
            {{"tap @actios555_105/a", {}},
-            {"tick 4", {{"frame", "444"}}},
+            {"tick 4", {{"frame", "Scene 7 frame 3"}}},
             {"get fr", {{"visible", "true"}}},
             {"get en", {{"visible", "false"}}},
             {"get ar", {{"visible", "false"}}},
@@ -221,11 +225,11 @@ const Scenario scenarios[] = {
      {},
      join({toMainMenu(2),
            {{"tap @actios66_100/a", {}},
-            {"tick 24", {{"frame", "549"}}},
+            {"tick 24", {{"frame", "Scene 8 frame 2"}}},
             {"get sss", {{"frame", "2"}}},
             {"tap @Symbol51_2195/a", {}},
             {"get m1", {{"frame", "2"}, {"playing", "true"}}},
-            {"state", {{"absFrame", "553"}, {"banner.visible", "false"}}}}})},
+            {"state", {{"absFrame", "Scene 8 frame 6"}, {"banner.visible", "false"}}}}})},
     {"MoreAppsOpensTheDeveloperPage",
      {},
      {{"tick 2", {}},
@@ -233,7 +237,7 @@ const Scenario scenarios[] = {
       {"tap p1_Button", {}},
       {"events", {{"~events", "\"url\":\"https://play.google.com/store/apps/dev?id="}}},
       {"tap @Symbol88_16/a", {}},
-      {"tick 4", {{"frame", "10"}}},
+      {"tick 4", {{"frame", "Scene 2 frame 2"}}},
       {"events", {}},
       {"tap @SymbolSFA_109/p1_Button", {}},
       {"events", {{"~events", "\"url\":\"https://play.google.com/store/apps/dev?id="}}}}},
@@ -242,17 +246,17 @@ const Scenario scenarios[] = {
      {{"tick 2", {}},
       {"events", {{"~events", "\"text\":\" no ad present to change visibility of!\""}}},
       {"tap @Symbol99_19/a", {}},
-      {"tick 4", {{"frame", "10"}}},
+      {"tick 4", {{"frame", "Scene 2 frame 2"}}},
       {"events", {{"~events", "\"text\":\"loadInterstitial\""}}}}},
     {"ReturnButtonKeepsTheSectionLanguage",
      {},
      join({toMainMenu(3),
            {{"tap @actios222_102/a", {}},
-            {"tick 24", {{"frame", "125"}}},
+            {"tick 24", {{"frame", "Scene 4 frame 2"}}},
             {"tap @go10_445/a", {}},
-            {"tick 4", {{"frame", "127"}}},
+            {"tick 4", {{"frame", "Scene 4 frame 4"}}},
             {"tap @Symbol12122_2158/a", {}},
-            {"tick 4", {{"frame", "125"}}},
+            {"tick 4", {{"frame", "Scene 4 frame 2"}}},
             {"get sss", {{"frame", "3"}}},
             {"state", {{"banner.visible", "true"}}}}})},
 };
@@ -272,7 +276,13 @@ TEST_P(ShellScenario, Runs) {
             << step.command << ": " << DriverSession::valueAt(answer, "error") << "\n"
             << driver.stderrText();
         for (const Check& c : step.expect) {
-            if (c.path.rfind('~', 0) == 0) {
+            if ((c.path == "absFrame" || (c.path == "frame" && step.command.rfind("tick", 0) == 0)) &&
+                c.value.rfind("Scene ", 0) == 0) {
+                const std::string abs = DriverSession::valueAt(answer, c.path);
+                const bool number = !abs.empty() && abs.find_first_not_of("0123456789") == std::string::npos;
+                EXPECT_EQ(number ? test::SceneTable::app().name(std::stoi(abs)) : abs, c.value)
+                    << step.command << " -> " << c.path << " " << abs;
+            } else if (c.path.rfind('~', 0) == 0) {
                 const std::string text = DriverSession::valueAt(answer, c.path.substr(1));
                 EXPECT_NE(text.find(c.value), std::string::npos)
                     << step.command << " -> " << c.path << ": " << text;

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/display/behaviour.h"
+#include "platform/display/button.h"
 #include "platform/host/desktop_host_port.h"
 #include "platform/host/key_mapping.h"
 #include "platform/host/letterbox.h"
@@ -161,6 +162,45 @@ TEST(PointerRouter, OverlaysComeFirst) {
     router.press({150, 150});
     router.release({150, 150});
     EXPECT_EQ(s.seen, (std::vector<std::string>{"press 150,150", "release 150,150"}));
+}
+
+// Further fingers reach the stage's plain buttons unless an overlay covers the stage when they
+// touch it; a finger that the stage took is released there, and a cancel lets its key up.
+TEST(PointerRouter, FurtherFingersStopAtACoveringOverlay) {
+    BehaviourRegistry registry;
+    auto h = StageHarness::fromText(R"(
+root: R
+symbols:
+  - name: R
+    layers: [{name: key, symbol: Key, x: 100, y: 100}]
+  - {name: Key, kind: button, sound: note, up: [{shape: {rect: [0, 0, 200, 200], fill: "#FFFFFF"}}]}
+)",
+                                    registry);
+    int clicks = 0;
+    h->find("key")->on(EventType::Click, "count", [&clicks](PointerEvent&) { ++clicks; });
+    auto* key = static_cast<Button*>(h->find("key"));
+    TestOverlay overlay;
+    overlay.covers = true;
+    std::vector<Overlay*> overlays{&overlay};
+    PointerRouter router(h->stage, overlays);
+    router.touchPress(1, {150, 150});
+    router.touchRelease(1, {150, 150});
+    EXPECT_TRUE(h->fakes.sound.events.empty());
+    EXPECT_EQ(clicks, 0);
+
+    overlay.covers = false;
+    router.touchPress(2, {150, 150});
+    EXPECT_EQ(key->state(), Button::State::Down);
+    overlay.covers = true;  // the finger that the stage took still lifts there
+    router.touchRelease(2, {150, 150});
+    EXPECT_EQ(clicks, 1);
+    overlay.covers = false;
+    router.touchPress(3, {150, 150});
+    router.cancelTouches();
+    EXPECT_EQ(key->state(), Button::State::Up);
+    router.touchRelease(3, {150, 150});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(h->fakes.sound.events, (std::vector<std::string>{"note", "note"}));
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ SECTION_FRAMES = {
 RESTING = {(1, 3), (2, 2)} | {(s, f) for s, frames in SECTION_FRAMES.items() for f in frames}
 LANGUAGES = {1: "ar", 2: "en", 3: "fr"}
 LANGUAGE_BUTTONS = {1: "langAr", 2: "langEn", 3: "langFr"}
+EVENT_KINDS = {"sound", "stopAll", "log", "openUrl", "quit", "ad", "download"}
 
 
 def screens_to_cover():
@@ -61,9 +62,21 @@ def screens_to_cover():
     return out
 
 
-def screen_name(key):
-    lang, scene, frame = key
-    return f"{LANGUAGES.get(lang, '-')} Scene {scene} frame {frame}"
+def screen_list(keys):
+    """Screens in short: "ar Scene 6 frames 6-12; en Scene 3 frame 2"."""
+    groups = collections.OrderedDict()
+    for lang, scene, frame in sorted(keys):
+        groups.setdefault((lang, scene), []).append(frame)
+    parts = []
+    for (lang, scene), frames in groups.items():
+        runs, start = [], frames[0]
+        for a, b in zip(frames, frames[1:] + [None]):
+            if b != a + 1:
+                runs.append(f"{start}" if start == a else f"{start}-{a}")
+                start = b
+        word = "frame" if len(frames) == 1 else "frames"
+        parts.append(f"{LANGUAGES.get(lang, 'start')} Scene {scene} {word} {', '.join(runs)}")
+    return "; ".join(parts)
 
 
 class Fault(Exception):
@@ -117,6 +130,17 @@ class PromoServer:
     @property
     def base(self):
         return f"http://127.0.0.1:{self.httpd.server_address[1]}"
+
+    def probe(self):
+        """Whether the server answers a request of the monkey's own within 2 s."""
+        import urllib.request
+        try:
+            with urllib.request.urlopen(self.base + "/probe", timeout=2) as r:
+                return f"status {r.status}"
+        except urllib.error.HTTPError as e:
+            return f"status {e.code}"
+        except OSError as e:
+            return f"no ({e})"
 
     def close(self):
         self.httpd.shutdown()
@@ -186,6 +210,7 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
 
 class App:
     """One run of `tunetoy --drive`: a command in, one JSON answer out, within the time-out."""
+    timeout = ANSWER_TIMEOUT
 
     def __init__(self, binary, server_base):
         self.proc = subprocess.Popen(
@@ -210,11 +235,11 @@ class App:
             self.proc.stdin.write(command.encode() + b"\n")
         except OSError:
             raise Fault(f"the app is gone (exit {self.proc.poll()}) before '{command}'")
-        deadline = time.monotonic() + ANSWER_TIMEOUT
+        deadline = time.monotonic() + self.timeout
         while b"\n" not in self.buffer:
             left = deadline - time.monotonic()
             if left <= 0:
-                raise Fault(f"hang: no answer to '{command}' in {ANSWER_TIMEOUT:.0f} s")
+                raise Fault(f"hang: no answer to '{command}' in {self.timeout:g} s")
             ready, _, _ = select.select([self.proc.stdout], [], [], left)
             if not ready:
                 continue
@@ -282,7 +307,7 @@ class Monkey:
         self.names = []         # named children of the root, as last seen
         self.names_at = None    # the screen they were seen on
         self.covered = {}       # screen -> index of the first event that reached it
-        self.record = []        # every event, for a replay
+        self.record = None      # the file every event is written to, for a replay
         self.event = 0
         self.restarts = 0
         self.commands = 0
@@ -293,6 +318,7 @@ class Monkey:
         self.covered_all_at = None
         self.steer_tries = collections.Counter()
         self.given_up = set()   # screens the steering found no button to
+        self.zones, self.zones_at = [], None
 
     # -- running commands
 
@@ -317,8 +343,12 @@ class Monkey:
         self.app_events = 0
         self.state = self.send("state")
         self.names_at = None
+        self.zones_at = None
 
     def restart(self):
+        if self.args.no_quit:
+            print("monkey: the app quit although quitting is left out, after: " + " | ".join(list(self.recent)[-4:]),
+                  flush=True)
         self.app.close()
         self.restarts += 1
         self.start_app()
@@ -339,12 +369,51 @@ class Monkey:
             self.names_at = (self.screen(), self.state.get("absFrame"))
         return self.names
 
+    def quit_zones(self):
+        """Stage rectangles of the buttons that quit the app on this screen (the start screen's exit
+        button, the exit panel's Yes), for --no-quit."""
+        key = (self.screen(), self.state.get("absFrame"))
+        if self.zones_at != key:
+            self.zones, self.zones_at = [], key
+            if "exit_btns2" in self.named():
+                self.zones.append(self.send("get exit_btns2")["bounds"])
+        zones = list(self.zones)
+        if "ExitClipe" in self.named():  # the panel shows and hides on the same screen
+            zones.append(self.send("get ExitClipe/button_yes", ("nothing matches",)).get("bounds", [0, 0, 0, 0]))
+        return zones
+
+    def quits(self, cmds):
+        """True when, with --no-quit, the event could make the app quit."""
+        if not self.args.no_quit:
+            return False
+        for command, _ in cmds:
+            words = command.split()
+            if command == "key back" and not self.state.get("keyHandler"):
+                return True  # nothing handles Back yet: it leaves the app
+            if words[0] in ("tap", "drag") and ("exit_btns2" in words[1] or "ExitClipe" in words[1]):
+                return True
+            if words[0] in ("tap", "press", "release") and len(words) == 3:
+                x, y = float(words[1]), float(words[2])
+                for bx, by, bw, bh in self.quit_zones():
+                    if bx - 2 <= x <= bx + bw + 2 and by - 2 <= y <= by + bh + 2:
+                        return True
+        return False
+
     def random_event(self):
         """One random event, as a list of (command, may_fail)."""
+        for _ in range(20):
+            cmds = self.any_event()
+            if not self.quits(cmds):
+                return cmds
+        return [("tick 1", ())]
+
+    def any_event(self):
         r = self.rng
         kinds = ["tap", "tapName", "stroke", "drag", "leave", "enter", "back", "menu", "tick",
-                 "deliver", "fail", "close", "netwait", "server"]
-        weights = [18, 22, 8, 4, 2, 2, 5, 2, 16, 3, 2, 2, 1.5, 0.7]
+                 "deliver", "fail", "close", "netwait", "server", "events"]
+        weights = [18, 22, 8, 4, 2, 2, 5, 2, 16, 3, 2, 2, 1.5, 0.7, 1]
+        for kind, w in self.args.weights.items():
+            weights[kinds.index(kind)] = w
         kind = r.choices(kinds, weights)[0]
         fmt = lambda p: f"{p[0]:.1f} {p[1]:.1f}"
         if kind == "tap":
@@ -388,6 +457,8 @@ class Monkey:
             return [("ads close", ("no interstitial is showing",))]
         if kind == "netwait":
             return [("net wait 4000", ())]
+        if kind == "events":
+            return [("events", ())]
         return [("server " + ("down" if self.server.up else "up"), ())]
 
     def steer_event(self):
@@ -415,7 +486,7 @@ class Monkey:
             return [(f"tap {LANGUAGE_BUTTONS[lang or 2]}", ("nothing matches",)), ("tick 8", ())]
         if here_scene == 2:
             if here_lang != lang or scene == 1:
-                return [("tap backToStart", ("nothing matches",)), ("tick 8", ())]
+                return [("tap corners/backToStart", ("nothing matches",)), ("tick 8", ())]
             if scene == 2:
                 return [("tick 1", ())]
             return [(f"tap act/section{scene - 2}", ("nothing matches",)), ("tick 8", ())]
@@ -426,7 +497,8 @@ class Monkey:
             button = "NEX" if here_frame < frame else "REV"
             return [(f"tap {button}", ("nothing matches",)), ("tick 4", ())]
         if scene == 7 or here_frame == 2:
-            return [(f"tap page{frame}", ("nothing matches",)), ("tick 4", ())]
+            row = "row" if scene == 7 else "menu"
+            return [(f"tap {row}/page{frame}", ("nothing matches",)), ("tick 4", ())]
         # On a page: its back button leads to the section's menu.
         if frame == 2 or "back" in self.named():
             return [("tap back", ("nothing matches",)), ("tick 4", ())]
@@ -449,8 +521,18 @@ class Monkey:
                 if self.covered_all_at is None and all(k in self.covered for k in screens_to_cover()):
                     self.covered_all_at = self.event
         for command, answer in last_commands:
+            for e in answer.get("events", []) if command == "events" else []:
+                if e.get("t") not in EVENT_KINDS:
+                    raise Fault(f"an event of no known kind: {json.dumps(e)[:200]}")
             if command.startswith("net wait") and self.server.up and answer.get("pending", 0) != 0:
-                raise Fault(f"{answer['pending']} downloads still in flight after '{command}' with the server up")
+                # What is stuck: the server's side, and whether the downloads end at all.
+                served = self.server.count
+                later = self.send("net wait 9000").get("pending")
+                probe = self.server.probe()
+                raise Fault(f"{answer['pending']} downloads still in flight after '{command}' with the server up "
+                            f"(the server had taken {served} requests, {self.server.count} after 9 s more, "
+                            f"{threading.active_count() - 2} of its connections open, it answers the monkey: {probe}; "
+                            f"still in flight then: {later})")
 
     # -- one event
 
@@ -469,14 +551,13 @@ class Monkey:
         self.app_events += 1
         if self.state["quit"]:
             self.restart()
-            self.record.append({"i": self.event, "restart": True})
 
     def generate(self):
         steering = self.args.steer and self.covered_all_at is None and self.rng.random() < self.args.steer
         cmds = self.steer_event() if steering else None
         return cmds or self.random_event()
 
-    def report(self, final=False):
+    def report(self):
         rss = self.app.resident_bytes() if self.app else 0
         self.rss_log.append((self.event, rss, self.app_events))
         total = len(screens_to_cover())
@@ -488,15 +569,19 @@ class Monkey:
         replay = self.args.replay_events
         total = len(replay) if replay is not None else self.args.events
         print(f"monkey: seed {self.seed}, {total} events, app {self.args.app}", flush=True)
-        self.start_app()
+        self.record_path = self.args.save or f"monkey-run-{self.seed}.jsonl"
+        if replay is None:
+            self.record = open(self.record_path, "w")
+            self.record.write(json.dumps({"seed": self.seed}) + "\n")
         try:
+            self.start_app()
             for self.event in range(total):
                 if replay is not None:
                     entry = replay[self.event]
                     cmds = [(c, tuple(m)) for c, m in entry["cmds"]]
                 else:
                     cmds = self.generate()
-                    self.record.append({"i": self.event, "cmds": [[c, list(m)] for c, m in cmds]})
+                    self.record.write(json.dumps({"i": self.event, "cmds": [[c, list(m)] for c, m in cmds]}) + "\n")
                 self.run_event(cmds)
                 if self.args.report_every and (self.event + 1) % self.args.report_every == 0:
                     self.event += 1
@@ -513,7 +598,24 @@ class Monkey:
             raise
         finally:
             self.server.close()
+            if self.record:
+                self.record.close()
         return self.finish()
+
+    def report_growth(self):
+        """The resident set from the first report after the last first visit of a screen, within the
+        same run of the app, to the end."""
+        last_new = max(self.covered.values()) if self.covered else 0
+        end_event, end_rss, end_age = self.rss_log[-1]
+        run_start = end_event - end_age
+        base = next(((e, r) for e, r, _ in self.rss_log if e >= last_new and e >= run_start), None)
+        if base is None or base[0] == end_event:
+            print("monkey: resident growth: too few reports after the last first visit of a screen")
+            return
+        growth = (end_rss - base[1]) / base[1] * 100
+        print(f"monkey: resident growth after every screen had been visited (event {last_new}): "
+              f"{base[1] / 1e6:.1f} MB at event {base[0]} -> {end_rss / 1e6:.1f} MB at event {end_event}: {growth:+.1f} %")
+        self.growth = growth
 
     def fail(self, fault):
         if self.app:
@@ -526,16 +628,10 @@ class Monkey:
             print("monkey: the app's last lines on standard error:")
             for line in list(self.app.err_tail)[-30:]:
                 print("   ", line)
-        path = self.args.save or f"monkey-failure-{self.seed}.jsonl"
-        self.save(path)
-        print(f"monkey: run saved to {path}; replay with: {sys.argv[0]} --app {self.args.app} --replay {path}")
-
-    def save(self, path):
-        with open(path, "w") as f:
-            f.write(json.dumps({"seed": self.seed, "events": len([e for e in self.record if "cmds" in e])}) + "\n")
-            for e in self.record:
-                if "cmds" in e:
-                    f.write(json.dumps(e) + "\n")
+        if self.record:
+            self.record.flush()
+            path = os.path.abspath(self.record_path)
+            print(f"monkey: run saved to {path}; replay with: {sys.argv[0]} --app {self.args.app} --replay {path}")
 
     def finish(self):
         elapsed = time.monotonic() - self.started
@@ -548,15 +644,23 @@ class Monkey:
             got = sorted(k for k in self.covered if k[0] == lang)
             if got:
                 print(f"monkey:   {LANGUAGES.get(lang, 'start')}: " + ", ".join(f"S{s}f{f}" for _, s, f in got))
-        if self.args.save:
-            self.save(self.args.save)
+        if self.record and not self.args.save:
+            os.unlink(self.record_path)  # nothing to replay
+        if self.args.report_every and self.rss_log:
+            self.report_growth()
         if missing:
-            print("monkey: not reached: " + "; ".join(screen_name(k) for k in missing))
+            print("monkey: not reached: " + screen_list(missing))
             no_way = [k for k in missing if k in self.given_up]
             if no_way:
-                print("monkey: no button led to: " + "; ".join(screen_name(k) for k in no_way))
-        if missing and self.args.require_coverage:
-            print("monkey: FAILED coverage")
+                print("monkey: no button led to: " + screen_list(no_way))
+        excused = [k for k in missing if (k[1], k[2]) in self.args.excused]
+        if excused:
+            print("monkey: excused by --excuse (not yet reachable in the app): " + screen_list(excused))
+        now_reached = sorted(k for k in self.covered if (k[1], k[2]) in self.args.excused)
+        if now_reached:
+            print("monkey: reached although excused (the excuse can go): " + screen_list(now_reached))
+        if self.args.require_coverage and len(missing) > len(excused):
+            print("monkey: FAILED coverage: not reached: " + screen_list([k for k in missing if k not in excused]))
             return 1
         print("monkey: passed")
         return 0
@@ -576,17 +680,39 @@ def main(argv):
     p.add_argument("--steer", type=float, default=0.3,
                    help="share of events that steer towards screens not yet reached (0: none)")
     p.add_argument("--require-coverage", action="store_true", help="fail unless every screen was reached")
+    p.add_argument("--excuse", action="append", default=[], metavar="SCENE:FRAMES",
+                   help="screens that --require-coverage lets pass unreached, in every language, e.g. 6:6-12")
     p.add_argument("--report-every", type=int, default=0, help="print the resident set every N events")
     p.add_argument("--save", help="write the run (its events) to this file")
     p.add_argument("--replay", help="run the events of a saved run instead of random ones")
     p.add_argument("--verbose", action="store_true", help="print every command and its answer")
+    p.add_argument("--weight", action="append", default=[], metavar="KIND=W",
+                   help="another weight for one kind of random event (tap, tapName, stroke, drag, leave, enter, "
+                        "back, menu, tick, deliver, fail, close, netwait, server, events)")
+    p.add_argument("--no-quit", action="store_true",
+                   help="leave out the events that would make the app quit (for a soak of one long run)")
+    p.add_argument("--answer-timeout", type=float, default=App.timeout,
+                   help="seconds without an answer that make a hang")
     args = p.parse_args(argv)
     args.replay_events = None
+    try:
+        args.weights = {k: float(w) for k, w in (text.split("=") for text in args.weight)}
+    except ValueError:
+        p.error("--weight takes KIND=NUMBER")
+    args.excused = set()
+    for text in args.excuse:
+        try:
+            scene, frames = text.split(":")
+            first, _, last = frames.partition("-")
+            args.excused |= {(int(scene), f) for f in range(int(first), int(last or first) + 1)}
+        except ValueError:
+            p.error(f"--excuse takes SCENE:FIRST-LAST, not '{text}'")
     if args.replay:
         with open(args.replay) as f:
             head = json.loads(f.readline())
             args.replay_events = [json.loads(line) for line in f if line.strip()]
         args.seed = str(head["seed"])
+    App.timeout = args.answer_timeout
     try:
         args.seed = parse_seed(args.seed)
     except ValueError:

@@ -369,7 +369,8 @@ TEST_F(NetDownloaderTest, ADownloadOnItsWayHoldsWhatHasArrived) {
         10000));
     const std::int64_t during = processMemory().heapBytes;
     for (const Outcome& o : outcomes) EXPECT_FALSE(o.ended());
-    EXPECT_LT(during - before, 3 * 1024 * 1024) << "held while on the way: " << (during - before) << " bytes";
+    std::printf("three pictures on their way hold %.2f MB\n", static_cast<double>(during - before) / 1e6);
+    EXPECT_LT(during - before, 3 * 1024 * 1024);
 }
 
 // As the window runs: downloads given up inside the event loop (a screen's handler drops them) are

@@ -123,7 +123,8 @@ symbols:
 }
 
 // The scratch-off arrangement: the cover and the surface that masks it are both cached; a stroke
-// changes the surface only, so the cover is reused and only the mask is drawn again.
+// changes the surface only, so the cover is reused and only the mask is drawn again, straight from
+// the surface's pixels (a surface is its own cached picture: no layer copies it).
 TEST(RenderStructure, ScratchStrokeRedrawsOnlyTheMask) {
     Scene s(R"(
 root: R
@@ -150,11 +151,61 @@ symbols:
     drawn.drawPath(path);
     erasable->fill(0xFFFFFFFF);
     erasable->drawSurface(drawn, BlendMode::Erase);
-    EXPECT_EQ(s.frame(), (Lines{"shape picture 0,0 800x480", "cached cover -1,-1 802x482", "layer erasable -1,-1 802x802",
+    EXPECT_EQ(s.frame(), (Lines{"shape picture 0,0 800x480", "cached cover -1,-1 802x482",
                                 "bitmap erasable 0,0 800x800", "mask cover -1,-1 802x482"}));
     const QImage img = s.renderer.renderImage(s.harness->stage, 1);
     EXPECT_EQ(img.pixel(200, 100) | 0xFF000000u, qRgb(0, 0xAA, 0));
     EXPECT_EQ(img.pixel(200, 200) | 0xFF000000u, qRgb(0x88, 0x88, 0x88));
+}
+
+// A drawing limited by the painter's clip, as the window makes after a stroke, gives inside the
+// clip the pixels of a whole drawing, masked cover included, and leaves the rest alone.
+TEST(RenderStructure, ClippedDrawingOfAMaskedCoverMatchesTheWhole) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: picture, shape: {rect: [0, 0, 800, 480], fill: "#00AA00"}}
+      - {name: cover, symbol: Cover, cache: true}
+  - name: Cover
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: {linear: {from: [0, 0], to: [800, 480], stops: [[0, "#888888"], [1, "#2244CC"]]}}}}
+)");
+    for (double scale : {1.0, 2.0}) {
+        auto erasable = std::make_shared<QImageSurface>(800, 800, 0xFFFFFFFF, scale);
+        auto bitmap = std::make_shared<Bitmap>(erasable);
+        s.harness->root().addChild(bitmap);
+        bitmap->setCached(true);
+        bitmap->setVisible(false);
+        s.find("cover").setMask(bitmap);
+        QImageSurface drawn(800, 800, 0, scale);
+        VectorPath path;
+        path.thickness = 50;
+        path.segments = {{{150, 200}, {420, 260}}};
+        drawn.drawPath(path);
+        erasable->drawSurface(drawn, BlendMode::Erase);
+
+        const QImage whole = s.renderer.renderImage(s.harness->stage, scale);
+        const QRect clip = QRectF(180 * scale, 150 * scale, 200 * scale, 120 * scale).toRect();
+        QImage part(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::magenta);
+        {
+            QPainter p(&part);
+            p.setClipRect(clip);
+            s.renderer.render(p, s.harness->stage, QTransform::fromScale(scale, scale));
+        }
+        int wrong = 0;
+        for (int y = 0; y < whole.height(); y += 2)
+            for (int x = 0; x < whole.width(); x += 2) {
+                const QRgb want = clip.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgba();
+                if (part.pixel(x, y) != want) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+        EXPECT_EQ(whole.pixel(QPoint(285, 230) * scale) | 0xFF000000u, qRgb(0, 0xAA, 0))
+            << "the stroke shows the picture";
+        s.harness->root().removeChild(bitmap.get());
+    }
 }
 
 // Colour-transformed objects keep their layer between frames until the transform or the

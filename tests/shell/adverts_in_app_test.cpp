@@ -12,7 +12,7 @@ void toMainMenu(ShellApp& app) {
     app.tick(2);
     app.tap("bench/Symbol88_16/a");
     app.settle();
-    ASSERT_EQ(app.frame(), 10);
+    ASSERT_EQ(app.where(), "Scene 2 frame 2");
 }
 
 TEST(AdvertsInApp, SectionEntryWithoutALoadedInterstitialJumpsAtOnce) {
@@ -23,7 +23,7 @@ TEST(AdvertsInApp, SectionEntryWithoutALoadedInterstitialJumpsAtOnce) {
     EXPECT_EQ(app.count("ad interstitialShow"), 0);
     EXPECT_FALSE(app.ads().coversStage());
     app.settle();
-    EXPECT_EQ(app.frame(), 125);
+    EXPECT_EQ(app.where(), "Scene 4 frame 2");
 }
 
 TEST(AdvertsInApp, LoadedInterstitialShowsOverTheSectionAlreadyBehindIt) {
@@ -41,9 +41,9 @@ TEST(AdvertsInApp, LoadedInterstitialShowsOverTheSectionAlreadyBehindIt) {
     EXPECT_TRUE(app.ads().coversStage());
     EXPECT_EQ(app.root().currentScene()->name, "Scene 4") << "the root moved in the same click";
     app.settle();
-    EXPECT_EQ(app.frame(), 125);
+    EXPECT_EQ(app.where(), "Scene 4 frame 2");
     EXPECT_TRUE(app.ads().closeInterstitial());
-    EXPECT_EQ(app.frame(), 125);
+    EXPECT_EQ(app.where(), "Scene 4 frame 2");
 }
 
 TEST(AdvertsInApp, EveryMainMenuVisitLoadsTheInterstitialAgain) {
@@ -54,7 +54,7 @@ TEST(AdvertsInApp, EveryMainMenuVisitLoadsTheInterstitialAgain) {
     app.settle();
     app.tap("bench/Symbol12121_2135/a");
     app.settle();
-    ASSERT_EQ(app.frame(), 10);
+    ASSERT_EQ(app.where(), "Scene 2 frame 2");
     EXPECT_EQ(app.count("ad interstitialLoad"), 2) << "also when the earlier one was never shown";
     EXPECT_TRUE(app.ads().interstitialStatus().exists);
 }
@@ -71,7 +71,7 @@ TEST(AdvertsInApp, WithoutAdvertSupportOnlyTheDebugLinesRemain) {
     app.tap("bench/actios1_88/a");
     app.settle();
     EXPECT_EQ(app.takeEvents(), (std::vector<std::string>{"stopAll", "log showInterstitial", noAd, noAd}));
-    EXPECT_EQ(app.frame(), 19);
+    EXPECT_EQ(app.where(), "Scene 3 frame 2");
     EXPECT_FALSE(app.ads().bannerStatus().exists);
 }
 

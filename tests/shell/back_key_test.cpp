@@ -20,12 +20,12 @@ void toMainMenu(ShellApp& app, int language) {
     app.tick(2);
     app.tap(languageButton(language));
     app.settle();
-    ASSERT_EQ(app.frame(), 10);
+    ASSERT_EQ(app.where(), "Scene 2 frame 2");
 }
 
 struct PageCase {
     int language;
-    int page;  // absolute frame of a page
+    test::SceneAt page;
     Key key;
 };
 
@@ -35,13 +35,13 @@ TEST_P(BackFromAPage, ReturnsToTheMainMenuInTheLanguageAndShowsTheBanner) {
     const PageCase& c = GetParam();
     ShellApp app;
     toMainMenu(app, c.language);
-    app.root().showFrame(c.page);
+    app.root().showFrame(app.at(c.page));
     ASSERT_FALSE(app.ads().bannerStatus().visible);
     app.takeEvents();
     EXPECT_TRUE(app.key(c.key));
     EXPECT_EQ(app.count("stopAll"), 1);
     app.settle();
-    EXPECT_EQ(app.frame(), 10);
+    EXPECT_EQ(app.where(), "Scene 2 frame 2");
     EXPECT_EQ(app.frameOf("act"), c.language);
     EXPECT_EQ(app.frameOf("nott"), c.language);
     EXPECT_TRUE(app.ads().bannerStatus().visible);
@@ -49,10 +49,10 @@ TEST_P(BackFromAPage, ReturnsToTheMainMenuInTheLanguageAndShowsTheBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BackFromAPage,
-                         ::testing::Values(PageCase{2, 25, Key::Back}, PageCase{2, 25, Key::Menu},
-                                           PageCase{1, 130, Key::Back}, PageCase{3, 240, Key::Back},
-                                           PageCase{1, 343, Key::Menu}, PageCase{3, 450, Key::Back},
-                                           PageCase{2, 558, Key::Back}, PageCase{1, 555, Key::Back}));
+                         ::testing::Values(PageCase{2, {3, 8}, Key::Back}, PageCase{2, {3, 8}, Key::Menu},
+                                           PageCase{1, {4, 7}, Key::Back}, PageCase{3, {5, 11}, Key::Back},
+                                           PageCase{1, {6, 8}, Key::Menu}, PageCase{3, {7, 9}, Key::Back},
+                                           PageCase{2, {8, 11}, Key::Back}, PageCase{1, {8, 8}, Key::Back}));
 
 TEST(BackKey, OnTheMainMenuShowsTheExitPanelOnceAndHidesTheBanner) {
     for (Key key : {Key::Back, Key::Menu}) {
@@ -66,7 +66,7 @@ TEST(BackKey, OnTheMainMenuShowsTheExitPanelOnceAndHidesTheBanner) {
         app.takeEvents();
         EXPECT_TRUE(app.key(key)) << "the key is still taken";
         EXPECT_TRUE(app.takeEvents().empty()) << "a second Back changes nothing";
-        EXPECT_EQ(app.frame(), 10);
+        EXPECT_EQ(app.where(), "Scene 2 frame 2");
         EXPECT_TRUE(app.find("ExitClipe")->visible());
     }
 }
@@ -76,7 +76,7 @@ TEST(BackKey, BeforeTheFirstMainMenuIsLeftToThePlatform) {
     app.tick(2);
     EXPECT_FALSE(app.key(Key::Back));
     EXPECT_FALSE(app.key(Key::Menu));
-    EXPECT_EQ(app.frame(), 3);
+    EXPECT_EQ(app.where(), "Scene 1 frame 3");
 }
 
 TEST(BackKey, OnTheStartScreenAfterTheMainMenuIsTakenAndDoesNothing) {
@@ -84,21 +84,21 @@ TEST(BackKey, OnTheStartScreenAfterTheMainMenuIsTakenAndDoesNothing) {
     toMainMenu(app, 3);
     app.tap("bench/Symbol121_107/a");
     app.settle();
-    ASSERT_EQ(app.frame(), 3);
+    ASSERT_EQ(app.where(), "Scene 1 frame 3");
     app.takeEvents();
     EXPECT_TRUE(app.key(Key::Back));
     EXPECT_TRUE(app.key(Key::Menu));
     EXPECT_TRUE(app.takeEvents().empty());
-    EXPECT_EQ(app.frame(), 3);
+    EXPECT_EQ(app.where(), "Scene 1 frame 3");
 }
 
 TEST(BackKey, OtherKeysAreNotTaken) {
     ShellApp app;
     toMainMenu(app, 1);
-    app.root().showFrame(25);
+    app.show(3, 8);
     app.takeEvents();
     EXPECT_FALSE(app.key(Key::Other));
-    EXPECT_EQ(app.frame(), 25);
+    EXPECT_EQ(app.where(), "Scene 3 frame 8");
     EXPECT_TRUE(app.takeEvents().empty());
 }
 

@@ -14,35 +14,35 @@ namespace tt {
 namespace {
 
 TEST(Sections, BannerShowsOnlyOnTheMenusOfEveryRestingFrame) {
-    const std::set<int> shown = {10, 19, 125, 231, 549};
-    std::vector<int> resting = {3, 10};
-    for (int first : {18, 124, 230, 548})
-        for (int local = 2; local <= 12; ++local) resting.push_back(first + local - 1);
-    for (int local = 5; local <= 12; ++local) resting.push_back(336 + local - 1);
-    for (int local = 3; local <= 12; ++local) resting.push_back(442 + local - 1);
-
     ShellApp app;
+    const std::set<int> shown = {app.at(2, 2), app.at(3, 2), app.at(4, 2), app.at(5, 2), app.at(8, 2)};
+    std::vector<int> resting = {app.at(1, 3), app.at(2, 2)};
+    for (int scene : {3, 4, 5, 8})
+        for (int local = 2; local <= 12; ++local) resting.push_back(app.at(scene, local));
+    for (int local = 5; local <= 12; ++local) resting.push_back(app.at(6, local));
+    for (int local = 3; local <= 12; ++local) resting.push_back(app.at(7, local));
+
     app.tick(2);
     for (int frame : resting) {
         // From the start screen, so that every frame is entered from another scene or frame.
-        app.root().showFrame(3);
+        app.show(1, 3);
         app.root().showFrame(frame);
         EXPECT_EQ(app.frame(), frame);
-        EXPECT_FALSE(app.root().isPlaying()) << "frame " << frame << " rests";
-        EXPECT_EQ(app.ads().bannerStatus().visible, shown.count(frame) == 1) << "frame " << frame;
+        EXPECT_FALSE(app.root().isPlaying()) << app.where() << " rests";
+        EXPECT_EQ(app.ads().bannerStatus().visible, shown.count(frame) == 1) << app.where();
     }
 }
 
 TEST(Sections, SwitchFramesAreNeverRestedOnAndHideTheBannerOnTheWay) {
     ShellApp app;
     app.tick(2);
-    app.root().showFrame(10);
+    app.show(2, 2);
     app.takeEvents();
-    app.root().showFrame(31);  // Scene 3 in French
+    app.show(3, 14);  // Scene 3 in French
     EXPECT_EQ(app.takeEvents(), (std::vector<std::string>{"ad bannerHide", "ad bannerShow"}))
         << "frame 14 hides the banner, frame 1 shows it again";
     app.settle();
-    EXPECT_EQ(app.frame(), 19);
+    EXPECT_EQ(app.where(), "Scene 3 frame 2");
     for (const char* variant : {"sss", "xxx", "nott"}) EXPECT_EQ(app.frameOf(variant), 3) << variant;
 }
 
@@ -58,22 +58,22 @@ TEST_P(TextPages, ShowOnlyTheChosenLanguageOnEveryPage) {
     const TextCase& c = GetParam();
     ShellApp app;
     app.tick(2);
-    app.root().showFrame(10);
+    app.show(2, 2);
     app.services().sound->play("tune");
     app.takeEvents();
     app.tap(std::string("bench/") + c.entry + "/a");
     app.settle();
-    EXPECT_EQ(app.frame(), 444);
+    EXPECT_EQ(app.where(), "Scene 7 frame 3");
     EXPECT_GE(app.count("stopAll"), 2) << "the entry button and Scene 7 frame 1 stop all sounds";
     EXPECT_EQ(app.frameOf("sss"), c.variant);
-    for (int page : {444, 447, 453}) {
-        if (page != 444)
-            app.tap(std::string("bench/") + (page == 447 ? "spritea5_1990" : "spritea8copy_2096") + "/a");
+    for (int page : {3, 6, 12}) {
+        if (page != 3)
+            app.tap(std::string("bench/") + (page == 6 ? "spritea5_1990" : "spritea8copy_2096") + "/a");
         app.settle();
-        ASSERT_EQ(app.frame(), page);
+        ASSERT_EQ(app.frame(), app.at(7, page));
         for (const char* text : {"en", "fr", "ar"}) {
-            EXPECT_EQ(app.frameOf(text), page - 441) << text;
-            EXPECT_EQ(app.find(text)->visible(), std::string(text) == c.shown) << text << " on " << page;
+            EXPECT_EQ(app.frameOf(text), page) << text;
+            EXPECT_EQ(app.find(text)->visible(), std::string(text) == c.shown) << text << " on page " << page;
         }
     }
 }
@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextPages,
 TEST(Sections, TextsShowAgainOnAFreshVisit) {
     ShellApp app;
     app.tick(2);
-    app.root().showFrame(456);
+    app.show(7, 15);
     app.settle();
     ASSERT_FALSE(app.find("en")->visible());
-    app.root().showFrame(10);
-    app.root().showFrame(444);  // entered without a switch frame: nothing hidden
+    app.show(2, 2);
+    app.show(7, 3);  // entered without a switch frame: nothing hidden
     for (const char* text : {"en", "fr", "ar"}) EXPECT_TRUE(app.find(text)->visible()) << text;
 }
 
@@ -98,9 +98,9 @@ TEST(Sections, SongPagesStartTheirFirstPlayerWithoutStoppingSounds) {
     ShellApp app;
     app.tick(2);
     for (int local = 3; local <= 12; ++local) {
-        app.root().showFrame(549);
+        app.show(8, 2);
         app.takeEvents();
-        app.root().showFrame(547 + local);
+        app.show(8, local);
         const bool starts = local <= 10;
         Clip* m1 = app.clip("m1");
         ASSERT_NE(m1, nullptr);
@@ -168,8 +168,8 @@ TEST(Sections, ScratchPagesReachTheHookWithTheirPageNumber) {
     timeline->setScratchPageHook([&](int page) { pages.push_back(page); });
     app.root().playFrom("Scene 6", 1);
     app.settle();
-    EXPECT_EQ(app.frame(), 340);
-    app.root().showFrame(347);
+    EXPECT_EQ(app.where(), "Scene 6 frame 5");
+    app.show(6, 12);
     EXPECT_EQ(pages, (std::vector<int>{1, 8}));
 }
 

@@ -39,6 +39,12 @@ Root& ShellApp::root() { return *m_stage->root(); }
 
 int ShellApp::frame() { return root().frame(); }
 
+int ShellApp::at(int scene, int local) { return test::SceneTable(root().scenes()).frame(scene, local); }
+
+std::string ShellApp::where() { return test::SceneTable(root().scenes()).name(frame()); }
+
+void ShellApp::show(int scene, int local) { root().showFrame("Scene " + std::to_string(scene), local); }
+
 int ShellApp::field(const std::string& name) { return root().fields().getInt(name); }
 
 DisplayObject* ShellApp::find(const std::string& path) {

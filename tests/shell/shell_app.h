@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "support/fake_host.h"
 #include "support/fake_sound.h"
+#include "support/scene_table.h"
 
 namespace tt {
 
@@ -34,6 +35,12 @@ public:
     PlatformServices& services() { return m_services; }
 
     int frame();  // the root's absolute frame
+    // The absolute frame of Scene `scene` frame `local` in the fixture's scene table, and where the
+    // root is now ("Scene 2 frame 2"): tests name screens so, never by absolute frame.
+    int at(int scene, int local);
+    int at(test::SceneAt a) { return at(a.scene, a.frame); }
+    std::string where();
+    void show(int scene, int local);  // shows that frame of the root and stops
     int field(const std::string& name);
     DisplayObject* find(const std::string& path);  // instance names from the root, "a/b/c"
     Clip* clip(const std::string& path);

@@ -11,15 +11,15 @@ namespace {
 TEST(WaitPanel, FirstPanelAfterTheMainMenuPlaysThroughLaterOnesSkipToTheirLabel) {
     ShellApp app;
     app.tick(2);
-    app.root().showFrame(126);  // Scene 4 page 1 holds a wait panel
+    app.show(4, 3);  // Scene 4 page 1 holds a wait panel
     ASSERT_NE(app.clip("waitPanelS"), nullptr);
     EXPECT_EQ(app.frameOf("waitPanelS"), 22) << "no main menu yet: nothing armed it";
     EXPECT_EQ(app.field("waitPanelSFast"), 0);
 
-    app.root().showFrame(10);
+    app.show(2, 2);
     ASSERT_EQ(app.field("waitPanelSFast"), 55);
 
-    app.root().showFrame(126);
+    app.show(4, 3);
     Clip* panel = app.clip("waitPanelS");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(app.field("waitPanelSFast"), 11);
@@ -31,21 +31,21 @@ TEST(WaitPanel, FirstPanelAfterTheMainMenuPlaysThroughLaterOnesSkipToTheirLabel)
     app.tick(5);
     EXPECT_EQ(panel->frame(), 19);
 
-    app.root().showFrame(232);  // Scene 5 page 1: a second panel, the marker is used
+    app.show(5, 3);  // Scene 5 page 1: a second panel, the marker is used
     panel = app.clip("waitPanelS");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->frame(), 22);
     EXPECT_EQ(panel->currentLabel(), std::optional<std::string>("EXitPanelWait"));
     EXPECT_FALSE(panel->isPlaying());
 
-    app.root().showFrame(10);
+    app.show(2, 2);
     EXPECT_EQ(app.field("waitPanelSFast"), 55) << "each main menu visit arms it again";
 }
 
 TEST(MoreAppsButton, LoopsAndOpensTheDeveloperPageOncePerPress) {
     ShellApp app;
     app.tick(2);
-    app.root().showFrame(10);
+    app.show(2, 2);
     Clip* button = app.clip("moreApps");
     ASSERT_NE(button, nullptr);
     app.tick(9);

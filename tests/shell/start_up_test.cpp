@@ -11,7 +11,7 @@ namespace {
 
 TEST(StartUp, SetsUpAdvertsHidesTheBannerAndRestsOnTheStartScreen) {
     ShellApp app;
-    EXPECT_EQ(app.frame(), 1);
+    EXPECT_EQ(app.where(), "Scene 1 frame 1");
     EXPECT_EQ(app.field("FrameLang"), 0);
     EXPECT_EQ(app.field("outPro"), 0);
     EXPECT_EQ(app.field("waitPanelSFast"), 0);
@@ -24,12 +24,12 @@ TEST(StartUp, SetsUpAdvertsHidesTheBannerAndRestsOnTheStartScreen) {
     EXPECT_FALSE(app.ads().bannerStatus().visible);
 
     app.tick(2);
-    EXPECT_EQ(app.frame(), 3);
+    EXPECT_EQ(app.where(), "Scene 1 frame 3");
     EXPECT_FALSE(app.root().isPlaying());
     EXPECT_EQ(app.field("FrameLang"), 0);
     EXPECT_EQ(app.field("outPro"), 1);
     app.tick(5);
-    EXPECT_EQ(app.frame(), 3) << "the start screen waits";
+    EXPECT_EQ(app.where(), "Scene 1 frame 3") << "the start screen waits";
     EXPECT_FALSE(app.stage().hasKeyListener("onKeyDown1"));
 }
 
@@ -61,10 +61,10 @@ TEST_P(LanguageChoice, ReachesTheMainMenuInThatLanguageThroughItsOwnRoad) {
     app.tap(std::string("bench/") + c.button + "/a");
     // English and French pass their switch frame within the jump: the root is back on Scene 2
     // frame 1 before anything is drawn.
-    EXPECT_EQ(app.frame(), 9);
+    EXPECT_EQ(app.where(), "Scene 2 frame 1");
     EXPECT_TRUE(app.root().isPlaying());
     app.settle();
-    EXPECT_EQ(app.frame(), 10);
+    EXPECT_EQ(app.where(), "Scene 2 frame 2");
     EXPECT_EQ(app.root().currentLabel(), std::optional<std::string>("EXitPanel"));
     EXPECT_EQ(app.field("FrameLang"), c.language);
     EXPECT_EQ(app.field("outPro"), 0);
@@ -91,7 +91,7 @@ TEST(StartUp, ReturningToTheStartReplaysTheSetUpWithOneBannerAndResetsTheLanguag
     ASSERT_EQ(app.field("FrameLang"), 2);
     app.tap("bench/Symbol121_107/a");
     app.settle();
-    EXPECT_EQ(app.frame(), 3);
+    EXPECT_EQ(app.where(), "Scene 1 frame 3");
     EXPECT_EQ(app.field("FrameLang"), 0);
     EXPECT_EQ(app.field("outPro"), 1);
     EXPECT_EQ(app.ads().bannerCount(), 1) << "the earlier banner is released";

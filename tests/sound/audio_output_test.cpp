@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -34,7 +35,9 @@ std::vector<float> readWav(const std::string& path, int* rate) {
 
 // The WAV of a headless run holds the played sound where the timeline played it, and silence before.
 TEST(HeadlessAudioOutput, WritesTheMixOfTicksToWav) {
-    auto path = (std::filesystem::temp_directory_path() / "tt_headless_test.wav").string();
+    auto path =
+        (std::filesystem::temp_directory_path() / ("tt_headless_test_" + std::to_string(::getpid()) + ".wav"))
+            .string();
     auto engine = test::makeEngine(kBank);
     {
         HeadlessAudioOutput out(*engine, path);

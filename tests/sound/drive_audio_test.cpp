@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <filesystem>
 
 #include "sound_test_support.h"
@@ -48,7 +49,10 @@ std::vector<float> readWav(const std::string& path) {
 }
 
 TEST(DriveAudio, WavHoldsEveryInstrumentAtItsPitch) {
-    const auto wav = (std::filesystem::temp_directory_path() / "tt_drive_audio_test.wav").string();
+    // A folder of its own: builds side by side may run this test at the same time.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto wav = (std::filesystem::path(dir.path().toStdString()) / "drive_audio.wav").string();
     QByteArray script = "tick 2\nstopall\ntick 2\n";
     std::vector<std::size_t> starts;
     std::size_t ticks = 4;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -131,7 +132,7 @@ TEST(SoundBank, FaultsNameFileAndLine) {
 TEST(SoundBank, MissingFileIsAnError) { EXPECT_THROW(SoundBank::load("/nonexistent/bank.yaml"), SoundError); }
 
 TEST(SoundBank, ReadsSampleFilesAndRejectsBrokenOnes) {
-    auto dir = std::filesystem::temp_directory_path() / "tt_sound_bank_test";
+    auto dir = std::filesystem::temp_directory_path() / ("tt_sound_bank_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         SF_INFO info{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +186,8 @@ TEST(SoundEngine, PreparesInstrumentsInTheBackground) {
 
 // A sample file plays at its own pitch whatever its rate, overlaps itself, and stops with a fade.
 TEST(SoundEngine, PlaysSamples) {
-    auto dir = std::filesystem::temp_directory_path() / "tt_sound_engine_samples";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("tt_sound_engine_samples_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         SF_INFO info{};

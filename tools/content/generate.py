@@ -6,7 +6,7 @@
   assets/content/cards.yaml     main menu cards, section menu cards, page buttons, page pictures
   assets/content/songs.yaml     the song players, the choir and the dancers of the songs section
 
-Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments, scratch covers)
+Hand-placed art (buttons, start screen, exit panel, curtain, drawn instruments)
 lives in the other files of assets/content and is only referred to by name here.
 
 Each module of tools/content/pages/ adds the content of some pages (an activity, a set of clips):
@@ -269,18 +269,6 @@ READ_PAGES = [
     ("singing", ("نغني معًا", "Let's sing!", "On chante !")),
 ]
 
-# Scratch pages: picture, background colours, decorations.
-SCRATCH_PAGES = [
-    ("guitar", ("#FFE29A", "#FFB86B"), [("sun-with-face", [20, 20, 80, 80]), ("musical-note", [400, 40, 60, 60])]),
-    ("trumpet", ("#B8E6FF", "#7CC4FF"), [("cloud", [20, 30, 100, 70]), ("musical-notes", [390, 200, 70, 70])]),
-    ("piano", ("#FFD1E3", "#FF9EC4"), [("teddy-bear", [24, 190, 100, 100]), ("sparkles", [400, 30, 60, 60])]),
-    ("violin", ("#D7F5C4", "#9FE08A"), [("butterfly", [30, 30, 70, 70]), ("sunflower", [400, 210, 80, 80])]),
-    ("drum", ("#FFE0B8", "#FFB07A"), [("party-popper", [30, 200, 90, 90]), ("star", [400, 30, 60, 60])]),
-    ("saxophone", ("#E2D4FF", "#B89CFF"), [("musical-notes", [30, 30, 80, 80]), ("glowing-star", [400, 210, 70, 70])]),
-    ("accordion", ("#C9F3EC", "#8EE3D5"), [("balloon", [30, 20, 80, 80]), ("musical-note", [400, 220, 60, 60])]),
-    ("singing", ("#FFF2B3", "#FFD66B"), [("microphone", [30, 180, 110, 110]), ("rainbow", [370, 20, 110, 90])]),
-]
-
 # Songs, in the order the pages take them, and the players of each page (class, end frame).
 SONGS = [
     ("song_twinkle", "twinkle", "#FFC93C",
@@ -362,26 +350,53 @@ def root_labels():
             labels[f"Scene {scene} language {lang}"] = absolute_frame(scene, local)
     return labels
 
+
+def check_entry_jumps():
+    """An entry button that jumps past its scene's first frame and pages lands on the switch frame of
+    the language it serves (the table's frame numbers and the labels here must agree)."""
+    for r in nav_group("entry"):
+        frame, switch = r["frame"], SWITCH_FRAMES.get(r["scene"], {}).get(r["serves"])
+        if frame != 1 and not 3 <= frame <= 12 and frame != switch:
+            raise SystemExit(f"{NAV_TABLE}: {r['class']} jumps to Scene {r['scene']} frame {frame}, but the "
+                             f"scene's switch frame for language {r['serves']} is {switch}")
+
+
+check_entry_jumps()
+
+
 # ---- layout ------------------------------------------------------------------------------------
 BAR = [170, 8, 460, 64]          # heading bar and page title bar, top centre
-HOME_AT = (44, 42)               # centre of the home tile
-RETURN_AT = (118, 42)            # centre of the back-to-menu tile
+HOME_AT = (44, 42)               # centre of the home tile (top left; top right in Arabic)
+RETURN_AT = (118, 42)            # centre of the back-to-menu tile, beside it
+MORE_APPS_AT = (756, 42)         # centre of the main menu's more-apps tile, in the other corner
 CARD_W, CARD_H = 146, 160        # section menu card
 MENU_CARD_W, MENU_CARD_H = 236, 160
 PLAYER_R = 56                    # radius of a song player
+READ_ROW_X, READ_ROW_Y = 58, 436  # centre of the reading pages' first page button
 
 
-def menu_card_slots(count, second_row=256):
-    """Top-left corners of the section menu cards: two rows, above the advert strip."""
-    if count == 10:
-        xs = [20 + i * (CARD_W + 7) for i in range(5)]
-        return [(xs[i % 5], 88 if i < 5 else second_row) for i in range(10)]
-    raise ValueError(count)
+def mirrored(x, width, lang):
+    """x of something `width` wide whose English place is x: in Arabic, rows run right to left."""
+    return 800 - x - width if lang == 0 else x
 
 
-def main_menu_slots():
+def mirrored_at(at, lang):
+    """A centre point, mirrored across the stage in Arabic."""
+    return (mirrored(at[0], 0, lang), at[1])
+
+
+def menu_card_slots(lang):
+    """Top-left corners of the section menu cards in language `lang` (0 Arabic): two rows of five,
+    the first item at the left (at the right in Arabic), between the home tile and the advert
+    strip. A card with its badge and shadow takes 172 units of height, and its hit area keeps 1
+    unit from the next card's."""
+    xs = [20 + i * (CARD_W + 7) for i in range(5)]
+    return [(mirrored(xs[i % 5], CARD_W, lang), 90 if i < 5 else 262) for i in range(10)]
+
+
+def main_menu_slots(lang):
     xs = (24, 282, 540)
-    return [(xs[i % 3], 88 if i < 3 else 256) for i in range(6)]
+    return [(mirrored(xs[i % 3], MENU_CARD_W, lang), 88 if i < 3 else 256) for i in range(6)]
 
 
 # ---- captions and language clips --------------------------------------------------------------
@@ -391,6 +406,15 @@ def bar_caption(name, texts, fill, stroke, colour, size=30):
     under = [rrect(x, y + 4, w, h, h / 2, "#26000000"),
              rrect(x, y, w, h, h / 2, fill, stroke=(4, stroke))]
     return caption_symbol(name, texts, [x + 16, y + 8, w - 32, h - 12], size, colour, under=under)
+
+
+def card_caption(name, label, colour):
+    """A menu card's label under its picture. A long label takes a smaller size, so that a word
+    keeps clear of the card's edges and two lines keep clear of its bottom."""
+    box = [8, 0, CARD_W - 16, 72]
+    return {"name": name, "frames": 3, "layers": [
+        {"frames": [k, k], **text(words, box, lang, 24 if len(words) <= 9 else 20, colour)}
+        for k, (lang, words) in enumerate(zip(LANGS, label), start=1)]}
 
 
 def heading_caption(section):
@@ -403,6 +427,21 @@ def heading_caption(section):
                           "#FFFFFF", under=under)
 
 
+def stage_sign_symbol():
+    layers = []
+    for k, words in enumerate(("على المسرح!", "On stage!", "En scène !"), start=1):
+        x = mirrored(644, 148, k - 1)
+        board = [
+            rect(x + 22, 0, 3, 22, "#8D6E63"), rect(x + 123, 0, 3, 22, "#8D6E63"),
+            rrect(x, 18, 148, 46, 6, linear(0, 18, 0, 64, (0, "#A1887F"), (1, "#795548"))),
+            rrect(x + 5, 23, 138, 36, 4, "#00FFFFFF", stroke=(2, "#D7CCC8")),
+            ellipse(x + 19, 15, 9, 9, "#5D4037"), ellipse(x + 120, 15, 9, 9, "#5D4037"),
+            text(words, [x + 10, 24, 128, 34], LANGS[k - 1], 20, "#FFF3C4"),
+        ]
+        layers += [{"frames": [k, k], **layer} for layer in board]
+    return {"name": "LangCaption_StageSign", "frames": 3, "layers": layers}
+
+
 def caption_symbols():
     out = ["main menu"]
     out.append(caption_symbol(
@@ -413,10 +452,15 @@ def caption_symbols():
                icon("musical-note", [162, 16, 46, 46]), icon("musical-notes", [592, 16, 46, 46])]))
     out.append(caption_symbol("LangCaption_SectionLabel4", SECTIONS[6]["label"], [6, 106, 224, 48], 30, "#FFFFFF"))
 
-    out.append("the home button of each language, top left on every section screen")
+    out.append("the home button of each language, top left on every section screen (top right in Arabic)")
     out.append({"name": "LangCaption_HomeButtons", "frames": 3,
-                "layers": [{"frames": [k, k], **place(cls, "home", x=HOME_AT[0], y=HOME_AT[1])}
+                "layers": [{"frames": [k, k], **place(cls, "home", x=mirrored_at(HOME_AT, k - 1)[0], y=HOME_AT[1])}
                            for k, cls in enumerate(HOME_CLASSES, start=1)]})
+    out.append("the back-to-menu button beside it: in Arabic mirrored, so that its arrow points right")
+    out.append({"name": "LangCaption_BackButtons", "frames": 3,
+                "layers": [{"frames": [k, k], **place(MENU_BUTTON, "a", x=mirrored_at(RETURN_AT, k - 1)[0],
+                                                      y=RETURN_AT[1], **({"scaleX": -1} if k == 1 else {}))}
+                           for k in (1, 2, 3)]})
 
     out.append("section headings")
     for section in SECTIONS:
@@ -428,14 +472,11 @@ def caption_symbols():
         for p, (_, title, label) in enumerate(pages, start=3):
             out.append(bar_caption(f"LangCaption_Page_S{section}_P{p}", title, "#FFFFFF", s["colour"], s["dark"]))
         for p, (_, title, label) in enumerate(pages, start=3):
-            out.append(caption_symbol(f"LangCaption_Card_S{section}_P{p}", label, [2, 0, CARD_W - 4, 74], 24,
-                                      s["dark"], ar_size=24))
+            out.append(card_caption(f"LangCaption_Card_S{section}_P{p}", label, s["dark"]))
 
-    out.append("Scene 3: the sign over the stage")
-    out.append(caption_symbol(
-        "LangCaption_StageSign", ("على المسرح!", "On stage!", "En scène !"), [648, 20, 140, 40], 24, "#7A1025",
-        under=[rrect(640, 16, 152, 52, 20, "#30000000"),
-               rrect(640, 12, 152, 52, 20, linear(0, 12, 0, 64, (0, "#FFE082"), (1, "#FFC23C")), stroke=(3, "#FFFFFF"))]))
+    out.append("Scene 3: the sign over the stage, hung on two cords in the corner away from the buttons: a")
+    out.append("flat painted board, not a raised button")
+    out.append(stage_sign_symbol())
 
     out.append("Scene 7: picture captions")
     s = SECTIONS[7]
@@ -448,10 +489,7 @@ def caption_symbols():
     out.append("Scene 8: menu card labels")
     for p in range(3, 13):
         label = SONGS[p - 3][3] if p < 11 else SONG_STAGE_PAGES[p][2]
-        # Song names often take two lines: a smaller size keeps both inside the card.
-        size = 24 if max(len(t) for t in label[1:]) <= 10 else 20
-        out.append(caption_symbol(f"LangCaption_Card_S8_P{p}", label, [2, 0, CARD_W - 4, 74], size,
-                                  SECTIONS[8]["dark"]))
+        out.append(card_caption(f"LangCaption_Card_S8_P{p}", label, SECTIONS[8]["dark"]))
 
     out.append("Scene 8: instrument names under the players, page headings (the song of the page)")
     for inst, names in PIECE_NAMES.items():
@@ -494,10 +532,16 @@ def main_menu_symbols():
                 label = text(SECTIONS[section]["label"][k], [6, 106, 224, 48], LANGS[k], 30, "#FFFFFF")
             out.append({"name": cls, "layers": [place(f"Art_MenuCard_S{section}"), label,
                                                 place("Art_MenuCardHit", "a")]})
+    out.append("main menu: back to the languages in the reading corner (top left, top right in Arabic), more apps in the other")
+    out.append({"name": "LangCaption_MenuCorners", "frames": 3, "layers": [
+        layer for k in range(3) for layer in (
+            {"frames": [k + 1, k + 1], **place(START_BUTTON, "backToStart", x=mirrored_at(HOME_AT, k)[0], y=HOME_AT[1])},
+            {"frames": [k + 1, k + 1], **place("SymbolSFA_109", "moreApps", x=mirrored_at(MORE_APPS_AT, k)[0],
+                                               y=MORE_APPS_AT[1])})]})
     out.append({"name": "LangCaption_MenuSections", "frames": 3, "layers": [
         {"frames": [k + 1, k + 1], **place(ENTRY_CLASSES[section][k], f"section{i}", x=x, y=y)}
         for k in range(3)
-        for i, (section, (x, y)) in enumerate(zip(ENTRY_CLASSES, main_menu_slots()), start=1)]})
+        for i, (section, (x, y)) in enumerate(zip(ENTRY_CLASSES, main_menu_slots(k)), start=1)]})
     return out
 
 
@@ -512,31 +556,40 @@ def page_card_symbol(name, section, pic, caption):
     ]}
 
 
-def badge_layers(n):
-    return [ellipse(-10, -10, 44, 44, "#E0A000"),
-            ellipse(-10, -12, 44, 44, radial(4, 2, 30, (0, "#FFE9A0"), (1, "#FFC23C")), stroke=(3, "#FFFFFF")),
-            text(str(n), [-10, -8, 44, 36], "en", 24, "#5A3A00")]
+def badge_layers(n, x):
+    """A round number badge over a top corner of the card, its left edge at x, reaching 6 units
+    above the card."""
+    return [ellipse(x, -2, 42, 42, "#E0A000"),
+            ellipse(x, -4, 42, 42, radial(x + 12, 4, 30, (0, "#FFE9A0"), (1, "#FFC23C")), stroke=(3, "#FFFFFF")),
+            text(str(n), [x, 0, 42, 32] if n < 10 else [x, 2, 42, 32], "en", 22 if n < 10 else 17, "#5A3A00")]
+
+
+# The badge's left edge in each language: over the card's top right corner in Arabic (where its
+# reading starts), top left in English and French; 1.5 units past the card's side at most.
+BADGE_X = (CARD_W - 41, -1, -1)
 
 
 def page_button_symbols():
     out = ["page buttons: a numbered badge over the card that the menu draws beneath"]
     for n in range(1, 11):
-        out.append({"name": f"Art_PageBadge{n}", "layers": badge_layers(n)})
+        out.append({"name": f"LangCaption_PageBadge{n}", "frames": 3,
+                    "layers": [{"frames": [k + 1, k + 1], **layer} for k in range(3) for layer in badge_layers(n, BADGE_X[k])]})
+    # The card, its badge and its shadow.
     out.append({"name": "Art_PageHit", "kind": "button",
                 "up": [rect(0, 0, CARD_W, CARD_H, INVISIBLE)],
                 "down": [rrect(0, 0, CARD_W, CARD_H, 22, PRESSED)],
-                "hit": [rect(0, -12, CARD_W, CARD_H + 18, INVISIBLE)]})
-    out.append({"name": "Art_PageHitClip", "layers": [rect(0, -12, CARD_W, CARD_H + 18, INVISIBLE)]})
+                "hit": [rect(-3, -6, CARD_W + 6, CARD_H + 12, INVISIBLE)]})
+    out.append({"name": "Art_PageHitClip", "layers": [rect(-3, -6, CARD_W + 6, CARD_H + 12, INVISIBLE)]})
     for n, cls in enumerate(PAGE_BUTTONS_STOP, start=1):
-        out.append({"name": cls, "layers": [place(f"Art_PageBadge{n}"), place("Art_PageHit", "a")]})
+        out.append({"name": cls, "layers": [place(f"LangCaption_PageBadge{n}"), place("Art_PageHit", "a")]})
     for n, cls in enumerate(PAGE_BUTTONS_PLAY, start=1):
         out.append({"name": cls, "frames": 24, "layers": [
-            place(f"Art_PageBadge{n}", x=0, y=0,
+            place(f"LangCaption_PageBadge{n}", x=0, y=0,
                   keys=[{"frame": 1, "y": 0}, {"frame": 12, "y": -6}, {"frame": 24, "y": 0}]),
             place("Art_PageHit", "a")]})
     for frame, cls in SONG_PAGE_BUTTONS.items():
         hit = "Art_PageHitClip" if SONG_PAGE_BUTTON_HIT[frame] == "clip" else "Art_PageHit"
-        out.append({"name": cls, "layers": [place(f"Art_PageBadge{frame - 2}"), place(hit, "a")]})
+        out.append({"name": cls, "layers": [place(f"LangCaption_PageBadge{frame - 2}"), place(hit, "a")]})
 
     out.append("reading pages: a row of numbered round buttons")
     s = SECTIONS[7]
@@ -555,6 +608,10 @@ def page_button_symbols():
                   keys=[{"frame": 1, "scaleX": 1, "scaleY": 1}, {"frame": 18, "scaleX": 1.06, "scaleY": 1.06},
                         {"frame": 36, "scaleX": 1, "scaleY": 1}]),
             place("Art_RoundHit", "a")]})
+    out.append("reading pages: the row of page buttons, 1 at the left (at the right in Arabic)")
+    out.append({"name": "LangCaption_ReadRow", "frames": 3, "layers": [
+        {"frames": [k + 1, k + 1], **place(cls, f"page{n + 2}", x=mirrored(READ_ROW_X + (n - 1) * 76, 0, k), y=READ_ROW_Y)}
+        for k in range(3) for n, cls in enumerate(READ_PAGE_BUTTONS, start=1)]})
     return out
 
 
@@ -586,6 +643,22 @@ def section_backdrops():
     return out
 
 
+def menu_pages_symbol(scene):
+    """The cards and page buttons of a section menu, in each language's order."""
+    def button(p):
+        if scene == 8:
+            return SONG_PAGE_BUTTONS.get(p, PAGE_BUTTONS_STOP[p - 3])
+        return (PAGE_BUTTONS_PLAY if scene == 4 else PAGE_BUTTONS_STOP)[p - 3]
+    layers = []
+    for k in range(3):
+        slots = menu_card_slots(k)
+        layers += [{"frames": [k + 1, k + 1], **place(f"Art_Card_S{scene}_P{i + 3}", x=x, y=y)}
+                   for i, (x, y) in enumerate(slots)]
+        layers += [{"frames": [k + 1, k + 1], **place(button(i + 3), f"page{i + 3}", x=x, y=y)}
+                   for i, (x, y) in enumerate(slots)]
+    return {"name": f"LangCaption_MenuPages_S{scene}", "frames": 3, "layers": layers}
+
+
 def card_symbols():
     out = ["pictures made of icons"] + picture_symbols()
     out += main_menu_symbols()
@@ -600,16 +673,11 @@ def card_symbols():
     for p in range(3, 13):
         pic = SONGS[p - 3][1] if p < 11 else SONG_STAGE_PAGES[p][0]
         out.append(page_card_symbol(f"Art_Card_S8_P{p}", 8, pic, f"LangCaption_Card_S8_P{p}"))
+    out.append("section menus: the cards in reading order, 1 at the top left (top right in Arabic)")
+    for scene in (3, 4, 5, 8):
+        out.append(menu_pages_symbol(scene))
     out.append("Scene 7: the text selector, which has nothing to draw")
     out.append({"name": "Symbol9_1952", "frames": 4})
-    out.append("Scene 6: the scratch-off pictures, 500 x 320")
-    for k, (pic, (c0, c1), decos) in enumerate(SCRATCH_PAGES, start=1):
-        out.append({"name": f"Art_ScratchPic{k}", "layers": [
-            rrect(0, 0, 500, 320, 30, linear(0, 0, 0, 320, (0, c0), (1, c1)), stroke=(5, "#FFFFFF")),
-            ellipse(110, 250, 280, 50, "#22000000"),
-            *[icon(n, box) for n, box in decos],
-            picture(pic, 140, 40, 220),
-        ]})
     return out
 
 
@@ -724,7 +792,9 @@ def song_symbols():
         out.append({"name": f"Art_PlayerHit{r}", "kind": "button",
                     "up": [ellipse(-r, -r, 2 * r, 2 * r, INVISIBLE)],
                     "down": [ellipse(-r, -r, 2 * r, 2 * r, PRESSED)],
-                    "hit": [rect(-r - 4, -r - 4, 2 * r + 8, 2 * r + 12, INVISIBLE)]})
+                    # the round button and the instrument's name under it
+                    "hit": [rect(-r - 4, -r - 4, 2 * r + 8, 2 * r + 12, INVISIBLE),
+                            rect(-100, r + 4, 200, 52, INVISIBLE)]})
     for g, group in enumerate(SONG_GROUPS):
         out.append(f"page {g + 3}: group {g + 1}, {SONGS[g][4][1]}")
         r, _ = player_layout(len(group))
@@ -830,7 +900,7 @@ def stage_symbols():
         out.append({"name": f"Art_ChoirSingerButton{k}", "kind": "button", "sound": note,
                     "up": body,
                     "down": [{**layer, "y": 4} for layer in body],
-                    "hit": [rect(-54, -96, 108, 184, INVISIBLE)]})
+                    "hit": [rect(-50, -96, 100, 184, INVISIBLE)]})
         out.append({"name": f"Art_ChoirSinger{k}", "frames": 48, "layers": [
             *floating_notes(48, 2, 40, 70, 30, phase=k * 11, size=28, x=-30 if k <= 2 else 30, y=-92),
             place(f"Art_ChoirSingerButton{k}", keys=sway_keys(48, 8, 5, flip=k % 2 == 0))]})
@@ -895,7 +965,7 @@ def stage_symbols():
         figure = [icon(pic, [-w / 2, -height, w, height], **({"scaleX": -1} if mirrored else {}))]
         out.append({"name": f"Art_DancerButton{k}", "kind": "button", "sound": sound,
                     "up": figure, "down": [{**layer, "y": 4} for layer in figure],
-                    "hit": [rect(-w / 2 + 8, -height, w - 16, height, INVISIBLE)]})
+                    "hit": [rect(-w / 2 + 12, -height, w - 24, height, INVISIBLE)]})
         period = 24 if k % 2 else 32
         out.append({"name": f"Art_Dancer{k}", "frames": period, "layers": [
             ellipse(-w * 0.36, -10, w * 0.72, 20, "#40000000"),
@@ -988,8 +1058,7 @@ def scene2():
             on(2, 1, 9, place("Art_BgMenu")),
             on(2, 1, 4, place("LangCaption_MenuGreeting", "nott")),
             on(2, 1, 4, place("LangCaption_MenuSections", "act")),
-            on(2, 1, 4, place(START_BUTTON, "backToStart", x=HOME_AT[0], y=HOME_AT[1])),
-            on(2, 1, 4, place("SymbolSFA_109", "moreApps", x=756, y=42)),
+            on(2, 1, 4, place("LangCaption_MenuCorners", "corners")),
             on(2, 2, 2, place("Symbol3copy27_117", "ExitClipe"))]
 
 
@@ -1063,23 +1132,7 @@ def section_scene(scene):
         layers.append(on(3, 1, last, place("Art_StageFloor", "__id0_", pose=POSE_FLOOR, filters=FILTERS_FLOOR)))
         layers.append(on(3, 1, last, place("LangCaption_StageSign", "nott")))
     # the section menu
-    if scene == 8:
-        # the second row a little higher, so that its cards, badges and all, end above the advert strip
-        slots = menu_card_slots(10, second_row=252)
-        for i, (x, y) in enumerate(slots):
-            p = i + 3
-            layers.append(on(8, 2, 2, place(f"Art_Card_S8_P{p}", x=x, y=y)))
-        for i, (x, y) in enumerate(slots):
-            p = i + 3
-            cls = SONG_PAGE_BUTTONS.get(p, PAGE_BUTTONS_STOP[p - 3])
-            layers.append(on(8, 2, 2, place(cls, f"page{p}", x=x, y=y)))
-    else:
-        slots = menu_card_slots(10)
-        buttons = PAGE_BUTTONS_PLAY if scene == 4 else PAGE_BUTTONS_STOP
-        for i, (x, y) in enumerate(slots):
-            layers.append(on(scene, 2, 2, place(f"Art_Card_S{scene}_P{i + 3}", x=x, y=y)))
-        for i, (x, y) in enumerate(slots):
-            layers.append(on(scene, 2, 2, place(buttons[i], f"page{i + 3}", x=x, y=y)))
+    layers.append(on(scene, 2, 2, place(f"LangCaption_MenuPages_S{scene}", "menu")))
     # the pages
     if scene == 8:
         for g, group in enumerate(SONG_GROUPS):
@@ -1109,29 +1162,18 @@ def section_scene(scene):
         for p in range(3, 13):
             layers.append(on(scene, p, p, place(f"LangCaption_Page_S{scene}_P{p}")))
     layers.append(on(scene, 1, last, place("LangCaption_HomeButtons", "xxx")))
-    layers.append(on(scene, 3, 12, place(MENU_BUTTON, "back", x=RETURN_AT[0], y=RETURN_AT[1])))
+    layers.append(on(scene, 3, 12, place("LangCaption_BackButtons", "back")))
     layers.append(on(scene, 1, last, place("SymbolWiteP_277", "waitPanelS")))
     return layers
 
 
 def scene6():
-    layers = ["Scene 6: the scratch-off book, pages on frames 5 to 12",
-              on(6, 1, 14, place("Art_BgSection6"))]
-    for k in range(1, 9):
-        f = k + 4
-        layers.append(on(6, f, f, place(f"Art_ScratchPic{k}", x=150, y=80)))
-        layers.append(on(6, f, f, place("Art_ScratchCoverGold" if k % 2 == 0 else "Art_ScratchCoverSilver",
-                                        f"mask{k}", x=150, y=80)))
-    layers += module_root_layers(6)
-    layers.append(on(6, 1, 14, place("LangCaption_Head_S6", "sss")))
-    layers.append(on(6, 1, 14, place("LangCaption_HomeButtons", "xxx")))
-    layers.append(on(6, 5, 12, place("Art_RevealAllButton", "revealAllButton", x=400, y=436)))
-    layers.append(on(6, 5, 11, place("Art_NextPageButton", "NEX", x=726, y=238)))
-    layers.append(on(6, 6, 12, place("Art_PrevPageButton", "REV", x=74, y=238)))
-    for k in range(1, 9):
-        f = k + 4
-        layers.append(on(6, f, f, place("Art_StarBurst", "aaaaa", x=400, y=238)))
-    return layers
+    # The book's pages (frames 5 to 12) come from pages/scratch.py.
+    return ["Scene 6: the scratch-off book, pages on frames 5 to 12",
+            on(6, 1, 14, place("Art_BgSection6")),
+            *module_root_layers(6),
+            on(6, 1, 14, place("LangCaption_Head_S6", "sss")),
+            on(6, 1, 14, place("LangCaption_HomeButtons", "xxx"))]
 
 
 def scene7():
@@ -1153,8 +1195,7 @@ def scene7():
     layers.append(on(7, 1, 15, place("LangCaption_Head_S7", "sss")))
     layers.append(on(7, 1, 15, place("LangCaption_HomeButtons", "xxx")))
     layers.append(on(7, 1, 15, place("Symbol9_1952", "actionn")))
-    for n, cls in enumerate(READ_PAGE_BUTTONS, start=1):
-        layers.append(on(7, 3, 12, place(cls, f"page{n + 2}", x=58 + (n - 1) * 76, y=440)))
+    layers.append(on(7, 3, 12, place("LangCaption_ReadRow", "row")))
     return layers
 
 

@@ -10,16 +10,20 @@ namespace tt {
 class BehaviourRegistry;
 class SymbolLibrary;
 
-// Reads the content (YAML, format in assets/README.md) into a symbol library in two passes: every
-// file is parsed first, then symbol names are resolved and the whole is checked (unknown symbols,
-// frame numbers, duplicate instance names, the children each behaviour needs, sounds, pictures).
-// Every fault is one message "file:line: what is wrong"; loading goes on to report them all.
+// Reads the content (YAML, format and bounds in assets/README.md) into a symbol library in two
+// passes: every file is read first, then symbol names are resolved and the whole is checked
+// (unknown symbols, frame numbers, duplicate instance names, the children each behaviour needs,
+// sounds, pictures). Every fault is one message "file:line: what is wrong"; loading goes on to
+// report them all, up to a bound, and stops at once when the content passes a size bound.
 class ContentLoader {
 public:
     struct Options {
         std::string assetDir;                      // pictures are resolved under it; empty: not checked
         const BehaviourRegistry* registry = nullptr;  // required children are checked when given
         std::function<bool(const std::string&)> soundExists;  // sound names are checked when given
+        // Every registry entry must bind a symbol (a prefix entry: at least one). For the whole
+        // content; content made for one test leaves it off.
+        bool unusedEntriesAreErrors = false;
     };
 
     explicit ContentLoader(Options options);
@@ -41,5 +45,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// One message for each registry entry that no symbol of the library binds.
+std::vector<std::string> unusedRegistryEntries(const SymbolLibrary& library,
+                                               const BehaviourRegistry& registry);
 
 }  // namespace tt

@@ -1,5 +1,7 @@
 #include "graphic_object.h"
 
+#include <optional>
+
 #include "shape_geometry.h"
 
 namespace tt {
@@ -17,6 +19,9 @@ const Rect& boxOf(const GraphicDef& g) {
 struct GraphicObject::Outline {
     QPainterPath path;
     Rect bounds;
+    // The stroke's area, made at the first hit test that needs it: pointer moves test the
+    // shapes under the pointer again and again, and a long line takes a while to outline.
+    mutable std::optional<QPainterPath> stroke;
 };
 
 GraphicObject::GraphicObject(const GraphicDef& def) : DisplayObject(Type::Graphic), m_def(&def) {
@@ -34,7 +39,10 @@ Rect GraphicObject::localBounds() const {
 }
 
 bool GraphicObject::hitTestLocal(Point local) const {
-    if (auto* shape = std::get_if<ShapeDef>(m_def)) return shapeContains(*shape, m_outline->path, local);
+    if (auto* shape = std::get_if<ShapeDef>(m_def)) {
+        if (!m_outline->stroke) m_outline->stroke = strokeArea(*shape, m_outline->path);
+        return shapeContains(*shape, m_outline->path, *m_outline->stroke, local);
+    }
     return boxOf(*m_def).contains(local);
 }
 

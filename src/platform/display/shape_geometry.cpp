@@ -271,15 +271,17 @@ Rect shapeBounds(const ShapeDef& shape, const QPainterPath& outline) {
     return {r.x() - half, r.y() - half, r.width() + 2 * half, r.height() + 2 * half};
 }
 
-bool shapeContains(const ShapeDef& shape, const QPainterPath& outline, Point p) {
+QPainterPath strokeArea(const ShapeDef& shape, const QPainterPath& outline) {
+    if (shape.stroke.width <= 0) return {};
+    QPainterPathStroker stroker;
+    stroker.setWidth(shape.stroke.width);
+    return stroker.createStroke(outline);
+}
+
+bool shapeContains(const ShapeDef& shape, const QPainterPath& outline, const QPainterPath& stroke, Point p) {
     QPointF q(p.x, p.y);
     if (shape.fill.kind != Fill::Kind::None && outline.contains(q)) return true;
-    if (shape.stroke.width > 0) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(shape.stroke.width);
-        return stroker.createStroke(outline).contains(q);
-    }
-    return false;
+    return shape.stroke.width > 0 && stroke.contains(q);
 }
 
 }  // namespace tt

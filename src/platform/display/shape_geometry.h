@@ -14,7 +14,9 @@ QPainterPath parseSvgPath(const std::string& data);
 
 // Bounds of a shape as drawn, its stroke included.
 Rect shapeBounds(const ShapeDef& shape, const QPainterPath& outline);
-// True when the point lies in the filled area or on the stroke.
-bool shapeContains(const ShapeDef& shape, const QPainterPath& outline, Point p);
+// The area that the shape's stroke covers; empty when it has no stroke.
+QPainterPath strokeArea(const ShapeDef& shape, const QPainterPath& outline);
+// True when the point lies in the filled area or on the stroke (stroke: the shape's strokeArea).
+bool shapeContains(const ShapeDef& shape, const QPainterPath& outline, const QPainterPath& stroke, Point p);
 
 }  // namespace tt

@@ -1,5 +1,6 @@
 #include "net_downloader.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <utility>
@@ -52,6 +53,10 @@ std::unique_ptr<Download> NetDownloader::getImage(const std::string& url, Downlo
 std::unique_ptr<Download> NetDownloader::start(bool image, const std::string& url,
                                                DownloadHandlers handlers) {
     Impl* impl = m_impl.get();
+    // Each batch of downloads starts on fresh connections: connections kept from downloads that
+    // were given up or failed can leave Qt's pool for the host stuck, so that no later request
+    // is sent until the time-out.
+    if (impl->inFlight == 0) impl->manager.clearConnectionCache();
     auto hook = [impl](NetJob::Phase phase) { impl->inFlight += phase == NetJob::Phase::Started ? 1 : -1; };
     auto* job = new NetJob(impl->manager, impl->limits, image, impl->surfaces, std::move(handlers),
                            std::move(hook), &impl->jobs);
@@ -62,6 +67,12 @@ std::unique_ptr<Download> NetDownloader::start(bool image, const std::string& ur
 int NetDownloader::inFlight() const { return m_impl->inFlight; }
 
 int NetDownloader::liveObjects() const { return static_cast<int>(m_impl->jobs.children().size()); }
+
+void NetDownloader::deleteEnded() {
+    // Only the downloader's own objects: Qt's network objects wait for their own event loop.
+    const QObjectList waiting = m_impl->jobs.children();
+    for (QObject* o : waiting) QCoreApplication::sendPostedEvents(o, QEvent::DeferredDelete);
+}
 
 void NetDownloader::setSurfaceMaker(SurfaceMaker maker) { m_impl->surfaces = std::move(maker); }
 

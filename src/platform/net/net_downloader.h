@@ -28,6 +28,10 @@ public:
     int inFlight() const override;
     // Download objects alive: jobs and replies, running or ended and waiting for their deletion.
     int liveObjects() const;
+    // Deletes at once the jobs and replies that wait for their deletion: what an event loop does
+    // for them once the handler that ended them has returned. For a run without an event loop,
+    // between two of its steps (never inside a notification).
+    void deleteEnded();
 
     void setSurfaceMaker(SurfaceMaker maker);
     const DownloadLimits& limits() const;

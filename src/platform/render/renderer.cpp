@@ -246,8 +246,9 @@ struct Renderer::Impl {
         if (alpha <= 0) return;
         const QTransform T = localToParent(o) * parentToDevice;
         if (!T.isInvertible()) return;
-        if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.cached() && bitmapCaching) ||
-            o.mask()) {
+        // A pixel surface is its own cached picture: caching it would only copy it.
+        const bool cache = o.cached() && bitmapCaching && o.type() != DisplayObject::Type::Bitmap;
+        if (!o.filters().empty() || !o.colorTransform().isIdentity() || cache || o.mask()) {
             drawLayered(t, o, T, alpha);
         } else if (keepsAsPicture(o, T, alpha)) {
             drawLayered(t, o, T, alpha, true);
@@ -556,15 +557,35 @@ struct Renderer::Impl {
         kept.frame = frame;
 
         QImage masked;
+        QPoint at = drawRect.topLeft();
         if (const auto m = o.mask()) {
-            masked = *image;
-            QImage cut(drawRect.size(), QImage::Format_ARGB32_Premultiplied);
+            // Only the part of the layer that shows is cut: inside the target, inside the painter's
+            // clip (after a stroke the window draws just the stroke's area) and, for a mask without
+            // a pose of its own, inside the mask's bounds (with a pixel for smoothing).
+            QRect part = drawRect & t.area;
+            if (!m->pose()) {
+                const QRectF maskBounds = stageToDevice.mapRect(toQ(m->boundsOnStage()));
+                part &= maskBounds.toAlignedRect().adjusted(-2, -2, 2, 2);
+            }
+            bool invertible = false;
+            const QTransform fromPainter = t.base.inverted(&invertible);
+            if (t.painter->hasClipping() && invertible) {
+                const QRectF clip =
+                    (t.painter->transform() * fromPainter).mapRect(t.painter->clipBoundingRect());
+                part &= clip.toAlignedRect().adjusted(-1, -1, 1, 1);
+            }
+            if (part.isEmpty()) {
+                record(o, "mask", drawRect);
+                return;
+            }
+            masked = part == drawRect ? *image : image->copy(part.translated(-drawRect.topLeft()));
+            QImage cut(part.size(), QImage::Format_ARGB32_Premultiplied);
             cut.fill(Qt::transparent);
             {
                 QPainter mp(&cut);
                 setHints(mp);
                 const QTransform parent = m->parent() ? toQ(m->parent()->stageTransform()) : QTransform();
-                drawObject(Target{&mp, QTransform::fromTranslate(-drawRect.x(), -drawRect.y()), drawRect}, *m,
+                drawObject(Target{&mp, QTransform::fromTranslate(-part.x(), -part.y()), part}, *m,
                            parent * stageToDevice, 1, true);
             }
             QPainter cp(&masked);
@@ -573,11 +594,12 @@ struct Renderer::Impl {
             cp.end();
             record(o, "mask", drawRect);
             image = &masked;
+            at = part.topLeft();
         }
         QPainter& p = *t.painter;
         p.setTransform(t.base);
         p.setOpacity(alpha);
-        p.drawImage(drawRect.topLeft(), *image);
+        p.drawImage(at, *image);
     }
 
     // ---- Change tracking: what each object looked like where it was last drawn.

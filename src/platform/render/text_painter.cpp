@@ -5,7 +5,10 @@
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -84,6 +87,32 @@ QRectF TextPainter::extent(const TextDef& style, const std::string& content, boo
         used.adjust(-pad, -pad, pad, pad);
     }
     return box.united(used.translated(box.topLeft()));
+}
+
+QRectF TextPainter::inkExtent(const TextDef& style, const std::string& content, bool html) {
+    if (content.empty()) return {};
+    Layout& layout = layoutFor(style, content, html);
+    QRectF ink;
+    auto addGlyphs = [&ink](const QTextLayout& lines, QPointF at) {
+        for (const QGlyphRun& run : lines.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> origins = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < origins.size(); ++i) {
+                const QRectF r = font.boundingRect(glyphs[i]);
+                if (!r.isEmpty()) ink = ink.united(r.translated(origins[i] + at));
+            }
+        }
+    };
+    if (layout.document) {
+        layout.document->size();  // lays the document out
+        for (QTextBlock block = layout.document->begin(); block.isValid(); block = block.next()) {
+            if (const QTextLayout* lines = block.layout()) addGlyphs(*lines, lines->position());
+        }
+    } else if (layout.text) {
+        addGlyphs(*layout.text, QPointF(0, 0));
+    }
+    return ink.isNull() ? QRectF() : ink.translated(style.box.x, style.box.y);
 }
 
 TextPainter::Layout& TextPainter::layoutFor(const TextDef& style, const std::string& content, bool html) {

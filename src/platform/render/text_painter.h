@@ -27,6 +27,9 @@ public:
     void draw(QPainter& painter, const TextDef& style, const std::string& content, bool html);
     // Where the text draws, in local units: its box and whatever of the text falls outside it.
     QRectF extent(const TextDef& style, const std::string& content, bool html);
+    // The ink of the text alone, in local units: the bounds of its glyphs as laid out in the box
+    // (wrapped, aligned, shaped). Empty for no content.
+    QRectF inkExtent(const TextDef& style, const std::string& content, bool html);
     // Names the look of a text (content, font, size, colour, box, alignment, direction).
     static std::string key(const TextDef& style, const std::string& content, bool html);
     static QFont fontFor(const TextDef& style);

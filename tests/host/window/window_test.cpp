@@ -9,9 +9,11 @@
 #include <functional>
 
 #include "platform/display/behaviour.h"
+#include "platform/display/bitmap.h"
 #include "platform/host/display_loop.h"
 #include "platform/host/stage_window.h"
 #include "platform/host/window_session.h"
+#include "platform/render/qimage_surface.h"
 #include "platform/render/renderer.h"
 #include "support/stage_harness.h"
 #include "wait_for.h"
@@ -158,6 +160,42 @@ TEST_F(WindowFixture, StillWindowDrawsNothing) {
     pause(1000);
     EXPECT_EQ(w.paints(), paints);
     EXPECT_EQ(session->loop().ticks(), ticks);
+}
+
+// An input handler that asks for it is drawn before the next event, and a change it announces
+// as confined to an area is drawn only there: a change elsewhere that it did not announce stays
+// unseen until the next full drawing.
+TEST_F(WindowFixture, InputRedrawsAtOnceAndOnlyWhatChanged) {
+    StageWindow& w = session->window();
+    session->show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+    auto surface = std::make_shared<QImageSurface>(800, 480, 0xFF00FF00);
+    harness->root().addChild(std::make_shared<Bitmap>(surface));
+    ASSERT_TRUE(waitFor([&] { return w.paints() > 0 && !w.needsPaint(); }, 5000));
+    pause(100);
+
+    Stage& stage = harness->stage;
+    stage.on(EventType::Move, "paint", [&](PointerEvent& e) {
+        const Rect area{e.stage.x - 20, e.stage.y - 20, 40, 40};
+        surface->fillRect(area, 0xFF0000FF);
+        surface->fillRect({0, 0, 40, 40}, 0xFFFF0000);  // not announced
+        stage.requestRedraw(area);
+        stage.redrawAfterEvent();
+    });
+    const double ratio = w.devicePixelRatio();
+    const QPointF at = w.letterbox().stageToDevice().map(QPointF(600, 300)) / ratio;
+    const auto before = w.paints();
+    QTest::mouseMove(&w, at.toPoint());
+    EXPECT_EQ(w.paints(), before + 1) << "drawn before the event loop ran again";
+    EXPECT_FALSE(w.needsPaint());
+
+    const QImage shot = w.screen()->grabWindow(w.winId()).toImage();
+    auto device = [&](double x, double y) {
+        return (w.letterbox().stageToDevice().map(QPointF(x, y))).toPoint();
+    };
+    EXPECT_EQ(shot.pixelColor(device(600, 300)), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(device(20, 20)), QColor(0, 255, 0));
+    EXPECT_EQ(shot.pixelColor(device(400, 100)), QColor(0, 255, 0));
 }
 
 }  // namespace

@@ -10,12 +10,13 @@ Every instrument clip moves with its own demo tune: the moments of its notes are
 bank, so keys go down, strings shake and drum skins bounce on the notes that sound.
 """
 
+import math
 import os
 import re
 
 import yaml
 
-from emit import LANGS, ellipse, icon, linear, on, place, polygon, radial, rect, rrect, text
+from emit import ellipse, icon, linear, on, place, polygon, radial, rect, rrect
 
 OUTPUT = "clips_a.yaml"
 HEADER = ["The instruments of the instrument pages, the pads and singers of the play pages, the pictures of",
@@ -144,7 +145,7 @@ def runs(notes, key=None):
     return out
 
 
-def rising_notes(frames, x, y, end, spread=40, rise=110, gap=6, size=34, colour_every=3):
+def rising_notes(frames, x, y, end, spread=40, rise=110, gap=6, size=40, colour_every=3):
     """A note icon that floats up from (x, y) and fades on each of `frames` (at most one each `gap`)."""
     out, last = [], -100
     for i, f in enumerate(frames):
@@ -157,9 +158,19 @@ def rising_notes(frames, x, y, end, spread=40, rise=110, gap=6, size=34, colour_
         dx = spread * (((i * 7) % 5) - 2) / 2
         name = "musical-notes" if i % colour_every == 1 else "musical-note"
         out.append({"frames": [f, stop], **icon(name, [-size / 2, -size / 2, size, size]),
+                    "colorTransform": tint(NOTE_COLOURS[i % len(NOTE_COLOURS)]),
                     "keys": [{"frame": f, "x": x, "y": y, "alpha": 1, "scaleX": 0.6, "scaleY": 0.6},
                              {"frame": stop, "x": x + dx, "y": y - rise, "alpha": 0, "scaleX": 1.1, "scaleY": 1.1}]})
     return out
+
+
+NOTE_COLOURS = ("#FF5FA2", "#3D8BFF", "#FF8C42", "#2DB84C", "#8E5CF0")
+
+
+def tint(colour):
+    """A colour transform that paints a picture all in `colour`, keeping its alpha."""
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return {"rm": 0, "gm": 0, "bm": 0, "am": 1, "ro": r, "go": g, "bo": b, "ao": 0}
 
 
 def glow(frames, end, r, colour, cx=0, cy=0):
@@ -235,19 +246,19 @@ def xylophone_layers(sound, end):
         for a, b in runs([(f, fold(kk, 72, 84), l) for f, kk, l in notes], k):
             layers.append({"frames": [a, min(b, end, a + 8)], **rrect(x - 3, -hgt / 2 - 3, bw + 6, hgt + 6, 11, "#B0FFFFFF")})
     # two mallets, taking the notes in turn: each strikes its bar and lifts while the other plays
-    for m, (colour, rest_x) in enumerate((("#E53935", -110), ("#1E88E5", 110))):
+    for m, (colour, rest_x, tilt) in enumerate((("#E53935", -136, -24), ("#1E88E5", 136, 24))):
         mine = [(f, fold(k, 72, 84)) for i, (f, k, _) in enumerate(notes) if i % 2 == m]
-        keys = [{"frame": 1, "x": rest_x, "y": -10, "rotation": 0}]
+        keys = [{"frame": 1, "x": rest_x, "y": 40, "rotation": tilt}]
         for f, k in mine:
             cx, cy = centres[k]
             if f - 3 > keys[-1]["frame"]:
-                keys.append({"frame": f - 3, "x": cx, "y": cy - 30, "rotation": 0})
+                keys.append({"frame": f - 3, "x": cx, "y": cy - 30, "rotation": tilt})
             if f > keys[-1]["frame"]:
-                keys.append({"frame": f, "x": cx, "y": cy, "rotation": 0})
+                keys.append({"frame": f, "x": cx, "y": cy + 4, "rotation": tilt})
             if f + 3 <= end:
-                keys.append({"frame": f + 3, "x": cx, "y": cy - 26, "rotation": 0})
+                keys.append({"frame": f + 3, "x": cx, "y": cy - 26, "rotation": tilt})
         if keys[-1]["frame"] < end:
-            keys.append({"frame": end, "x": rest_x, "y": -10, "rotation": 0})
+            keys.append({"frame": end, "x": rest_x, "y": 40, "rotation": tilt})
         layers.append({"symbol": f"Art_Mallet{m + 1}", "keys": keys})
     layers += rising_notes(onsets(notes), 0, -90, end)
     return layers
@@ -451,21 +462,24 @@ def instrument_symbols():
         icon("backhand-index-pointing-up", [-22, -22, 44, 44],
              keys=[{"frame": 1, "y": 2}, {"frame": 18, "y": -4}, {"frame": 36, "y": 2}])]})
     out.append({"name": "Art_InstrumentTap", "frames": 1, "layers": [
-        rect(-140, -130, 280, 240, INVISIBLE),
+        rect(-140, -130, 280, 256, INVISIBLE),
+        place("Art_TapHint", x=112, y=86)]})
+    # the drum kit's cymbal stands out to the left
+    out.append({"name": "Art_InstrumentTapWide", "frames": 1, "layers": [
+        rect(-170, -130, 310, 256, INVISIBLE),
         place("Art_TapHint", x=112, y=86)]})
     for key, cls, inst, sound, draw in INSTRUMENTS:
-        out.append({"name": cls, "layers": [place("Art_InstrumentTap", "a")]})
+        tap = "Art_InstrumentTapWide" if key == "drumkit" else "Art_InstrumentTap"
+        out.append({"name": cls, "layers": [place(tap, "a")]})
     return out
 
 
 def parts_symbols():
     s = []
-    s.append({"name": "Art_Mallet1", "layers": [rrect(-3, -4, 6, 70, 3, "#C08A52"),
-                                               ellipse(-11, -14, 22, 22, "#E53935", stroke=(2, "#FFFFFF"))]})
-    s.append({"name": "Art_Mallet2", "layers": [rrect(-3, -4, 6, 70, 3, "#C08A52"),
-                                               ellipse(-11, -14, 22, 22, "#1E88E5", stroke=(2, "#FFFFFF"))]})
-    s.append({"name": "Art_StringsStill", "layers": [rect(x, -150, 1.2, 226, "#FFF6E0")
-                                                     for x in (-6, -3.6, -1.2, 1.2, 3.6, 6)]})
+    s.append({"name": "Art_Mallet1", "layers": [rrect(-3, -76, 6, 70, 3, "#C08A52"),
+                                               ellipse(-11, -11, 22, 22, "#E53935", stroke=(2, "#FFFFFF"))]})
+    s.append({"name": "Art_Mallet2", "layers": [rrect(-3, -76, 6, 70, 3, "#C08A52"),
+                                               ellipse(-11, -11, 22, 22, "#1E88E5", stroke=(2, "#FFFFFF"))]})
     # two shapes of a plucked string, one a frame: the clip keeps swapping them while it plays
     s.append({"name": "Art_StringsShaking", "frames": 2, "layers": [
         {"frames": [k, k], "shape": {"path": f"M {x} -150 Q {x + (2.5 if (k + i) % 2 else -2.5)} -37 {x} 76",
@@ -530,7 +544,7 @@ def scene3_layers():
         out.append(on(3, p, p, place(instrument_clip_name(key), inst, x=STAGE_AT[0], y=STAGE_AT[1])))
         out.append(on(3, p, p, place(cls, f"play_{key}", x=STAGE_AT[0], y=STAGE_AT[1])))
     # page 12: the drum kit between the piano and the guitar; a tap on one cuts the others' sound
-    band = [("piano", 182, 250, 0.66), ("drumkit", 400, 236, 0.86), ("guitar", 618, 250, 0.7)]
+    band = [("piano", 172, 250, 0.66), ("drumkit", 410, 236, 0.84), ("guitar", 632, 250, 0.7)]
     for key, x, y, s in band:
         out.append(on(3, 12, 12, ellipse(x - 110 * s / 0.7, y + 60, 220 * s / 0.7, 50, "#40FFF3C0")))
     for key, x, y, s in band:
@@ -548,15 +562,6 @@ def darker(colour, by=48):
 
 # ---- Scene 4: the pads and the singers ----------------------------------------------------------
 
-def hop(first, last, lift, props=None):
-    """Keys of a squash on `first` that springs back by `last`."""
-    return [{"frame": 1, "y": 0, "scaleX": 1, "scaleY": 1},
-            {"frame": first - 1 if first > 2 else 1, "y": 0, "scaleX": 1, "scaleY": 1}][:1] + [
-        {"frame": first, "y": lift, "scaleX": 1.06, "scaleY": 0.86},
-        {"frame": first + 3, "y": -lift / 2, "scaleX": 0.97, "scaleY": 1.05},
-        {"frame": last, "y": 0, "scaleX": 1, "scaleY": 1}]
-
-
 def ripples(first, last, r, colour, cx=0, cy=0, count=2):
     out = []
     for i in range(count):
@@ -571,7 +576,7 @@ def ripples(first, last, r, colour, cx=0, cy=0, count=2):
 
 def pad_symbols():
     out = ["Scene 4 page 9: the big drum pad"]
-    out.append({"name": "Art_PadHitDrum", "layers": [rect(-120, -120, 240, 230, INVISIBLE)]})
+    out.append({"name": "Art_PadHitDrum", "layers": [rect(-144, -144, 288, 256, INVISIBLE)]})
     out.append({"name": "Symbol10copy_154", "frames": 16, "sounds": {2: ["drum_tom_low"]}, "layers": [
         ellipse(-120, 80, 240, 36, "#30000000"),
         *ripples(2, 16, 110, "#FFFFFFFF", cy=-40),
@@ -591,7 +596,7 @@ def pad_symbols():
     out.append("Scene 4 page 10: the tambourine pad and its burst of ribbons")
     tam = [place("Art_PicTambourine", x=-90, y=-90, scaleX=0.9, scaleY=0.9)]
     out.append({"name": "Art_TambourineButton", "kind": "button",
-                "up": tam, "down": [{**tam[0], "y": -86}], "hit": [ellipse(-96, -96, 192, 200, INVISIBLE)]})
+                "up": tam, "down": [{**tam[0], "y": -86}], "hit": [ellipse(-90, -100, 180, 216, INVISIBLE)]})
     shake = [{"frame": 1, "rotation": 0}] + [{"frame": f, "rotation": (12 if i % 2 == 0 else -12)}
                                              for i, f in enumerate(range(2, 14, 2))] + [{"frame": 16, "rotation": 0}]
     out.append({"name": "Symbol4_402", "frames": 16, "sounds": {2: ["tambourine_shake"]}, "layers": [
@@ -600,7 +605,6 @@ def pad_symbols():
     ribbons = []
     colours = ["#FF6B9A", "#54A0FF", "#FECA57", "#1DD1A1", "#8E5CF0", "#FF9F43"]
     for i, c in enumerate(colours):
-        import math
         ang = math.radians(i * 60 + 30)
         dx, dy = math.cos(ang) * 150, math.sin(ang) * 120
         ribbons.append({"frames": [2, 24], **icon("sparkles" if i % 2 else "musical-note", [-18, -18, 36, 36]),
@@ -713,10 +717,10 @@ def scene4_layers():
 
 def surprise_symbols():
     out = ["a stage lamp that lights and stays lit (Scene 3, the piano)"]
-    lamp = [rect(-2, -150, 4, 70, "#5D4037"),
+    lamp = [rect(-2, -138, 4, 58, "#5D4037"),
             {"shape": {"path": "M -34 -40 L 34 -40 L 22 -84 L -22 -84 Z",
                        "fill": linear(-34, 0, 34, 0, (0, "#455A64"), (0.5, "#78909C"), (1, "#455A64"))}}]
-    out.append({"name": "Art_LampHit", "layers": [rect(-50, -150, 100, 150, INVISIBLE)]})
+    out.append({"name": "Art_LampHit", "layers": [rect(-50, -140, 100, 140, INVISIBLE)]})
     out.append({"name": "Symbol101_571", "frames": 2, "sounds": {2: ["lamp_on"]}, "layers": [
         {"frames": [2, 2], **polygon([[-30, -30], [30, -30], [90, 200], [-90, 200]], "#55FFF59D")},
         {"frames": [2, 2], **ellipse(-60, -70, 120, 80, "#80FFF176")},
@@ -783,7 +787,7 @@ def surprise_symbols():
               "keys": [{"frame": f, "x": 3 * (f - 6), "y": -15 * (f - 6) + 40, "alpha": 1},
                        {"frame": f + 14, "x": 3 * (f - 6) + (12 if i % 2 else -12), "y": -15 * (f - 6) + 70, "alpha": 0}]}
              for i, f in enumerate(range(8, 26, 3))]
-    out.append({"name": "Art_RocketHit", "layers": [rect(-46, -70, 92, 120, INVISIBLE)]})
+    out.append({"name": "Art_RocketHit", "layers": [rect(-60, -72, 120, 124, INVISIBLE)]})
     out.append({"name": "Symbol11_219", "frames": 60, "sounds": {2: ["rocket_notes"]}, "layers": [
         ellipse(-40, 30, 80, 18, "#30000000"),
         rrect(-36, 30, 72, 12, 6, "#78909C"),
@@ -811,12 +815,12 @@ def surprise_symbols():
         place("Art_GiftHit", "a")]})
 
     out.append("a balloon that blows up and floats, and stays up (Scene 4, the tambourine)")
-    up = [{"frame": 1, "x": 0, "y": 0, "scaleX": 0.6, "scaleY": 0.55}, {"frame": 2, "x": 0, "y": 0, "scaleX": 0.6, "scaleY": 0.55},
-          {"frame": 40, "x": 0, "y": -10, "scaleX": 1, "scaleY": 1}, {"frame": 71, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1},
-          {"frame": 80, "x": 14, "y": -150, "scaleX": 1, "scaleY": 1}]
-    hit = [{"frame": 1, "x": 0, "y": 0}, {"frame": 40, "x": 0, "y": -10}, {"frame": 71, "x": 14, "y": -150},
-           {"frame": 80, "x": 14, "y": -150}]
-    out.append({"name": "Art_BalloonHit", "layers": [rect(-45, -100, 90, 120, INVISIBLE)]})
+    up = [{"frame": 1, "x": 0, "y": 0, "scaleX": 0.8, "scaleY": 0.72}, {"frame": 2, "x": 0, "y": 0, "scaleX": 0.8, "scaleY": 0.72},
+          {"frame": 40, "x": 0, "y": -10, "scaleX": 1.2, "scaleY": 1.2}, {"frame": 71, "x": 14, "y": -150, "scaleX": 1.2, "scaleY": 1.2},
+          {"frame": 80, "x": 14, "y": -150, "scaleX": 1.2, "scaleY": 1.2}]
+    # the hit area grows with the balloon, so that the little one keeps clear of the tambourine
+    hit = [{k: v for k, v in key.items()} for key in up]
+    out.append({"name": "Art_BalloonHit", "layers": [rect(-45, -100, 90, 172, INVISIBLE)]})  # its string too
     out.append({"name": "Art_Balloon", "layers": [
         {"shape": {"path": "M 0 -4 Q 8 20 -4 40 Q -12 56 4 70", "fill": "#00FFFFFF", "stroke": {"width": 2, "color": "#8D6E63"}}},
         icon("balloon", [-44, -96, 88, 100])]})
@@ -828,12 +832,12 @@ def surprise_symbols():
         {"name": "a", "symbol": "Art_BalloonHit", "keys": hit}]})
 
     out.append("an owl that hushes every sound, then hoots (Scene 4, the drum kit)")
-    out.append({"name": "Art_OwlHit", "layers": [rect(-50, -60, 100, 110, INVISIBLE)]})
+    out.append({"name": "Art_OwlHit", "layers": [rect(-62, -60, 124, 104, INVISIBLE)]})
     owl = [{"frame": 1, "y": 0, "rotation": 0}, {"frame": 2, "y": 0, "rotation": 0}, {"frame": 14, "y": -8, "rotation": -8},
            {"frame": 26, "y": 0, "rotation": 8}, {"frame": 38, "y": -8, "rotation": -8}, {"frame": 50, "y": 0, "rotation": 8},
            {"frame": 62, "y": -6, "rotation": 0}, {"frame": 72, "y": 0, "rotation": 0}]
     out.append({"name": "sprite45_136", "frames": 72, "sounds": {2: ["owl_hoot"]}, "layers": [
-        rrect(-60, 36, 120, 14, 7, "#8D6E63"),
+        rrect(-60, 36, 120, 10, 5, "#8D6E63"),
         icon("owl", [-48, -60, 96, 96], keys=owl),
         {"frames": [2, 20], **icon("shushing-face", [-20, -20, 40, 40]),
          "keys": [{"frame": 2, "x": 54, "y": -60, "alpha": 1}, {"frame": 20, "x": 64, "y": -80, "alpha": 0}]},
@@ -858,7 +862,7 @@ def surprise_layers(scene):
     places = {3: [(3, "Symbol101_571", "lamp", 690, 230), (4, "Symbolb4copy_2021", "musicBox", 160, 330),
                   (5, "Symbol17_1988", "turtle", 0, 0), (9, "Symbol42_2041", "flower", 670, 330)],
               4: [(9, "Symbol11_219", "rocket", 110, 380), (9, "Symbolb4copy3_2099", "gift", 690, 380),
-                  (10, "Symbol25copy_2071", "balloon", 86, 390), (11, "sprite45_136", "owl", 720, 140)],
+                  (10, "Symbol25copy_2071", "balloon", 66, 356), (11, "sprite45_136", "owl", 720, 146)],
               7: [(12, "Symbol68_1968", "bird", 655, 262)]}
     return [on(scene, p, p, place(cls, name, x=x, y=y)) for p, cls, name, x, y in places.get(scene, [])]
 
@@ -923,9 +927,9 @@ def read_symbols():
         place("Art_Branch", "goodM", x=20, y=40)]})
 
     out.append("the trumpet page's story: a child walks up, buzzes with her lips, and the trumpet plays")
-    walk = [{"frame": 1, "x": 100, "y": 60, "rotation": 0}, {"frame": 2, "x": 100, "y": 60, "rotation": 0}]
+    walk = [{"frame": 1, "x": 80, "y": 60, "rotation": 0}, {"frame": 2, "x": 80, "y": 60, "rotation": 0}]
     for i, f in enumerate(range(6, 42, 4)):
-        walk.append({"frame": f, "x": 100 - 48 * (f - 2) / 40, "y": 60 - (6 if i % 2 == 0 else 0), "rotation": 0})
+        walk.append({"frame": f, "x": 80 - 28 * (f - 2) / 40, "y": 60 - (6 if i % 2 == 0 else 0), "rotation": 0})
     walk.append({"frame": 42, "x": 52, "y": 60, "rotation": 0})
     for i, f in enumerate(range(96, 200, 8)):
         walk.append({"frame": f, "x": 52, "y": 60 - (14 if i % 2 == 0 else 0), "rotation": (-8 if i % 2 == 0 else 8)})

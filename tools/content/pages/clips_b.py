@@ -126,8 +126,9 @@ BELL_STEP = 124
 def bell_body(scale, colour):
     """A hand bell hanging from its handle at (0, 0): handle, body, rim, clapper."""
     s = scale
-    body = (f"M {-46 * s} {150 * s} Q {-40 * s} {58 * s} {-30 * s} {40 * s} Q 0 {8 * s} {30 * s} {40 * s} "
-            f"Q {40 * s} {58 * s} {46 * s} {150 * s} Z")
+    body = (f"M {-52 * s} {150 * s} Q {-38 * s} {138 * s} {-36 * s} {104 * s} L {-32 * s} {56 * s} "
+            f"Q {-28 * s} {22 * s} 0 {20 * s} Q {28 * s} {22 * s} {32 * s} {56 * s} L {36 * s} {104 * s} "
+            f"Q {38 * s} {138 * s} {52 * s} {150 * s} Z")
     return [
         {"shape": {"path": f"M {-10 * s} 0 L {10 * s} 0 L {8 * s} {26 * s} L {-8 * s} {26 * s} Z",
                    "fill": "#8D6E63"}},
@@ -192,12 +193,13 @@ def panflute_symbols():
                     "hit": [rect(x - 6, top - 30, PIPE_W + 12, h + 36, INVISIBLE)]})
     out.append({"name": "Symbol19_353", "layers": [
         rrect(PIPE_X0 + 8, 128, 4 * PIPE_STEP - 12, 320, 18, "#26000000"),
-        *keys_of("Pipe", 4),
+        # the cord that ties the pipes runs behind them, so that a tap on a pipe is always the pipe's
         rrect(PIPE_X0 - 14, 292, 4 * PIPE_STEP + 16, 34, 10, linear(0, 292, 0, 326, (0, "#E57373"), (1, "#C62828")),
               stroke=(3, "#8E1B1B")),
         *[ellipse(PIPE_X0 + 30 + i * 78, 300, 18, 18, "#FFD54F", stroke=(2, "#FFFFFF")) for i in range(5)],
+        *keys_of("Pipe", 4),
         icon("bird", [60, 250, 110, 110]),
-        icon("musical-note", [640, 150, 60, 60]),
+        icon("sparkles", [640, 150, 60, 60]),
     ]})
     out.append({"name": "Art_PicPanFlute", "layers": [
         *[rrect(30 + i * 36, 20, 32, 160 - i * 28, 10, "#D4A24C", stroke=(3, "#7A5217")) for i in range(4)],
@@ -286,8 +288,8 @@ def triangle_symbols():
         # the beater, held ready beside it
         {"shape": {"path": "M 610 210 L 520 300", "stroke": {"width": 9, "color": "#90A4AE"}}},
         ellipse(600, 190, 34, 34, "#546E7A"),
-        icon("musical-note", [120, 140, 70, 70]),
-        icon("musical-notes", [620, 330, 70, 70]),
+        icon("sparkles", [120, 150, 64, 64]),
+        icon("glowing-star", [630, 330, 60, 60]),
     ]})
     out.append({"name": "Art_PicTriangle", "layers": [
         {"shape": {"path": "M 100 30 L 180 176 L 40 176 M 20 160 L 94 40", "stroke": {"width": 14, "color": "#7E8A97"}}},
@@ -357,7 +359,7 @@ def band_symbols(band_players, band_reset):
         out.append({"name": cls, "frames": 3, "sounds": {3: [sound]}, "layers": [
             {"frames": [1, 2], **rrect(0, 5, CELL_W, CELL_H, 20, "#30000000")},
             {"frames": [1, 2], **rrect(0, 0, CELL_W, CELL_H, 20, colour, stroke=(4, "#FFFFFF"))},
-            {"frames": [3, 3], **ellipse(-10, -14, CELL_W + 20, CELL_H + 30, "#50FFF176")},
+            {"frames": [3, 3], **ellipse(-5, -12, CELL_W + 10, CELL_H + 26, "#50FFF176")},
             {"frames": [3, 3], **rrect(0, 5, CELL_W, CELL_H, 20, "#30000000")},
             {"frames": [3, 3], **rrect(0, 0, CELL_W, CELL_H, 20,
                                         radial(CELL_W / 2, 40, 130, (0, "#FFFFFF"), (1, colour)),

@@ -24,10 +24,11 @@ PANEL_X = 474                                     # the palette side: x 474 .. 7
 LINE = "#000000"
 OUTLINE_WIDTH = 4.5
 DETAIL_WIDTH = 3.5
+FINE_WIDTH = 2.2    # the guitar's strings and frets, thin so that the neck stays easy to hit
 STEP = 1.2          # sampling step of outlines, picture units
 TOLERANCE = 0.12    # how far a simplified line may leave its samples
 
-# The palette: button, colour (the colour each button gives), in order, six to a row.
+# The palette buttons in their numbered order, each with the colour it gives (RRGGBB).
 PALETTE = [
     ("white_btn", "FFFFFF"), ("gray_btn", "727272"), ("magenta_btn", "FF58AA"), ("cyan_btn", "00CCFF"),
     ("blue_btn", "00AA84"), ("green_btn", "00B700"), ("purpal_btn", "9966FF"), ("red_btn", "FF0000"),
@@ -36,15 +37,15 @@ PALETTE = [
     ("o2_btn", "FFCC00"), ("g2_btn", "00FF00"), ("o3_btn", "FFCC99"), ("g3_btn", "CCCCCC"),
     ("r4_btn", "FFDDFF"), ("g4_btn", "BBFF00"), ("r5_btn", "FF66FF"), ("r6_btn", "CC9900"),
 ]
-PALETTE_ORDER = [  # shown as a rainbow: reds, oranges, yellows, greens, blues, purples, browns, greys
+PALETTE_ORDER = [  # as laid out, six to a row: reds, oranges, yellows, greens, blues, purples, pinks, browns, greys
     "r2_btn", "red_btn", "orange_btn", "o2_btn", "yellow_btn", "g4_btn",
     "g2_btn", "green_btn", "blue_btn", "cyan_btn", "b2_btn", "blue2_btn",
     "purpal_btn", "r5_btn", "magenta_btn", "r3_btn", "r4_btn", "o3_btn",
     "r6_btn", "brown_btn", "black_btn", "gray_btn", "g3_btn", "white_btn",
 ]
-SWATCH_DIAMETER = 46
-CELL_X, CELL_Y = 53, 54                  # palette pitch
-PALETTE_TOP = 258
+BUTTON_DIAMETER = 46                     # a palette button as drawn
+CELL_X, CELL_Y = 53, 54                  # palette pitch, and the hit area of each button
+PALETTE_TOP = 254
 
 
 def f(v):
@@ -230,21 +231,21 @@ def guitar():
     scale, gx, gy, turn = 0.78, 352, 262, 16
     body = [(0, -112), (30, -108), (45, -90), (42, -66), (38, -48), (52, -24), (62, 10), (56, 48), (32, 74),
             (0, 80), (-32, 74), (-56, 48), (-62, 10), (-52, -24), (-38, -48), (-42, -66), (-45, -90), (-30, -108)]
-    neck = [(-11, -100), (-11, -262), (11, -262), (11, -100)]
-    head = [(-13, -258), (-18, -300), (-12, -318), (12, -318), (18, -300), (13, -258)]
-    bridge = [(-26, 30), (26, 30), (26, 44), (-26, 44)]
+    neck = [(-14, -100), (-14, -262), (14, -262), (14, -100)]
+    head = [(-16, -258), (-21, -300), (-14, -318), (14, -318), (21, -300), (16, -258)]
+    bridge = [(-32, 24), (32, 24), (32, 48), (-32, 48)]
     at = lambda pts: placed(pts, gx, gy, scale, turn)  # noqa: E731
     (hx, hy), = at([(0, -50)])
     regions = [
         ("guitar_neck", polygon(at(neck))),
         ("guitar_head", smooth(at(head))),
         ("guitar_body", smooth(at(body))),
-        ("guitar_hole", ellipse(hx, hy, 17 * scale * 1.05, 17 * scale * 1.05)),
+        ("guitar_hole", ellipse(hx, hy, 14, 14)),
         ("guitar_bridge", polygon(at(bridge))),
     ]
-    strings = [at([(x, 37), (x, -262)]) for x in (-7.5, -2.5, 2.5, 7.5)]
-    frets = [at([(-11, y), (11, y)]) for y in (-120, -146, -170, -192, -212, -230, -246)]
-    pegs = [at([(x, y)])[0] for x in (-22, 22) for y in (-272, -288, -304)]
+    strings = [at([(x, 36), (x, -262)]) for x in (-9, -3, 3, 9)]
+    frets = [at([(-14, y), (14, y)]) for y in (-124, -152, -178, -202, -224, -244)]
+    pegs = [at([(x, y)])[0] for x in (-25, 25) for y in (-272, -288, -304)]
     return regions, strings + frets, pegs
 
 
@@ -258,19 +259,19 @@ def bear_and_drum():
         ("bear_muzzle", ellipse(150, 163, 23, 17)),
     ]
     cx, rx, ry = 150, 78, 20
-    skin_y, bottom_y = 282, 344
+    skin_y, bottom_y, rim = 282, 352, 20
     shell = polygon([(cx - rx, skin_y)] + front_arc(cx, bottom_y, rx, ry) + [(cx + rx, skin_y)])
     regions.append(("drum_shell", shell))
-    upper = front_arc(cx, skin_y + 14, rx, ry)
-    lower = front_arc(cx, bottom_y - 14, rx, ry)
+    upper = front_arc(cx, skin_y + rim, rx, ry)
+    lower = front_arc(cx, bottom_y - rim, rx, ry)
 
     def y_on(cy, x):
         u = (x - cx) / rx
         return cy + ry * math.sqrt(max(0.0, 1 - u * u))
 
     for k, ax in enumerate((102, 150, 198), start=1):
-        base = [(x, y_on(bottom_y - 14, x)) for x in [ax - 24 + 4 * i for i in range(13)]]
-        regions.append((f"drum_zigzag{k}", polygon(base[::-1] + [(ax, y_on(skin_y + 14, ax))])))
+        base = [(x, y_on(bottom_y - rim, x)) for x in [ax - 24 + 4 * i for i in range(13)]]
+        regions.append((f"drum_zigzag{k}", polygon(base[::-1] + [(ax, y_on(skin_y + rim, ax))])))
     regions.append(("drum_rim_bottom", strip(lower, front_arc(cx, bottom_y, rx, ry))))
     regions.append(("drum_rim_top", strip(front_arc(cx, skin_y, rx, ry), upper)))
     regions.append(("drum_skin", ellipse(cx, skin_y, rx, ry)))
@@ -288,29 +289,30 @@ def bear_and_drum():
 
 
 def flower():
-    cx, cy = 40, 300
-    regions = [("flower_leaf_left", smooth(placed([(-20, 0), (0, -9), (20, 0), (0, 9)], 24, 352, 1, -25))),
-               ("flower_leaf_right", smooth(placed([(-20, 0), (0, -9), (20, 0), (0, 9)], 57, 344, 1, 25)))]
+    cx, cy = 37, 296
+    leaf = [(0, 0), (13, -9), (34, 0), (13, 9)]  # from where it grows on the stem
+    regions = [("flower_leaf_left", smooth(placed(leaf, 37, 362, 1, 200))),
+               ("flower_leaf_right", smooth(placed(leaf, 38, 346, 1, -20)))]
     for k in range(5):
         a = -90 + 72 * k
-        px, py = cx + 19 * math.cos(math.radians(a)), cy + 19 * math.sin(math.radians(a))
-        regions.append((f"flower_petal{k + 1}", ellipse(px, py, 16, 11.5, a)))
-    regions.append(("flower_centre", ellipse(cx, cy, 11, 11)))
+        px, py = cx + 18 * math.cos(math.radians(a)), cy + 18 * math.sin(math.radians(a))
+        regions.append((f"flower_petal{k + 1}", ellipse(px, py, 16, 12.5, a)))
+    regions.append(("flower_centre", ellipse(cx, cy, 11.5, 11.5)))
     return regions
 
 
 def notes():
-    return [("note_single", ellipse(318, 128, 15, 11, -20)),
-            ("note_left", ellipse(228, 176, 15, 11, -20)),
-            ("note_right", ellipse(270, 162, 15, 11, -20))]
+    return [("note_single", ellipse(318, 128, 17, 12.5, -20)),
+            ("note_left", ellipse(228, 176, 17, 12.5, -20)),
+            ("note_right", ellipse(270, 162, 17, 12.5, -20))]
 
 
 def regions_and_details():
     sky = polygon([(0, 0), (PIC_W, 0), (PIC_W, PIC_H), (0, PIC_H)])
     rays = []
-    for i in range(24):
-        r = 58 if i % 2 == 0 else 41
-        a = math.radians(i * 15 - 90)
+    for i in range(20):
+        r = 62 if i % 2 == 0 else 40
+        a = math.radians(i * 18 - 90)
         rays.append((76 + r * math.cos(a), 70 + r * math.sin(a)))
     hill = ground([(0, 240), (40, 226), (120, 236), (200, 214), (290, 226), (370, 206), (448, 212)], 340)
     grass = ground([(0, 318), (60, 312), (160, 324), (260, 310), (360, 320), (448, 310)], PIC_H)
@@ -323,14 +325,14 @@ def regions_and_details():
                ("hill", hill), ("grass", grass)]
     regions += g_regions + flower() + notes() + bear_and_drum()
     # lines drawn over the regions: (points, closed), stroked with the detail width
-    lines = [(pts, False) for pts in g_lines]
+    fine = [(pts, False) for pts in g_lines]                                                 # strings, frets
+    lines = []
     lines += [([(76 - 14, 82), (70, 88), (76, 90), (82, 88), (76 + 14, 82)], False)]          # the sun's smile
     lines += [([(150, 167), (150, 172)], False),
               ([(141, 171), (145.5, 175), (150, 172), (154.5, 175), (159, 171)], False)]       # the bear's mouth
-    lines += [([(332, 123), (332, 90)], False), ([(242, 171), (242, 124)], False),
-              ([(284, 157), (284, 110)], False)]                                             # note stems
-    lines += [([(40, 311), (38, 340), (36, 382)], False)]                                    # the flower's stem
-    lines += [([(10, 358), (38, 346)], False), ([(42, 352), (72, 336)], False)]              # leaf veins
+    lines += [([(334, 122), (334, 90)], False), ([(244, 170), (244, 124)], False),
+              ([(286, 156), (286, 110)], False)]                                             # note stems
+    lines += [([(37, 308), (38, 340), (37, 382)], False)]                                    # the flower's stem
     for x, y in ((250, 350), (300, 368), (420, 350), (398, 374), (236, 377), (96, 378)):     # grass blades
         lines.append(([(x - 6, y - 10), (x, y), (x + 5, y - 12)], False))
     for x0, y0, s in ((62, 258, -1), (238, 258, 1)):                                         # beats
@@ -341,12 +343,12 @@ def regions_and_details():
              smooth([(141, 155), (159, 155), (150, 168)]),                                   # its nose
              ellipse(66, 62, 4, 5), ellipse(86, 62, 4, 5),                                    # the sun's eyes
              ellipse(60, 199, 6, 6), ellipse(240, 199, 6, 6),                                 # the sticks' tips
-             smooth([(330, 88), (342, 100), (348, 116), (341, 108), (332, 102)]),                # the note's flag
-             polygon([(240, 120), (286, 105), (286, 115), (240, 130)])]                       # the beam
+             smooth([(332, 88), (344, 100), (350, 116), (343, 108), (334, 102)]),                # the note's flag
+             polygon([(242, 120), (288, 105), (288, 115), (242, 130)])]                       # the beam
     fills += [ellipse(x, y, 3.2, 3.2) for x, y in pegs]
     lines += [([(cx + 10 * math.cos(math.radians(a)), 103 + 10 * math.sin(math.radians(a)))
                 for a in range(150, 391, 10)], False) for cx in (110, 190)]                  # inner ears
-    return regions, lines, fills
+    return regions, lines, fine, fills
 
 
 # ---- the line art from the regions --------------------------------------------------------------
@@ -450,13 +452,14 @@ def region_symbol(name, path):
 
 
 def picture_symbols():
-    regions, lines, fills = regions_and_details()
+    regions, lines, fine, fills = regions_and_details()
     out = [region_symbol(n, p) for n, p in regions]
     outlines = path_data(visible_outlines(regions))
     details = path_data(lines)
     out.append({"name": "Art_ColouringLines", "layers": [
         stroke_shape(outlines, OUTLINE_WIDTH),
         stroke_shape(details, DETAIL_WIDTH),
+        stroke_shape(path_data(fine), FINE_WIDTH),
         {"shape": {"path": " ".join(p.d() for p in fills), "fill": LINE}},
     ]})
     out.append({"name": "Art_ColouringPicture", "layers":
@@ -468,7 +471,7 @@ def picture_symbols():
 def palette_button(name, colour):
     c = "#" + colour
     ring = "#8A8A8A" if colour in ("FFFFFF", "FFDDFF", "FFCC99", "CCCCCC", "FFFF00", "BBFF00") else "#FFFFFF"
-    r = SWATCH_DIAMETER / 2
+    r = BUTTON_DIAMETER / 2
     face = [
         {"shape": {"ellipse": [-r, -r + 2, 2 * r, 2 * r], "fill": "#33000000"}},
         {"shape": {"ellipse": [-r, -r, 2 * r, 2 * r], "fill": c, "stroke": {"width": 3, "color": ring}}},
@@ -566,7 +569,7 @@ def colouring_clip():
         place("Art_ColouringClear", "eraseColore", x=700, y=PIC_Y),
         place("Art_ColouringZoomOut", "BBmm", x=700, y=PIC_Y + 82, visible=False),
         place("Art_ColouringZoomIn", "BBBB", x=700, y=PIC_Y + 82),
-        place("Art_ColouringPalette", "pallet_mc", x=PANEL_X, y=PALETTE_TOP - 4),
+        place("Art_ColouringPalette", "pallet_mc", x=PANEL_X, y=PALETTE_TOP),
         place("Art_FillSparkle", "moveMusic"),
     ]
     return {"name": "tt01_805", "layers": layers}

@@ -403,7 +403,7 @@ def find_room():
         icon("musical-keyboard", [120, 126, 100, 80]),
     ]
     targets = [("guitar", 150, 206, 82), ("violin", 40, 196, 70), ("maracas", 300, 318, 66),
-               ("flute", 262, 150, 76), ("headphone", 330, 218, 64)]
+               ("flute", 254, 150, 76), ("headphone", 330, 218, 64)]
     covers = [
         rrect(206, 262, 40, 32, 12, "#FFCA28"),    # a cushion against the guitar
         rrect(16, 256, 40, 32, 12, "#FF7043"),     # a cushion over the violin's lower end

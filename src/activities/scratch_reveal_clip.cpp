@@ -1,4 +1,4 @@
-#include "activities/reveal_clip.h"
+#include "activities/scratch_reveal_clip.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace tt {
 
 namespace {
 
-constexpr RevealClipRow kRows[] = {
+constexpr ScratchRevealClipRow kRows[] = {
     {"Symbol26__1905", "q"},         {"Symbol10_1919", "q2"}, {"Symbol22_1923", "q3"},
     {"Symbol19_1927", "q4"},         {"Symbol23_1931", "q5"}, {"Symbol14_1935", "q6"},
     {"Symbol15_1939", "q7"},         {"Symbol1k_1943", "q8"}, {"Symbol47__1945", "a00"},
@@ -19,7 +19,7 @@ constexpr RevealClipRow kRows[] = {
 
 }  // namespace
 
-RevealClip::RevealClip(Clip& self, const RevealClipRow& row) : Behaviour(self) {
+ScratchRevealClip::ScratchRevealClip(Clip& self, const ScratchRevealClipRow& row) : Behaviour(self) {
     const std::string plays = row.plays;
     self.setFrameAction(1, [this, plays] {
         Clip& clip = this->self();
@@ -36,8 +36,8 @@ RevealClip::RevealClip(Clip& self, const RevealClipRow& row) : Behaviour(self) {
     });
 }
 
-void registerRevealClips(BehaviourRegistry& registry) {
-    registerFamily<RevealClip>(registry, kRows, {{"a", ChildKind::Clip}});
+void registerScratchRevealClips(BehaviourRegistry& registry) {
+    registerFamily<ScratchRevealClip>(registry, kRows, {{"a", ChildKind::Clip}});
 }
 
 }  // namespace tt

@@ -6,7 +6,7 @@ namespace tt {
 
 class BehaviourRegistry;
 
-struct RevealClipRow {
+struct ScratchRevealClipRow {
     const char* className;
     const char* plays;  // the root child that a tap plays from frame 2
 };
@@ -15,11 +15,11 @@ struct RevealClipRow {
 // root child from frame 2 (on the pages, the reveal clip itself); whenever the clip shows its own
 // frame 2 it puts the success show `aaaaa` back to rest. It runs on to its last frame and comes
 // back to rest on frame 1.
-class RevealClip : public Behaviour {
+class ScratchRevealClip : public Behaviour {
 public:
-    RevealClip(Clip& self, const RevealClipRow& row);
+    ScratchRevealClip(Clip& self, const ScratchRevealClipRow& row);
 };
 
-void registerRevealClips(BehaviourRegistry& registry);
+void registerScratchRevealClips(BehaviourRegistry& registry);
 
 }  // namespace tt
