@@ -261,5 +261,26 @@ TEST(RedrawTracking, AreasUniteUntilAChangeNamesNone) {
     EXPECT_FALSE(s.takeRedrawAfterEvent());
 }
 
+// For a host that compares the display with what it drew: an object's change is noted without
+// making the whole stage due, the areas named still add up, and a request without an area asks for
+// the whole stage.
+TEST(RedrawTracking, ObjectChangesAreNotedApartFromNamedAreas) {
+    BehaviourRegistry registry;
+    StageHarness h("input_basic.yaml", registry);
+    Stage& s = h.stage;
+    s.clearRedraw();
+    s.requestRedraw(Rect{10, 20, 30, 40});
+    h.find("box")->setX(h.find("box")->x() + 1);
+    EXPECT_TRUE(s.needsRedraw());
+    EXPECT_FALSE(s.redrawAllRequested());
+    ASSERT_TRUE(s.requestedArea().has_value());
+    EXPECT_EQ(s.requestedArea()->width, 30);
+    s.requestRedraw();
+    EXPECT_TRUE(s.redrawAllRequested());
+    s.clearRedraw();
+    EXPECT_FALSE(s.redrawAllRequested());
+    EXPECT_FALSE(s.requestedArea().has_value());
+}
+
 }  // namespace
 }  // namespace tt::test

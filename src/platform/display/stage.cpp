@@ -382,6 +382,11 @@ void Stage::requestRedraw(const Rect& area) {
     m_redrawArea = m_redrawArea.isEmpty() ? area : m_redrawArea.united(area);
 }
 
+std::optional<Rect> Stage::redrawArea() const {
+    if (m_redrawAll || m_changed || m_redrawArea.isEmpty()) return std::nullopt;
+    return m_redrawArea;
+}
+
 std::optional<Rect> Stage::requestedArea() const {
     if (m_redrawArea.isEmpty()) return std::nullopt;
     return m_redrawArea;

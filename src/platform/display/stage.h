@@ -96,13 +96,16 @@ public:
     // display with what it drew. requestRedraw() asks for the whole stage, requestRedraw(area) for
     // an area that no object's change shows (pixels drawn into a surface).
     bool needsRedraw() const { return m_needsRedraw; }
-    void noteChange() { m_needsRedraw = true; }
+    void noteChange() { m_needsRedraw = m_changed = true; }
     void requestRedraw() { m_needsRedraw = m_redrawAll = true; }
     void requestRedraw(const Rect& area);
     bool redrawAllRequested() const { return m_redrawAll; }
     std::optional<Rect> requestedArea() const;  // the union of the areas asked for, if any
+    // For a host that does not compare: the union of the areas when every change since the last
+    // drawing named one; nothing: the whole stage.
+    std::optional<Rect> redrawArea() const;
     void clearRedraw() {
-        m_needsRedraw = m_redrawAll = false;
+        m_needsRedraw = m_redrawAll = m_changed = false;
         m_redrawArea = {};
     }
     // Input handlers ask for the screen to be drawn straight after the event being handled, not at
@@ -130,6 +133,7 @@ private:
     bool m_pointerInside = true;
     bool m_needsRedraw = true;
     bool m_redrawAll = true;
+    bool m_changed = false;  // an object noted a change
     bool m_redrawAfterEvent = false;
     Rect m_redrawArea;
     std::uint64_t m_ticks = 0;
