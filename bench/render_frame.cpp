@@ -1,6 +1,7 @@
 // Time to draw the app's busiest resting screen (the one with the most drawn pieces) at 800 x 480
-// and at 1920 x 1152: as the content is, with every child of the root cached as a bitmap, and with
-// bitmap caching turned off; plus the first frame with nothing kept yet (pictures, text layouts).
+// and at 1920 x 1152: as the content is, with every child of the root cached as a bitmap, with
+// bitmap caching turned off, and with caching decided from the content (as the window draws);
+// plus the first frame with nothing kept yet (pictures, text layouts).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 
 #include "app/app.h"
 #include "app/command_line.h"
@@ -86,7 +88,7 @@ Busiest& busiest() {
     return b;
 }
 
-enum Mode { AsAuthored = 0, AllCached = 1, CachingOff = 2 };
+enum Mode { AsAuthored = 0, AllCached = 1, CachingOff = 2, FromContent = 3 };
 
 void drawBusiest(benchmark::State& state) {
     Busiest& b = busiest();
@@ -102,6 +104,7 @@ void drawBusiest(benchmark::State& state) {
     }
     tt::Renderer renderer(std::string(TT_BUILD_DIR) + "/assets");
     renderer.setBitmapCaching(mode != CachingOff);
+    renderer.setAutoCaching(mode == FromContent);  // as the window draws: caching decided from the content
     QImage target(static_cast<int>(800 * scale), static_cast<int>(480 * scale), QImage::Format_ARGB32_Premultiplied);
     const QTransform toDevice = QTransform::fromScale(scale, scale);
     {
@@ -140,12 +143,17 @@ BENCHMARK(drawBusiest)
     ->Args({24, AllCached})
     ->Args({10, CachingOff})
     ->Args({24, CachingOff})
+    ->Args({10, FromContent})
+    ->Args({24, FromContent})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(firstFrame)->ArgNames({"scale10"})->Arg(10)->Arg(24)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QThreadPool::globalInstance()->setMaxThreadCount(1);  // as the app's window has it
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

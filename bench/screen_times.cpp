@@ -153,6 +153,9 @@ int main(int argc, char** argv) {
             const double t = timer.draw(!asAuthored);
             ++frames;
             framesMs += t;
+            if (i == 30 && qEnvironmentVariableIsSet("TT_SHOT"))  // a look at a frame as drawn
+                timer.target.save(qEnvironmentVariable("TT_SHOT") +
+                                  QString::fromStdString("/" + where + ".png"));
             if (t > kBudgetMs) ++framesOver;
             if (t > kBudgetMs && qEnvironmentVariableIsSet("TT_SLOW_FRAMES"))
                 std::fprintf(stderr, "slow frame: %s, tick %d: %.2f ms, redrawn %dx%d+%d+%d in %d rects\n",

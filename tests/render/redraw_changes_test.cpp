@@ -32,10 +32,16 @@ symbols:
       - {name: label, text: {string: "Hello", box: [20, 400, 200, 40]}}
       - {name: picture, symbol: Ball, x: 300, y: 300}
       - {name: window, shape: {rect: [250, 250, 100, 100], fill: "#000000"}, mask: picture}
+      - {name: veil, symbol: Veil}
+      - {name: hole, shape: {ellipse: [20, 20, 760, 440], fill: "#000000"}, mask: veil}
       - {name: glow, symbol: Ball, x: 700, y: 100, filters: [{dropShadow: {color: "#000000", alpha: 1, angle: 45, blurX: 10, blurY: 10, distance: 8, strength: 1, quality: 2}}]}
   - name: Ball
     layers:
       - {shape: {ellipse: [-40, -40, 80, 80], fill: "#3366FF", stroke: {width: 6, color: "#000000"}}}
+  - name: Veil
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: "#40FF8800"}}
+      - {shape: {rect: [300, 100, 200, 200], fill: "#60000088"}}
   - name: Pair
     layers:
       - {name: left, symbol: Ball}
@@ -136,6 +142,9 @@ TEST(RedrawChanges, RedrawingOnlyTheChangesMatchesAFullDrawing) {
          [](Tracked& t) { static_cast<TextField&>(t.find("label")).setText("A much longer line"); }},
         {"its mask moved", [](Tracked& t) { t.find("window").setPosition(40, 30); }},
         {"a filtered clip moved", [](Tracked& t) { t.find("glow").setY(140); }},
+        {"a small change under a large masked clip", [](Tracked& t) { t.find("ball").setX(104); }},
+        {"a small change inside a large masked clip",
+         [](Tracked& t) { t.find("veil").children().back()->setX(8); }},
         {"tinted",
          [](Tracked& t) {
              ColorTransform ct;
