@@ -517,15 +517,18 @@ struct Renderer::Impl {
             }
         }
         if (!image) {
-            // Made afresh anyway: only as much of it as this drawing may change, when that is
-            // less than half of it (a small redrawn area inside a large masked or filtered clip).
+            // Its content changed since it was last made, so it will not be kept for long: only as
+            // much of it as this drawing may change, when that is less than half of it (a small
+            // redrawn area inside a large masked or filtered clip). Made for the first time or
+            // for a new place, it is made whole so that the next drawings can copy it.
             const QRect visible = rect & drawArea.adjusted(-margin, -margin, margin, margin);
             if (visible.isEmpty()) {
                 kept.frame = frame;
                 return;
             }
-            if (2 * static_cast<qint64>(visible.width()) * visible.height() <
-                static_cast<qint64>(rect.width()) * rect.height()) {
+            if (sameOwner && kept.key != key &&
+                2 * static_cast<qint64>(visible.width()) * visible.height() <
+                    static_cast<qint64>(rect.width()) * rect.height()) {
                 rect = visible;
                 drawRect = visible;
                 clipped = true;
