@@ -56,8 +56,12 @@ symbols:
 constexpr double kScale = 1.5;
 
 struct Tracked {
-    Tracked() : harness(StageHarness::fromText(kContent, registry)) {
+    // windowSettings: both renderers as a window's (caching decided from the content, zooms
+    // copied while they last, turned pieces copied from upright drawings).
+    explicit Tracked(bool windowSettings = false) : harness(StageHarness::fromText(kContent, registry)) {
         renderer.setTracksChanges(true);
+        renderer.setAutoCaching(windowSettings);
+        twin.setAutoCaching(windowSettings);
         shown = QImage(static_cast<int>(800 * kScale), static_cast<int>(480 * kScale),
                        QImage::Format_ARGB32_Premultiplied);
         shown.fill(Qt::black);
@@ -153,17 +157,19 @@ TEST(RedrawChanges, RedrawingOnlyTheChangesMatchesAFullDrawing) {
              t.find("group/left").setColorTransform(ct);
          }},
     };
-    for (const Change& c : changes) {
-        Tracked t;
-        c.apply(t);
-        const QRegion redrawn = t.redrawChanges();
-        EXPECT_EQ(differingPixels(t.shown, t.full()), 0) << c.what;
-        EXPECT_FALSE(redrawn.isEmpty()) << c.what;
-        // A second look finds nothing more to draw.
-        const std::optional<QRegion> again = t.renderer.changes(t.harness->stage, Tracked::toDevice());
-        ASSERT_TRUE(again.has_value()) << c.what;
-        EXPECT_TRUE(again->isEmpty()) << c.what;
-    }
+    for (const bool window : {false, true})
+        for (const Change& c : changes) {
+            Tracked t(window);
+            for (int i = 0; i < 4; ++i) t.redrawChanges();  // long enough unchanged to be kept as pictures
+            c.apply(t);
+            const QRegion redrawn = t.redrawChanges();
+            EXPECT_EQ(differingPixels(t.shown, t.full()), 0) << c.what << (window ? ", window settings" : "");
+            EXPECT_FALSE(redrawn.isEmpty()) << c.what;
+            // A second look finds nothing more to draw.
+            const std::optional<QRegion> again = t.renderer.changes(t.harness->stage, Tracked::toDevice());
+            ASSERT_TRUE(again.has_value()) << c.what;
+            EXPECT_TRUE(again->isEmpty()) << c.what;
+        }
 }
 
 // A small change redraws a small part: the moved ball's old and new places, not the stage.

@@ -323,6 +323,9 @@ struct Renderer::Impl {
                     const QRectF& localExtent, double alpha, const std::function<void(QPainter&)>& draw) {
         if (!rasters || T.type() == QTransform::TxProject) return false;
         const bool upright = T.type() <= QTransform::TxScale;
+        // One-off pictures (no caching from the content: the driver's and the tour's) draw turned
+        // pieces from their vectors and every size exactly.
+        if (!upright && !autoCaching) return false;
         QTransform made = T;  // the transform the drawing is made through
         double sx = T.m11(), sy = T.m22();
         if (!upright) {
@@ -347,7 +350,7 @@ struct Renderer::Impl {
             draw(p);
         };
         const QRectF box = made.mapRect(localExtent).adjusted(-1, -1, 1, 1);
-        const bool settling = !use.key.empty() && frame - use.since < StableFrames;
+        const bool settling = autoCaching && !use.key.empty() && frame - use.since < StableFrames;
         QPoint origin;
         const QImage* img = pictures.raster(key, box, paint, origin, !settling);
         QPainter& p = *t.painter;
@@ -492,7 +495,7 @@ struct Renderer::Impl {
         }
         // While its scale changes (a zoom, a pulse), the layer kept is copied scaled; it is made
         // afresh at the exact size once the scale has held for StableFrames frames.
-        if (sameOwner && kept.key == key && !kept.image.isNull() && !projective && !o.mask() &&
+        if (autoCaching && sameOwner && kept.key == key && !kept.image.isNull() && !projective && !o.mask() &&
             T.type() <= QTransform::TxScale && kept.transform.type() <= QTransform::TxScale &&
             !sameLinearPart(kept.transform, T) && frame - kept.linearSince < StableFrames) {
             const double ratio = std::fabs(T.m11() / kept.transform.m11());

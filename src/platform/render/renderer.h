@@ -61,8 +61,10 @@ public:
     // Off: clips that ask for bitmap caching are drawn afresh every frame like any other (for
     // measuring what caching saves).
     void setBitmapCaching(bool on);
-    // On: a clip whose content has not changed for a few drawings is kept as one picture at
-    // device resolution until it changes (off by default: a one-off drawing gains nothing).
+    // On (a window's drawings, one after another): a clip whose content has not changed for a few
+    // drawings is kept as one picture at device resolution until it changes; while something
+    // zooms, its last drawing is copied at the new size until the size holds; turned pieces are
+    // copied from an upright drawing. Off by default: one-off pictures are drawn exactly.
     void setAutoCaching(bool on);
     // Off: shapes, pictures and text are drawn from their vectors every frame instead of being
     // copied from the drawing made at their device size (for measuring what that saves).
