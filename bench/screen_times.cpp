@@ -8,6 +8,8 @@
 // TT_AS_AUTHORED=1: the renderer's defaults instead (whole frames, caching only where marked).
 //
 //   bench_screen_times [--quick]     (--quick: English only)
+// For looking into slow frames: TT_ONLY="Scene 7:5" (that screen alone), TT_SLOW_FRAMES=1 (each
+// frame over the budget, its redrawn area and the layers made), TT_SHOT=DIR (a frame of each as drawn).
 #include <time.h>
 
 #include <algorithm>
