@@ -15,6 +15,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "bench_app.h"
 #include "platform/display/events.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
@@ -24,19 +25,6 @@
 #include "platform/host/window_session.h"
 
 namespace {
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void run(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 std::string where(tt::App& app) {
     const tt::Root* root = app.stage().root();
@@ -56,14 +44,8 @@ int main(int argc, char** argv) {
     if (!x11) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
 
-    std::string flagError;
-    auto options = tt::parseCommandLine({}, flagError);  // the build's defaults
-    tt::App app(*options);
-    std::string errors;
-    if (!app.load(std::string(TT_BUILD_DIR) + "/assets", errors)) {
-        std::fprintf(stderr, "content does not load:\n%s", errors.c_str());
-        return 1;
-    }
+    tt::App app(tt::bench::defaultOptions());  // the build's defaults
+    if (!tt::bench::loadContent(app)) return 1;
     app.start();
     tt::WindowSession session(app.stage(), app.renderer(),
                               {[&app] { app.tick(); }, [&app] { return app.wantsTicks(); }, [] {}, &app.surfaces()});
@@ -71,9 +53,9 @@ int main(int argc, char** argv) {
 
     // The start screen once start-up and the advert loads are over; if something there keeps
     // playing, the main menu (English) and then the section menus, until one is still.
-    const double startCpu = cpuSeconds();
-    run(3000);
-    std::printf("start-up, 3 s: cpu %.3f s, redraws %llu, ticks %llu\n", cpuSeconds() - startCpu,
+    const double startCpu = tt::bench::cpuSeconds();
+    tt::bench::runEventLoop(3000);
+    std::printf("start-up, 3 s: cpu %.3f s, redraws %llu, ticks %llu\n", tt::bench::cpuSeconds() - startCpu,
                 static_cast<unsigned long long>(session.window().paints()),
                 static_cast<unsigned long long>(session.loop().ticks()));
     const char* entries[] = {"Symbol88_16", "actios11_95", "actios22_96", "actios33_97", "actios66_100"};
@@ -82,7 +64,7 @@ int main(int argc, char** argv) {
         tt::KeyEvent back;
         back.key = tt::Key::Back;
         if (std::string(entry) != "Symbol88_16") app.stage().keyDown(back);
-        run(500);
+        tt::bench::runEventLoop(500);
         for (const auto& c : app.stage().root()->children()) {
             if (c->className() == entry || (c->childClip("a") && c->className() == entry)) {
                 const tt::Rect b = c->boundsOnStage();
@@ -90,17 +72,17 @@ int main(int argc, char** argv) {
                 app.stage().pointerRelease({b.x + b.width / 2, b.y + b.height / 2});
             }
         }
-        run(3000);
+        tt::bench::runEventLoop(3000);
     }
     const bool still = !app.wantsTicks();
-    run(500);
+    tt::bench::runEventLoop(500);
 
     tt::StageWindow& w = session.window();
     const auto paints0 = w.paints();
     const auto ticks0 = session.loop().ticks();
-    const double cpu0 = cpuSeconds();
-    run(seconds * 1000);
-    const double cpu = cpuSeconds() - cpu0;
+    const double cpu0 = tt::bench::cpuSeconds();
+    tt::bench::runEventLoop(seconds * 1000);
+    const double cpu = tt::bench::cpuSeconds() - cpu0;
     const auto paints = w.paints() - paints0;
     const auto ticks = session.loop().ticks() - ticks0;
     std::printf("idle on %s (%s, %s): %d s, cpu %.3f s (%.2f %% of one core), redraws %llu, ticks %llu\n",

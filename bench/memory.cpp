@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/process_memory.h"
 #include "app/tour.h"
+#include "bench_app.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/renderer.h"
 
@@ -21,14 +22,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    tt::AppOptions options;
-    options.drive = true;
-    tt::App app(options);
-    std::string errors;
-    if (!app.load(std::string(TT_BUILD_DIR) + "/assets", errors)) {
-        std::fprintf(stderr, "content does not load:\n%s", errors.c_str());
-        return 1;
-    }
+    tt::App app(tt::bench::drivenOptions());
+    if (!tt::bench::loadContent(app)) return 1;
     app.start();
     app.renderer().setAutoCaching(true);
     app.renderer().renderImage(app.stage(), 2.4);

@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "bench_app.h"
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
@@ -29,14 +30,8 @@ struct Page {
 Page& page() {
     static Page p = [] {
         Page r;
-        tt::AppOptions options;
-        options.drive = true;
-        r.app = std::make_unique<tt::App>(options);
-        std::string errors;
-        if (!r.app->load(std::string(TT_BUILD_DIR) + "/assets", errors)) {
-            std::fprintf(stderr, "content does not load:\n%s", errors.c_str());
-            std::exit(1);
-        }
+        r.app = std::make_unique<tt::App>(tt::bench::drivenOptions());
+        if (!tt::bench::loadContent(*r.app)) std::exit(1);
         r.app->start();
         tt::Root& root = *r.app->stage().root();
         root.fields().setInt("FrameLang", 2);

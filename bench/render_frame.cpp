@@ -15,6 +15,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "bench_app.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
@@ -45,14 +46,8 @@ void settle(tt::App& app) {
 Busiest& busiest() {
     static Busiest b = [] {
         Busiest r;
-        tt::AppOptions options;
-        options.drive = true;
-        r.app = std::make_unique<tt::App>(options);
-        std::string errors;
-        if (!r.app->load(std::string(TT_BUILD_DIR) + "/assets", errors)) {
-            std::fprintf(stderr, "content does not load:\n%s", errors.c_str());
-            std::exit(1);
-        }
+        r.app = std::make_unique<tt::App>(tt::bench::drivenOptions());
+        if (!tt::bench::loadContent(*r.app)) std::exit(1);
         r.app->start();
         settle(*r.app);
         tt::Root& root = *r.app->stage().root();

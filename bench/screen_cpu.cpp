@@ -22,6 +22,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "bench_app.h"
 #include "platform/display/display_object.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
@@ -31,19 +32,6 @@
 #include "platform/host/window_session.h"
 
 namespace {
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void run(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 tt::DisplayObject* findClass(tt::DisplayObject& o, const std::string& name) {
     if (o.className() == name) return &o;
@@ -68,7 +56,7 @@ struct Bench {
         tt::StageWindow& w = session.window();
         w.setPartialRedraws(!full);
         setUp();
-        run(300);
+        tt::bench::runEventLoop(300);
         QTimer driver;
         int step = 0;
         QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -78,10 +66,10 @@ struct Bench {
         driver.setTimerType(Qt::PreciseTimer);
         if (during || naiveLoop) driver.start(1000 / 24);
         const auto paints0 = w.paints();
-        const double cpu0 = cpuSeconds();
-        run(seconds * 1000);
+        const double cpu0 = tt::bench::cpuSeconds();
+        tt::bench::runEventLoop(seconds * 1000);
         Figure f;
-        f.cpuPercent = 100.0 * (cpuSeconds() - cpu0) / seconds;
+        f.cpuPercent = 100.0 * (tt::bench::cpuSeconds() - cpu0) / seconds;
         f.redrawsPerSecond = static_cast<double>(w.paints() - paints0) / seconds;
         driver.stop();
         w.setPartialRedraws(true);
@@ -123,14 +111,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("TT_POOL"))
         QThreadPool::globalInstance()->setMaxThreadCount(qEnvironmentVariableIntValue("TT_POOL"));
 
-    std::string flagError;
-    auto options = tt::parseCommandLine({}, flagError);
-    tt::App app(*options);
-    std::string errors;
-    if (!app.load(std::string(TT_BUILD_DIR) + "/assets", errors)) {
-        std::fprintf(stderr, "content does not load:\n%s", errors.c_str());
-        return 1;
-    }
+    tt::App app(tt::bench::defaultOptions());  // the build's defaults
+    if (!tt::bench::loadContent(app)) return 1;
     app.start();
     tt::WindowSession session(
         app.stage(), app.renderer(),
@@ -138,7 +120,7 @@ int main(int argc, char** argv) {
     session.show(false);
     // A tablet-sized window: 1920 x 1152 device pixels hold the stage at 2.4 times.
     session.window().resize(1920, 1152);
-    run(3000);  // start-up and the advert loads
+    tt::bench::runEventLoop(3000);  // start-up and the advert loads
     app.stage().root()->fields().setInt("FrameLang", 2);
     Bench b{app, session, seconds};
     const char* platform = qPrintable(QGuiApplication::platformName());

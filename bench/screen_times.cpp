@@ -29,6 +29,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "bench_app.h"
 #include "platform/display/display_object.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
@@ -107,14 +108,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
     QThreadPool::globalInstance()->setMaxThreadCount(1);  // as the app's window has it
-    tt::AppOptions options;
-    options.drive = true;
-    tt::App app(options);
-    std::string errors;
-    if (!app.load(std::string(TT_BUILD_DIR) + "/assets", errors)) {
-        std::fprintf(stderr, "content does not load:\n%s", errors.c_str());
-        return 1;
-    }
+    tt::App app(tt::bench::drivenOptions());
+    if (!tt::bench::loadContent(app)) return 1;
     app.start();
     for (int i = 0; i < 400 && app.wantsTicks(); ++i) app.tick();
     tt::Root& root = *app.stage().root();

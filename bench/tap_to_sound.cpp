@@ -28,6 +28,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "bench_app.h"
 #include "platform/display/button.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
@@ -45,12 +46,6 @@ double nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void run(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // XTest, loaded at run time so that the benchmarks build without its headers.
@@ -168,25 +163,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     QGuiApplication qapp(argc, argv);
-    std::string flagError;
-    auto options = tt::parseCommandLine({}, flagError);
-    tt::App app(*options);
-    std::string errors;
-    if (!app.load(std::string(TT_BUILD_DIR) + "/assets", errors)) {
-        std::fprintf(stderr, "content does not load:\n%s", errors.c_str());
-        return 1;
-    }
+    tt::App app(tt::bench::defaultOptions());  // the build's defaults
+    if (!tt::bench::loadContent(app)) return 1;
     app.start();
     tt::WindowSession session(
         app.stage(), app.renderer(),
         {[&app] { app.tick(); }, [&app] { return app.wantsTicks(); }, [] {}, &app.surfaces()});
     session.show(false);
-    run(3000);
+    tt::bench::runEventLoop(3000);
     tt::Root& root = *app.stage().root();
     root.fields().setInt("FrameLang", 2);
     root.showFrame("Scene 4", 3);
     for (int i = 0; i < 72 && app.wantsTicks(); ++i) app.tick();
-    run(500);
+    tt::bench::runEventLoop(500);
     tt::Button* key = keyWithSound(root);
     if (!key) {
         std::printf("%s: not measured | baseline - | no key with a sound on the keyboard page\n", what);
@@ -202,16 +191,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < taps; ++i) {
         // Silence first: no loud sample for 300 ms.
         const double quietFrom = nowMs();
-        while (nowMs() - monitor.lastLoud.load() < 300 && nowMs() - quietFrom < 5000) run(20);
+        while (nowMs() - monitor.lastLoud.load() < 300 && nowMs() - quietFrom < 5000)
+            tt::bench::runEventLoop(20);
         xtest.motion(xtest.display, -1, global.x(), global.y(), 0);
         xtest.flush(xtest.display);
-        run(50);
+        tt::bench::runEventLoop(50);
         monitor.heardAt = 0;
         const double t0 = nowMs();
         monitor.armedAt = t0;
         xtest.button(xtest.display, 1, 1, 0);
         xtest.flush(xtest.display);
-        while (monitor.heardAt.load() == 0 && nowMs() - t0 < 1000) run(1);
+        while (monitor.heardAt.load() == 0 && nowMs() - t0 < 1000) tt::bench::runEventLoop(1);
         const double heard = monitor.heardAt.load();
         monitor.armedAt = 0;
         xtest.button(xtest.display, 1, 0, 0);
@@ -220,9 +210,9 @@ int main(int argc, char** argv) {
             ms.push_back(heard - t0);
         else
             ++missed;
-        run(150);
+        tt::bench::runEventLoop(150);
         app.services().sound->stopAll();
-        run(300 + (i * 37) % 200);  // sometimes asleep again, sometimes not
+        tt::bench::runEventLoop(300 + (i * 37) % 200);  // sometimes asleep again, sometimes not
     }
     std::sort(ms.begin(), ms.end());
     const char* buffer =
