@@ -16,6 +16,7 @@
 #include <string>
 
 #include "activities/scratch_reveal.h"
+#include "bench_app.h"
 #include "platform/display/behaviour.h"
 #include "platform/display/content_loader.h"
 #include "platform/display/events.h"
@@ -31,17 +32,8 @@
 
 namespace {
 
-struct QuietSound : tt::SoundPort {
-    void play(const std::string&) override {}
-    void stopAll() override {}
-    bool has(const std::string&) const override { return true; }
-};
-
-struct QuietHost : tt::HostPort {
-    void openUrl(const std::string&) override {}
-    void quit() override {}
-    void log(const std::string&) override {}
-};
+using tt::bench::QuietHost;
+using tt::bench::QuietSound;
 
 const char* const Book = R"(
 root: Book

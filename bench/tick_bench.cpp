@@ -2,6 +2,7 @@
 // tweened shape), and of a tick when nothing plays.
 #include <benchmark/benchmark.h>
 
+#include "bench_app.h"
 #include "platform/display/behaviour.h"
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
@@ -11,17 +12,8 @@
 
 namespace {
 
-struct QuietSound : tt::SoundPort {
-    void play(const std::string&) override {}
-    void stopAll() override {}
-    bool has(const std::string&) const override { return true; }
-};
-
-struct QuietHost : tt::HostPort {
-    void openUrl(const std::string&) override {}
-    void quit() override {}
-    void log(const std::string&) override {}
-};
+using tt::bench::QuietHost;
+using tt::bench::QuietSound;
 
 tt::Placement place(const std::string& symbol, double x, double y) {
     tt::Placement p;
