@@ -72,7 +72,10 @@ TriggerButton::TriggerButton(Clip& self, const TriggerButtonRow& row) : Behaviou
         Clip& clip = this->self();
         clip.stop();
         if (DisplayObject* a = clip.child("a")) {
-            a->on(EventType::Click, "click_a", [this](PointerEvent&) { onTap(); });
+            if (m_row.kind == K::Pad)
+                a->on(EventType::Press, "press_a", [this](PointerEvent&) { onTap(); });
+            else
+                a->on(EventType::Click, "click_a", [this](PointerEvent&) { onTap(); });
         }
     });
     if (row.kind == K::Pad || row.kind == K::Latched) {
