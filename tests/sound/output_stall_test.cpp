@@ -67,7 +67,7 @@ struct Session {
 };
 
 // Plays a session through the engine, the output's feeder and the fake device on a simulated clock.
-std::vector<float> heard(const Session& s) {
+std::vector<float> heard(const Session& s, SoundEngine::Counts* counts = nullptr) {
     auto engine = test::makeEngine(kBank);
     std::int64_t nowNs = 0;
     engine->setTiming([&nowNs] { return nowNs; }, kBufferFrames);
@@ -81,6 +81,7 @@ std::vector<float> heard(const Session& s) {
         if (ms % kPumpMs == 0 && !(stalled && s.kind == Stall::Thread)) feeder.feed();
         device.playMillisecond(stalled && s.kind == Stall::Device);
     }
+    if (counts) *counts = engine->counts();
     return device.heard;
 }
 
@@ -130,8 +131,12 @@ TEST(OutputStall, NoGapBeyondTheStallNoBurstNoSampleAtFullScale) {
 
             s.stallAt = 1500;
             s.stallMs = stallMs;
-            const auto out = heard(s);
+            SoundEngine::Counts counts;
+            const auto out = heard(s, &counts);
             const int resumed = s.stallAt + stallMs;
+            // The feeding thread's stall ran the device dry; a stalled device never was.
+            EXPECT_EQ(counts.underruns, kind == Stall::Thread ? 1u : 0u);
+            EXPECT_EQ(counts.stalls, 1u);
             EXPECT_LE(longestSilenceMs(out, 100, s.lengthMs), stallMs + 8 + 3);
             // Two presses sounding together would be half as loud again at least.
             EXPECT_LE(loudestWindowRms(out, resumed, resumed + 500), 1.03 * onePress);

@@ -12,9 +12,13 @@ OutputFeeder::OutputFeeder(SoundEngine& engine, AudioDevice& device) : m_engine(
 
 void OutputFeeder::feed() {
     int room = m_device.freeFrames();
-    if (m_primed && room >= m_device.bufferFrames() && m_pendingFrom == m_pendingTo)
+    const std::int64_t now = m_engine.now();
+    const std::int64_t lasts = std::int64_t(m_device.bufferFrames()) * 1'000'000'000 / m_engine.sampleRate();
+    if (m_primed && room >= m_device.bufferFrames() && m_pendingFrom == m_pendingTo &&
+        (!now || now - m_lastFeedNs >= lasts))
         m_engine.report(SoundEngine::Report::Underrun);
     m_primed = true;
+    m_lastFeedNs = now;
     while (room > 0) {
         if (m_pendingFrom == m_pendingTo) {
             const int n = std::min(room, kMaxFrames);

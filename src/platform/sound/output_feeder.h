@@ -11,9 +11,10 @@ class SoundEngine;
 // Keeps a device's buffer full from the engine's mix, on the audio thread: each feed renders as
 // many frames as the device has room for and writes them; frames the device did not take are
 // written first next time, so nothing rendered is lost or repeated. A device found empty at a feed
-// (everything written had been played: the device ran dry) is reported to the engine as an
-// underrun, except on the first feed after a start or a sleep. The device keeps its buffer: no
-// underrun and no stall ever makes the feeder change, stop or re-create it.
+// is reported to the engine as an underrun, except on the first feed after a start or a sleep, and,
+// when the engine has a clock, unless the feed before was longer ago than the buffer lasts: a sound
+// server hands the buffer on ahead of playing it, which empties it without running dry. The device
+// keeps its buffer: no underrun and no stall ever makes the feeder change, stop or re-create it.
 class OutputFeeder {
 public:
     OutputFeeder(SoundEngine& engine, AudioDevice& device);
@@ -35,6 +36,7 @@ private:
     int m_pendingTo = 0;
     std::int64_t m_silentFrames = 0;
     bool m_primed = false;  // written to since the start or the last sleep
+    std::int64_t m_lastFeedNs = 0;
 };
 
 }  // namespace tt

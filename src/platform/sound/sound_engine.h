@@ -68,6 +68,7 @@ public:
     // The clock the output plays by, and how far ahead of it the output renders at most (its
     // device buffer). Set before any command is posted and before the first render.
     void setTiming(Clock clock, int leadFrames);
+    std::int64_t now() const { return m_clock ? m_clock() : 0; }  // on that clock; 0 without one
 
     // What an output's audio thread has to tell the log.
     enum class Report : std::uint8_t { Underrun, DeviceFailed };

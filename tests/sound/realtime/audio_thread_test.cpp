@@ -91,7 +91,10 @@ TEST(AudioThread, AMinuteOfRenderingAllocatesNothingAndTakesNoLock) {
             // device runs dry, and the mix must keep to the clock.
             const bool stall = s % 5000 == 2500 || s % 13000 == 6000;
             nowNs += (stall ? (s % 13000 == 6000 ? 2000 : 500) : 2) * 1'000'000LL;
-            if (s % 7000 == 3000) device.play(SinkingDevice::kBuffer);  // ran dry
+            if (s % 7000 == 3000) {  // the thread ran 20 ms late, the device dry
+                nowNs += 20'000'000;
+                device.play(SinkingDevice::kBuffer);
+            }
             feeder.feed();
             device.play(96);
             step.store(s + 1, std::memory_order_release);
