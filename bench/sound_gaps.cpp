@@ -11,9 +11,6 @@
 // --busy N runs N busy processes beside the app (one per core: every core busy). --keep writes the
 // recording (monitor.raw, 16-bit stereo at 48 kHz) and the asks (asks.txt) to DIR; --analyse judges
 // such a folder again. TT_AUDIO_BUFFER_MS sets the device buffer asked for (default 8).
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -28,6 +25,7 @@
 #include <vector>
 
 #include "bench_app.h"
+#include "busy_processes.h"
 #include "platform/display/button.h"
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
@@ -76,7 +74,8 @@ double bufferAskedMs() {
 std::map<std::string, tt::bench::SoundShape> shapesOf(const std::set<std::string>& names) {
     tt::SoundEngine::Options o;
     o.prepareInBackground = false;
-    tt::SoundEngine engine(tt::SoundBank::load(std::string(TT_BUILD_DIR) + "/assets/sounds/bank.yaml"), o, {});
+    tt::SoundEngine engine(tt::SoundBank::load(std::string(TT_BUILD_DIR) + "/assets/sounds/bank.yaml"), o,
+                           {});
     tt::HeadlessAudioOutput out(engine);
     std::map<std::string, tt::bench::SoundShape> shapes;
     std::vector<float> stereo;
@@ -107,15 +106,21 @@ void report(const std::string& what, const std::vector<tt::bench::MonitorBlock>&
             const std::vector<Ask>& asks) {
     const double buffer = bufferAskedMs();
     const auto r = tt::bench::listen(blocks, startMs, asks, shapesOf(soundsOf(asks)), buffer);
-    std::printf("longest silence while something plays (%s): %d ms at %.1f s | baseline one device buffer %.3g ms "
-                "| ratio %.2f | %d of %d asks heard (ask to onset %.0f ms), %d silences over a buffer\n",
-                what.c_str(), r.longestGapMs, r.longestGapAtS, buffer, r.longestGapMs / buffer, r.heard, r.asks, r.offsetMs,
-                r.gapsOver);
-    std::printf("bursts (%s): %d | baseline goal 0 | loudest 50 ms %.0f RMS against %.0f for two sounds "
-                "at their loudest\n",
-                what.c_str(), r.bursts, r.loudestRms, r.burstRms);
+    std::printf(
+        "longest silence while something plays (%s): %d ms at %.1f s | baseline one device buffer %.3g ms "
+        "| ratio %.2f | %d of %d asks heard (ask to onset %.0f ms), %d silences over a buffer\n",
+        what.c_str(), r.longestGapMs, r.longestGapAtS, buffer, r.longestGapMs / buffer, r.heard, r.asks,
+        r.offsetMs, r.gapsOver);
+    std::printf(
+        "bursts (%s): %d | baseline goal 0 | loudest 50 ms %.0f RMS against %.0f for two sounds "
+        "at their loudest\n",
+        what.c_str(), r.bursts, r.loudestRms, r.burstRms);
     std::printf("peak sample (%s): %d | baseline full scale 32767 | ratio %.3f\n", what.c_str(), r.peak,
                 r.peak / 32767.0);
+    if (!qEnvironmentVariableIsEmpty("TT_BENCH_VERBOSE")) {
+        for (const auto& [at, ms] : r.gaps) std::printf("  silence of %d ms at %.3f s\n", ms, at);
+        for (double at : r.burstsAtS) std::printf("  burst at %.3f s\n", at);
+    }
 }
 
 struct Page {
@@ -169,10 +174,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::max(10, std::atoi(argv[++i]));
         if (!std::strcmp(argv[i], "--busy") && i + 1 < argc) busy = std::max(0, std::atoi(argv[++i]));
-        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = static_cast<unsigned>(std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
+            seed = static_cast<unsigned>(std::atoi(argv[++i]));
         if (!std::strcmp(argv[i], "--keep") && i + 1 < argc) keep = argv[++i];
         if (!std::strcmp(argv[i], "--analyse") && i + 1 < argc) return analyse(argv[++i]);
     }
+    // Forked first, while this process is small and has no audio thread (see BusyProcesses).
+    tt::bench::BusyProcesses spinners(busy);
     const std::string what = std::to_string(seconds) + " s of fast play in a window, " +
                              (busy ? std::to_string(busy) + " busy processes" : std::string("idle"));
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -182,13 +190,16 @@ int main(int argc, char** argv) {
     }
     tt::bench::XTest xtest;
     if (!xtest.display) {
-        std::printf("longest silence while something plays (%s): not measured | baseline - | no XTest\n", what.c_str());
+        std::printf("longest silence while something plays (%s): not measured | baseline - | no XTest\n",
+                    what.c_str());
         return 0;
     }
     tt::bench::SinkMonitor monitor;
-    if (!monitor.start(tt::bench::SinkMonitor::Latency::Default, 48000, keep.empty() ? "" : keep + "/monitor.raw")) {
-        std::printf("longest silence while something plays (%s): not measured | baseline - | parec cannot start\n",
-                    what.c_str());
+    if (!monitor.start(tt::bench::SinkMonitor::Latency::Default, 48000,
+                       keep.empty() ? "" : keep + "/monitor.raw")) {
+        std::printf(
+            "longest silence while something plays (%s): not measured | baseline - | parec cannot start\n",
+            what.c_str());
         return 0;
     }
     QGuiApplication qapp(argc, argv);
@@ -206,18 +217,11 @@ int main(int argc, char** argv) {
     const Page piano{"Scene 4", 3, {}};
     const Page songs{"Scene 8", 3, {"m1/a", "m2/a", "m3/a", "m4/a", "m5/a"}};
 
-    std::vector<pid_t> spinners;
-    for (int i = 0; i < busy; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            volatile unsigned long spin = 0;
-            for (;;) spin = spin + 1;
-        }
-        if (pid > 0) spinners.push_back(pid);
-    }
-
+    spinners.start();
     std::mt19937 random(seed);
-    auto between = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    auto between = [&](int lo, int hi) {
+        return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1));
+    };
     // Opens a page and finds its targets where a press reaches them.
     auto targetsOf = [&](const Page& page) {
         window.open(page.scene, page.frame);
@@ -275,8 +279,7 @@ int main(int argc, char** argv) {
         }
     }
     tt::bench::runEventLoop(1500);
-    for (pid_t pid : spinners) kill(pid, SIGKILL);
-    for (pid_t pid : spinners) waitpid(pid, nullptr, 0);
+    spinners.stop();
     tt::bench::runEventLoop(2500);  // the sound server's render-ahead reaches the recording
     monitor.stop();
     app.services().sound = inner;

@@ -9,8 +9,8 @@ namespace tt::bench {
 namespace {
 
 constexpr int kWindowMs = 50;
-constexpr int kEarlyMs = 4;   // an onset may come this much before the typical offset
-constexpr int kLateMs = 16;   // or this much after it, and still belong to its ask
+constexpr int kEarlyMs = 4;  // an onset may come this much before the typical offset
+constexpr int kLateMs = 16;  // or this much after it, and still belong to its ask
 constexpr int kMaxHoldMs = 400;
 
 double windowRms(const std::vector<double>& prefix, std::size_t from, std::size_t to) {
@@ -114,7 +114,8 @@ ListeningReport listen(const std::vector<MonitorBlock>& blocks, double recording
     int best = 0, bestScore = -1;
     for (int d = -kMaxOffsetMs + kEarlyMs; d <= kMaxOffsetMs - kLateMs; ++d) {
         int score = 0;
-        for (int i = d - kEarlyMs; i <= d + kLateMs; ++i) score += votes[static_cast<std::size_t>(i + kMaxOffsetMs)];
+        for (int i = d - kEarlyMs; i <= d + kLateMs; ++i)
+            score += votes[static_cast<std::size_t>(i + kMaxOffsetMs)];
         if (score > bestScore) {
             bestScore = score;
             best = d;
@@ -143,8 +144,8 @@ ListeningReport listen(const std::vector<MonitorBlock>& blocks, double recording
     }
     int run = 0;
     for (int k = 0; k <= n; ++k) {
-        const bool silentWhilePlaying =
-            k < n && active[static_cast<std::size_t>(k)] && blocks[static_cast<std::size_t>(k)].peak <= kSilentPeak;
+        const bool silentWhilePlaying = k < n && active[static_cast<std::size_t>(k)] &&
+                                        blocks[static_cast<std::size_t>(k)].peak <= kSilentPeak;
         if (silentWhilePlaying) {
             ++run;
             continue;
@@ -153,7 +154,10 @@ ListeningReport listen(const std::vector<MonitorBlock>& blocks, double recording
             r.longestGapMs = run;
             r.longestGapAtS = (k - run) / 1000.0;
         }
-        if (run > gapLimitMs) ++r.gapsOver;
+        if (run > gapLimitMs) {
+            ++r.gapsOver;
+            r.gaps.push_back({(k - run) / 1000.0, run});
+        }
         run = 0;
     }
 
@@ -168,10 +172,14 @@ ListeningReport listen(const std::vector<MonitorBlock>& blocks, double recording
     const auto prefix = prefixOfMeanSquares(squares);
     int lastBurst = -1000;
     for (int k = 0; k + kWindowMs <= n; k += 5) {
-        const double rms = windowRms(prefix, static_cast<std::size_t>(k), static_cast<std::size_t>(k + kWindowMs));
+        const double rms =
+            windowRms(prefix, static_cast<std::size_t>(k), static_cast<std::size_t>(k + kWindowMs));
         r.loudestRms = std::max(r.loudestRms, rms);
         if (rms <= r.burstRms || r.burstRms <= 0) continue;
-        if (k - lastBurst > 100) ++r.bursts;
+        if (k - lastBurst > 100) {
+            ++r.bursts;
+            r.burstsAtS.push_back(k / 1000.0);
+        }
         lastBurst = k;
     }
     return r;

@@ -25,16 +25,18 @@ struct SoundShape {
 // What a listener heard of a session of asks, judged from the recording alone: the asks only say
 // when something should sound.
 struct ListeningReport {
-    int asks = 0;           // sounds asked for (stops not counted)
-    int heard = 0;          // with an onset in the recording where the ask's time puts it
-    double offsetMs = 0;    // from an ask to its onset in the recording, typical
-    int longestGapMs = 0;   // longest stretch of silence while an asked sound should sound
-    double longestGapAtS = 0;  // where it starts, seconds into the recording
-    int gapsOver = 0;       // stretches longer than the limit given
-    int bursts = 0;         // 50 ms stretches louder than any two sounds asked could be together
-    double loudestRms = 0;  // the recording's loudest 50 ms
-    double burstRms = 0;    // the level above which a stretch is a burst
-    int peak = 0;           // largest |sample|
+    int asks = 0;                              // sounds asked for (stops not counted)
+    int heard = 0;                             // with an onset in the recording where the ask's time puts it
+    double offsetMs = 0;                       // from an ask to its onset in the recording, typical
+    int longestGapMs = 0;                      // longest stretch of silence while an asked sound should sound
+    double longestGapAtS = 0;                  // where it starts, seconds into the recording
+    int gapsOver = 0;                          // stretches longer than the limit given
+    std::vector<std::pair<double, int>> gaps;  // each of those: where (s into the recording), how long (ms)
+    int bursts = 0;                 // 50 ms stretches louder than any two sounds asked could be together
+    double loudestRms = 0;          // the recording's loudest 50 ms
+    double burstRms = 0;            // the level above which a stretch is a burst
+    int peak = 0;                   // largest |sample|
+    std::vector<double> burstsAtS;  // where each burst starts
 };
 
 // Silence: a millisecond whose largest sample is at most this (-66 dBFS).

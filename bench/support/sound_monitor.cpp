@@ -93,10 +93,12 @@ void SinkMonitor::read() {
     std::uint64_t frames = 0;
     Blocker blocker(m_rate);
     for (;;) {
-        const ssize_t n = ::read(m_fd, reinterpret_cast<char*>(buf.data()) + pending, buf.size() * 2 - pending);
+        const ssize_t n =
+            ::read(m_fd, reinterpret_cast<char*>(buf.data()) + pending, buf.size() * 2 - pending);
         if (n <= 0) break;
         const double at = nowMs();
-        if (m_raw) std::fwrite(reinterpret_cast<char*>(buf.data()) + pending, 1, static_cast<std::size_t>(n), m_raw);
+        if (m_raw)
+            std::fwrite(reinterpret_cast<char*>(buf.data()) + pending, 1, static_cast<std::size_t>(n), m_raw);
         const std::size_t bytes = pending + static_cast<std::size_t>(n);
         const std::size_t whole = bytes / 4;
         bool loud = false;
