@@ -205,5 +205,34 @@ TEST(OutputStall, HeldUpPressesStartOneBufferAfterTheResumeApartOrNotAtAll) {
     }
 }
 
+// A play asked while the output starts (the instruments are still being prepared, the device has
+// not yet taken its first buffer) waited for no stall: it plays once the mix begins.
+TEST(OutputStall, APlayAskedWhileTheOutputStartsStillPlays) {
+    SoundEngine::Options o;
+    o.soundFont = test::soundFontPath();
+    SoundEngine engine(SoundBank::parse(kBank, "test.yaml"), o, {});
+    std::int64_t nowNs = 0;
+    engine.setTiming([&nowNs] { return nowNs; }, kBufferFrames);
+    FakeDevice device;
+    OutputFeeder feeder(engine, device);
+    engine.play("hit");
+    engine.waitUntilReady();
+    nowNs = 400'000'000;  // preparing took 400 ms
+    feeder.feed();
+    engine.play("hit");
+    nowNs += 300'000'000;  // the device takes 300 ms to take its first buffer
+    for (int ms = 0; ms < 300; ++ms, nowNs += 1'000'000) {
+        if (ms % kPumpMs == 0) feeder.feed();
+        device.playMillisecond(false);
+    }
+    EXPECT_GT(test::peak(device.heard), 0.05f);
+    EXPECT_EQ(engine.counts().lateDropped, 0u);
+    // Once started, the output drops what a stall held up.
+    engine.play("hit");
+    nowNs += 300'000'000;
+    feeder.feed();
+    EXPECT_EQ(engine.counts().lateDropped, 1u);
+}
+
 }  // namespace
 }  // namespace tt

@@ -173,11 +173,12 @@ void SoundEngine::render(float* stereo, int frames) {
 // the point the clock is read from.
 void SoundEngine::keepTime(std::int64_t now) {
     const std::uint64_t clock = m_mixer->clock();
-    if (m_anchorNs < 0) {
+    if (m_anchorNs < 0) {  // the first buffer of the output
         m_anchorNs = now;
         m_anchorFrame = clock;
         return;
     }
+    if (m_startedNs < 0) m_startedNs = now;  // the device took its first buffer
     const std::uint64_t wall = m_anchorFrame + framesOf(now - m_anchorNs);
     const std::uint64_t late = framesOf(std::int64_t(kLateMs) * 1'000'000);
     if (wall > clock + late) {
@@ -198,7 +199,9 @@ void SoundEngine::take(const SoundCommand& command, std::int64_t now) {
         m_mixer->apply(command);
         return;
     }
-    const std::int64_t waited = now - command.askedNs;
+    // What was asked before the device started (while the instruments were prepared, while the
+    // device took its first buffer) waited for no stall.
+    const std::int64_t waited = m_startedNs < 0 || command.askedNs < m_startedNs ? 0 : now - command.askedNs;
     if (waited > std::int64_t(kLateMs) * 1'000'000) {
         m_lateDropped.fetch_add(1, std::memory_order_relaxed);
         note({Note::Kind::LateDropped, waited / 1'000'000});

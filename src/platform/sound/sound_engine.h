@@ -124,6 +124,7 @@ private:
     std::uint64_t m_leadFrames = 0;
     // Audio thread: the clock's time at a mixer frame (none yet: anchorNs < 0), and the last play's.
     std::int64_t m_anchorNs = -1;
+    std::int64_t m_startedNs = -1;  // when the device first took a buffer: the output had started
     std::uint64_t m_anchorFrame = 0;
     std::int64_t m_lastAskedNs = 0;
     std::uint64_t m_lastStart = 0;
