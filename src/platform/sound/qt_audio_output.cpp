@@ -7,6 +7,8 @@
 
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QDir>
+#include <QFile>
 #include <QMediaDevices>
 #include <algorithm>
 #include <chrono>
@@ -113,6 +115,30 @@ void QtAudioOutput::raisePriority() {
     log("sound: the audio thread keeps its normal priority (the system refuses a higher one)");
 }
 
+// What the pump writes reaches the sound server through its client library's own thread (PulseAudio's
+// "threaded-ml"), which runs at normal priority: on a busy machine it is the one that runs late, and
+// the device with it. It gets the audio thread's scheduling where the system allows.
+void QtAudioOutput::raiseClientThreads() {
+    int policy = 0;
+    sched_param ours{};
+    if (pthread_getschedparam(pthread_self(), &policy, &ours) != 0) return;
+    const QDir tasks("/proc/self/task");
+    int raised = 0, found = 0;
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + "/comm"));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "threaded-ml") continue;
+        ++found;
+        const pid_t id = static_cast<pid_t>(tid.toInt());
+        if ((policy == SCHED_FIFO || policy == SCHED_RR) && sched_setscheduler(id, policy, &ours) == 0)
+            ++raised;
+        else if (setpriority(PRIO_PROCESS, static_cast<id_t>(id), -10) == 0)
+            ++raised;
+    }
+    if (found)
+        log("sound: " + std::to_string(raised) + " of the sound server's " + std::to_string(found) +
+            " client threads run at the audio thread's priority");
+}
+
 bool QtAudioOutput::startOnAudioThread(double bufferMs) {
     const bool isFloat = m_format.sampleFormat() == QAudioFormat::Float;
     auto* sink = new QAudioSink(m_device, m_format, m_audioSide.get());
@@ -124,6 +150,7 @@ bool QtAudioOutput::startOnAudioThread(double bufferMs) {
         fail("audio device '" + m_device.description().toStdString() + "' cannot start");
         return false;
     }
+    raiseClientThreads();
     const qint32 grantedBytes = static_cast<qint32>(sink->bufferSize());
     m_bufferMs = m_format.durationForBytes(grantedBytes) / 1000.0;
     m_engine.setTiming(steadyNanoseconds, m_format.framesForBytes(grantedBytes));

@@ -29,7 +29,8 @@ class AudioPump;
 // buffer is asked for at start (TT_AUDIO_BUFFER_MS in the app) where a machine needs one.
 //
 // The audio thread asks for real-time scheduling, else a higher priority, where the system allows
-// it; the log says which it got. After start nothing on the audio thread allocates, locks, logs or
+// it, and gives the same to the sound server's client thread that carries its writes to the
+// server; the log says what they got. After start nothing on the audio thread allocates, locks, logs or
 // touches files in this code or the engine's: what it has to say goes to the app thread through a
 // lock-free queue and is logged there (the sound server's client library takes its own lock in each
 // write to the sink).
@@ -52,6 +53,7 @@ private:
     bool startOnAudioThread(double bufferMs);
     void stopOnAudioThread();
     void raisePriority();
+    void raiseClientThreads();
     void fail(const std::string& why);
     void log(const std::string& line);  // at start, from the audio thread: delivered on the app thread
 
