@@ -84,10 +84,7 @@ void runTicks(benchmark::State& state, int playingPerBranch) {
     services.host = &host;
     tt::Stage stage(lib, registry, services);
     stage.start();
-    for (auto _ : state) {
-        stage.tick();
-        stage.clearRedraw();
-    }
+    for (auto _ : state) stage.tick();
     state.counters["clips"] = 1 + 10 + 990;
     state.counters["playing"] = 10 * playingPerBranch;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder.h"
+#include "support/change_count.h"
 #include "support/stage_harness.h"
 
 namespace tt::test {
@@ -219,11 +220,11 @@ TEST(TimelineTick, AnimatingOnlyWhileSomethingPlaysManyFrames) {
     h.clip("a")->stop();
     h.clip("a/g")->stop();
     EXPECT_FALSE(h.stage.isAnimating());  // s and m play, but have one frame
-    h.stage.clearRedraw();
+    ChangeCount changes(h.stage);
     h.tick(3);
-    EXPECT_FALSE(h.stage.needsRedraw());
+    EXPECT_FALSE(changes.any());
     h.find("a")->setY(3);
-    EXPECT_TRUE(h.stage.needsRedraw());
+    EXPECT_TRUE(changes.any());
 }
 
 TEST(TimelineSounds, FrameSoundsStartAfterTheAction) {
