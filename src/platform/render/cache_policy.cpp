@@ -1,7 +1,7 @@
 #include "cache_policy.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "drawn_children.h"
@@ -303,9 +303,19 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
         use.sy = sy;
         use.since = m_frame;
     }
+    // The size to six significant digits: sizes closer than that share a drawing.
     char scaleKey[64];
-    std::snprintf(scaleKey, sizeof scaleKey, upright ? "|%.6g,%.6g" : "|u%.6g", sx, sy);
-    std::string name = drawing + scaleKey;
+    char* end = scaleKey;
+    *end++ = '|';
+    if (!upright) *end++ = 'u';
+    end = std::to_chars(end, scaleKey + 30, sx, std::chars_format::general, 6).ptr;
+    if (upright) {
+        *end++ = ',';
+        end = std::to_chars(end, scaleKey + 62, sy, std::chars_format::general, 6).ptr;
+    }
+    std::string name;
+    name.reserve(drawing.size() + static_cast<std::size_t>(end - scaleKey));
+    name.append(drawing).append(scaleKey, end);
     const Rect box = adjusted(made.mapRect(extent), -1, -1, 1, 1);
     const bool settling = m_autoCaching && !use.name.empty() && m_frame - use.since < StableFrames;
     const Projective copy = upright ? Projective() : made.inverted() * T;

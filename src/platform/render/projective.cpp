@@ -16,7 +16,7 @@ constexpr double NearPlane = 1e-6;
 }  // namespace
 
 Projective::Kind Projective::kind() const {
-    if (!nearZero(m13) || !nearZero(m23) || !nearZero(m33 - 1)) return Kind::Project;
+    if (!affine() && (!nearZero(m13) || !nearZero(m23) || !nearZero(m33 - 1))) return Kind::Project;
     if (!nearZero(m12) || !nearZero(m21)) return nearZero(m11 * m21 + m12 * m22) ? Kind::Rotate : Kind::Shear;
     if (!nearZero(m11 - 1) || !nearZero(m22 - 1)) return Kind::Scale;
     if (!nearZero(dx) || !nearZero(dy)) return Kind::Translate;
@@ -24,6 +24,7 @@ Projective::Kind Projective::kind() const {
 }
 
 double Projective::determinant() const {
+    if (affine()) return m11 * m22 - m21 * m12;
     return m11 * (m33 * m22 - dy * m23) - m21 * (m33 * m12 - dy * m13) + dx * (m23 * m12 - m22 * m13);
 }
 
@@ -68,6 +69,11 @@ Projective Projective::inverted() const {
 }
 
 Projective Projective::operator*(const Projective& o) const {
+    if (affine() && o.affine()) {
+        return {m11 * o.m11 + m12 * o.m21,      m11 * o.m12 + m12 * o.m22,      0,
+                m21 * o.m11 + m22 * o.m21,      m21 * o.m12 + m22 * o.m22,      0,
+                dx * o.m11 + dy * o.m21 + o.dx, dx * o.m12 + dy * o.m22 + o.dy, 1};
+    }
     return {m11 * o.m11 + m12 * o.m21 + m13 * o.dx,  m11 * o.m12 + m12 * o.m22 + m13 * o.dy,
             m11 * o.m13 + m12 * o.m23 + m13 * o.m33,
 

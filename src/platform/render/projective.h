@@ -21,6 +21,8 @@ struct Projective {
     static Projective scaling(double sx, double sy) { return {sx, 0, 0, 0, sy, 0, 0, 0, 1}; }
 
     Kind kind() const;
+    // No projection at all (the common case, which takes the short ways below).
+    bool affine() const { return m13 == 0 && m23 == 0 && m33 == 1; }
     bool upright() const { return kind() <= Kind::Scale; }  // no turn, shear or projection
     bool projects() const { return kind() == Kind::Project; }
     double determinant() const;

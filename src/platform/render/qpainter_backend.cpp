@@ -20,6 +20,7 @@ namespace tt {
 namespace {
 
 QTransform toQ(const Projective& t) {
+    if (t.affine()) return QTransform(t.m11, t.m12, t.m21, t.m22, t.dx, t.dy);
     return QTransform(t.m11, t.m12, t.m13, t.m21, t.m22, t.m23, t.dx, t.dy, t.m33);
 }
 QRectF toQ(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
@@ -105,7 +106,8 @@ void QPainterBackend::endFrame() {
 
 QPainter& QPainterBackend::prepare(const Projective& toDevice, double alpha) {
     const Target& t = m_targets.back();
-    t.painter->setTransform(toQ(toDevice) * t.base);
+    // Kept pictures are mostly drawn pixel for pixel: no transform to make.
+    t.painter->setTransform(toDevice == Projective() ? t.base : toQ(toDevice) * t.base);
     t.painter->setOpacity(alpha);
     return *t.painter;
 }
