@@ -93,14 +93,15 @@ QPainterBackend::Frame QPainterBackend::beginFrame(QPainter& painter, const Proj
     painter.setTransform(toQ(stageToDevice) * base);
     painter.fillRect(toQ(stage), Qt::white);
     painter.setClipRect(toQ(stage), Qt::IntersectClip);  // within any clip of the caller
+    m_frameBase = base;
     m_targets.clear();
     m_targets.push_back(Target{&painter, base, nullptr});
     return frame;
 }
 
 void QPainterBackend::endFrame() {
-    while (m_targets.size() > 1) endPicture();
-    if (!m_targets.empty()) m_targets.front().painter->restore();
+    while (!m_targets.empty() && m_targets.back().own) endPicture();
+    if (!m_targets.empty()) m_targets.back().painter->restore();
     m_targets.clear();
 }
 
@@ -195,7 +196,7 @@ bool QPainterBackend::beginPicture(PictureId id, const PixelRect& area) {
 }
 
 void QPainterBackend::endPicture() {
-    if (m_targets.size() < 2) return;
+    if (m_targets.empty() || !m_targets.back().own) return;
     m_targets.back().own->end();
     m_targets.pop_back();
 }

@@ -35,11 +35,11 @@ public:
         PixelRect drawable;  // the part of them that the painter's clip lets through
     };
     // Fills the stage white and clips to it, within any clip the painter has. The painter is
-    // restored at endFrame.
+    // restored at endFrame. Pictures may also be made with no frame begun.
     Frame beginFrame(QPainter& painter, const Projective& stageToDevice);
     void endFrame();
     // From device pixels to the frame painter's own coordinates.
-    const QTransform& frameBase() const { return m_targets.front().base; }
+    const QTransform& frameBase() const { return m_frameBase; }
 
     Rect shapeOutline(const ShapeDef& shape) override;
     Rect textExtent(const TextDef& style, const std::string& content, bool html) override;
@@ -78,7 +78,8 @@ private:
     TextPainter m_text;
     std::unordered_map<const ShapeDef*, QPainterPath> m_paths;
     std::unordered_map<PictureId, QImage> m_pictures;
-    std::vector<Target> m_targets;  // the frame first, then the pictures being drawn
+    std::vector<Target> m_targets;  // the frame (while one is begun), then the pictures being drawn
+    QTransform m_frameBase;
 };
 
 }  // namespace tt
