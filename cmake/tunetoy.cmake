@@ -1,4 +1,5 @@
 set(TT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(TT_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 
 # Shared helpers for the project's targets.
 
@@ -53,6 +54,22 @@ function(tt_check_includes name rule)
         VERBATIM)
     add_custom_target(${name}_includes ALL DEPENDS ${_stamp})
     add_dependencies(${name} ${name}_includes)
+endfunction()
+
+# tt_table_rows(TARGET TABLE OUT ROW): the rows of the shared table assets/tables/TABLE.txt as C++,
+# for TARGET to include as "OUT" (a path under the generated folder, such as
+# shell/nav_button_rows.inc): one line a row, ROW with each @COLUMN@ replaced by the C++ form of
+# the row's cell (cmake/table_rows.cmake). A malformed table stops the build naming its line.
+function(tt_table_rows target table out row)
+    set(_table ${CMAKE_SOURCE_DIR}/assets/tables/${table}.txt)
+    set(_out ${TT_GENERATED_DIR}/${out})
+    add_custom_command(OUTPUT ${_out}
+        COMMAND ${CMAKE_COMMAND} -DTABLE=${_table} -DROW=${row} -DOUT=${_out} -P ${TT_CMAKE_DIR}/table_rows.cmake
+        DEPENDS ${_table} ${TT_CMAKE_DIR}/table_rows.cmake
+        COMMENT "Reading the table ${table}.txt for ${target}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${_out})
+    target_include_directories(${target} PUBLIC ${TT_GENERATED_DIR})
 endfunction()
 
 # tt_add_test(NAME DEPS dep...): one GoogleTest binary of the .cpp files of the current folder,

@@ -46,7 +46,7 @@ std::vector<const NavButtonRow*> buttonsWhere(Pred pred) {
 }
 
 bool jumpsToScene(const NavButtonRow& row, int scene) {
-    return row.scene && row.scene == "Scene " + std::to_string(scene);
+    return row.scene == scene;
 }
 
 // The language buttons of the start screen set FrameLang; no other button does.
@@ -84,15 +84,16 @@ const NavButtonRow* homeButton(int language) {
 
 // The move a navigation button makes (where the tour finds no button to tap).
 void jumpAs(Root& root, const NavButtonRow& b) {
-    const bool play = b.jump == NavButtonRow::Jump::PlayFrom;
+    const bool play = b.jump == NavButtonRow::Jump::Play;
+    const std::string scene = "Scene " + std::to_string(b.scene);
     if (!b.scene && play) {
         root.playFromInScene(b.frame);
     } else if (!b.scene) {
         root.showFrameInScene(b.frame);
     } else if (play) {
-        root.playFrom(b.scene, b.frame);
+        root.playFrom(scene, b.frame);
     } else {
-        root.showFrame(b.scene, b.frame);
+        root.showFrame(scene, b.frame);
     }
 }
 

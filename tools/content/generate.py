@@ -26,6 +26,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import emit  # noqa: E402
+import tables  # noqa: E402
 from emit import (LANGS, caption_symbol, on, ellipse, icon, linear, place, polygon, radial,  # noqa: E402
                   rect, rrect, text, write_file)
 
@@ -202,29 +203,9 @@ PAGE_SOUNDS = {
 PAGE_PICTURE = {3: (280, 92, 240), 4: (290, 134, 220), 5: (290, 134, 220)}
 
 # ---- navigation buttons -------------------------------------------------------------------------
-# Their classes and what they do come from assets/nav_buttons.txt, which the app's build reads too.
-NAV_TABLE = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "nav_buttons.txt"))
-NAV_COLUMNS = ("class", "hit", "own", "lang", "ad", "scene", "frame", "jump", "group", "serves")
-
-
-def nav_buttons():
-    rows = []
-    with open(NAV_TABLE, encoding="utf-8") as f:
-        for n, line in enumerate(f, start=1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            cells = line.split()
-            if len(cells) != len(NAV_COLUMNS):
-                raise SystemExit(f"{NAV_TABLE}:{n}: {len(cells)} columns, expected {len(NAV_COLUMNS)}")
-            row = dict(zip(NAV_COLUMNS, cells))
-            for key in ("lang", "scene", "frame", "serves"):
-                row[key] = 0 if row[key] == "-" else int(row[key])
-            rows.append(row)
-    return rows
-
-
-NAV = nav_buttons()
+# Their classes and what they do come from assets/tables/nav_buttons.txt, which the app's build reads too.
+NAV_TABLE = tables.read("nav_buttons")
+NAV = NAV_TABLE.rows
 
 
 def nav_group(group, **match):
@@ -235,7 +216,7 @@ def nav_group(group, **match):
 def nav_class(group, **match):
     found = nav_group(group, **match)
     if len(found) != 1:
-        raise SystemExit(f"{NAV_TABLE}: {len(found)} rows of group {group} with {match}, expected one")
+        raise SystemExit(f"{NAV_TABLE.path}: {len(found)} rows of group {group} with {match}, expected one")
     return found[0]["class"]
 
 
@@ -357,7 +338,7 @@ def check_entry_jumps():
     for r in nav_group("entry"):
         frame, switch = r["frame"], SWITCH_FRAMES.get(r["scene"], {}).get(r["serves"])
         if frame != 1 and not 3 <= frame <= 12 and frame != switch:
-            raise SystemExit(f"{NAV_TABLE}: {r['class']} jumps to Scene {r['scene']} frame {frame}, but the "
+            raise SystemExit(f"{NAV_TABLE.where(r)}: {r['class']} jumps to Scene {r['scene']} frame {frame}, but the "
                              f"scene's switch frame for language {r['serves']} is {switch}")
 
 
