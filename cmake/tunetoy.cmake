@@ -1,5 +1,7 @@
 set(TT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TT_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+# The notes of the sound bank's scores, which the build writes for the content generator.
+set(TT_SCORE_TIMES ${CMAKE_BINARY_DIR}/score_times.txt)
 
 # Shared helpers for the project's targets.
 

@@ -45,9 +45,7 @@ std::vector<const NavButtonRow*> buttonsWhere(Pred pred) {
     return out;
 }
 
-bool jumpsToScene(const NavButtonRow& row, int scene) {
-    return row.scene == scene;
-}
+bool jumpsToScene(const NavButtonRow& row, int scene) { return row.scene == scene; }
 
 // The language buttons of the start screen set FrameLang; no other button does.
 const NavButtonRow* languageButton(int language) {

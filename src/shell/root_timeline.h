@@ -50,7 +50,7 @@ public:
     struct SceneRow;
 
 private:
-    void registerStartUp();
+    void registerStartUp(const SceneRow& row);
     void registerScene(const SceneRow& row);
     void registerSwitch(const SceneRow& row, int language);
     void at(const SceneRow& row, int localFrame, std::function<void()> action);

@@ -2,21 +2,23 @@
 (foil, sand, frost and gold, each with a pointing hand that shows where to rub), the success show
 `aaaaa`, the page arrows NEX and REV, the reveal-all wand and the ten surprises that a tap sets off.
 
-Pages are Scene 6 frames 5 to 12. A picture and its cover fill the panel PANEL; the arrows sit in
+Pages are the pages of Scene 6 in assets/tables/scenes.txt. A picture and its cover fill the panel PANEL; the arrows sit in
 the side margins, the way the language reads (next on the left in Arabic), and the surprises stand
 at the bottom of the margins, under the names their taps play.
 """
 
+from drawing import INVISIBLE
+from model import pages
 from emit import ellipse, icon, linear, on, place, polygon, radial, rect, rrect
 
-OUTPUT = "scratch_pages.yaml"
+OUTPUT = "scratch_reveal.yaml"
 HEADER = ["The scratch-off book: its pictures, their covers, the success show, the page arrows, the",
           "reveal-all wand and the surprises that stand on the pages."]
 
 PANEL = (96, 86, 608, 386)  # x, y, width, height on the stage
 W, H = PANEL[2], PANEL[3]
 RADIUS = 28
-FIRST_FRAME = 5  # Scene 6 frame of page 1
+FIRST_FRAME = pages(6)[0]  # Scene 6 frame of page 1
 
 
 def frame_of(page):
@@ -306,7 +308,8 @@ def hooray_symbol():
 ARROW_RIGHT = [[26, 0], [2, -24], [2, -11], [-24, -11], [-24, 11], [2, 11], [2, 24]]
 
 
-def mirrored(points):
+def flipped_x(points):
+    """The points mirrored across x = 0."""
     return [[-x, y] for x, y in points]
 
 
@@ -320,12 +323,12 @@ def round_button(name, base, light, dark, ring, inner, hit=46):
     return {"name": name, "kind": "button",
             "up": face(0, light, dark),
             "down": face(4, dark, light),
-            "hit": [rect(-hit, -hit, 2 * hit, 2 * hit + 6, "#01FFFFFF")]}
+            "hit": [rect(-hit, -hit, 2 * hit, 2 * hit + 6, INVISIBLE)]}
 
 
 def button_symbols():
     arrow = polygon(ARROW_RIGHT, "#FFFFFF")
-    back = polygon(mirrored(ARROW_RIGHT), "#FFFFFF")
+    back = polygon(flipped_x(ARROW_RIGHT), "#FFFFFF")
     out = [round_button("Art_ScratchForward", "#1B7F3A", "#8BEA8F", "#2EAA52", "#FFFFFF", [arrow]),
            round_button("Art_ScratchBackward", "#1B7F3A", "#8BEA8F", "#2EAA52", "#FFFFFF", [back]),
            round_button("Art_ScratchRevealAll", "#5A2DB3", "#D9B8FF", "#8A55E8", "#FFFFFF",

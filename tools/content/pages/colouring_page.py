@@ -13,7 +13,7 @@ import math
 
 from emit import icon, on, place
 
-OUTPUT = "colouring.yaml"
+OUTPUT = "colouring_page.yaml"
 HEADER = ["The colouring page of the games section: a line drawing whose regions the child fills with",
           "the colour chosen on a palette of 24; clear, zoom in and out, and the sparkle of a fill."]
 PAGES_TAKEN = {(5, 12)}
