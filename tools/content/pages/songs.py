@@ -37,7 +37,7 @@ def player_symbol(cls, end, sound, pic, colour, radius, caption):
         {"frames": [1, 1], **ellipse(r * 0.38, r * 0.38, r * 0.62, r * 0.62, "#FFFFFF", stroke=(3, colour))},
         {"frames": [1, 1], **polygon([[r * 0.6, r * 0.52], [r * 0.6, r * 0.86], [r * 0.9, r * 0.69]], colour)},
     ]
-    layers += rising_notes(end, r)
+    layers += player_notes(end, r)
     layers.append({"frames": [1, end], **place(caption, y=r + 10)})
     layers.append({"frames": [1, end], **place(f"Art_PlayerHit{r}", "a")})
     return {"name": cls, "frames": end, "sounds": {2: [sound]}, "layers": layers}
@@ -70,7 +70,7 @@ def bounce_keys(first, last, period, x, y, scale):
     return keys
 
 
-def rising_notes(end, r):
+def player_notes(end, r):
     """Notes that float up out of the player while it plays, one every 16 frames, each for 40."""
     out = []
     life, every = 40, 16
