@@ -188,8 +188,8 @@ def last_switch(scene):
 
 
 def pages(scene):
-    """The scene's pages (scene-local frames), first to last."""
-    first, last = SCENES[scene]["pages"]
+    """The scene's pages (scene-local frames), first to last; none for a scene without pages."""
+    first, last = SCENES[scene]["pages"] or (1, 0)
     return range(first, last + 1)
 
 
