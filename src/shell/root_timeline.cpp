@@ -192,10 +192,11 @@ void RootTimeline::registerScene(const SceneRow& row) {
         case Layout::Scratch:
             for (int frame = 1; frame <= 4; ++frame) at(row, frame, [this] { AdMob_setVisibility_F(); });
             for (int page = 1; page <= 8; ++page)
-                at(row, page + 4, [this, page] {
+                at(row, page + 4, [this, &row, page] {
                     AdMob_setVisibility_F();
-                    root().stop();
-                    if (m_scratchPageHook) m_scratchPageHook(page);
+                    Root& r = root();
+                    r.stop();
+                    if (RootActivity* book = r.activity(row.scene)) book->setUpPage(page);
                 });
             break;
         case Layout::Reading:
