@@ -18,7 +18,8 @@ namespace tt {
 //   Section   1 entry (banner shown), 2 section menu (banner shown, stop), 3-12 pages (banner
 //             hidden, stop)
 //   Songs     as Section, and pages 3-10 start their first player m1
-//   Scratch   1-4 banner hidden, 5-12 the scratch-off pages 1 to 8 (banner hidden, stop)
+//   Scratch   1-4 banner hidden, 5-12 the scratch-off pages 1 to 8 (banner hidden, stop, then the
+//             page handed to the activity attached to the root for the scene)
 //   Reading   1 banner hidden and all sounds stopped, 2 banner hidden, 3-12 text pages (banner
 //             hidden, stop, the text clips on the page's frame)
 // Each language a row switches to has a frame labelled switchLabel(scene, language): it sets the
