@@ -136,9 +136,7 @@ EventLog& App::events() const {
     return m_impl->events;
 }
 
-SimulatedAdExtension* App::simulatedAds() const {
-    return &m_impl->ads;
-}
+SimulatedAdExtension& App::simulatedAds() const { return m_impl->ads; }
 
 Overlay* App::overlay() const {
     return &m_impl->ads;

@@ -217,9 +217,8 @@ void Tour::settle(int atLeast) {
 
 void Tour::closeAdvert() {
     // A child closes the interstitial to see the screen behind it.
-    if (SimulatedAdExtension* ads = m_app.simulatedAds()) {
-        if (ads->interstitialStatus().showing) ads->closeInterstitial();
-    }
+    SimulatedAdExtension& ads = m_app.simulatedAds();
+    if (ads.interstitialStatus().showing) ads.closeInterstitial();
 }
 
 bool Tour::restsOn(int scene, int frame) const {

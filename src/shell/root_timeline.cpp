@@ -199,10 +199,11 @@ void RootTimeline::registerScene(const SceneRow& row) {
             for (int frame = 1; frame < row.pages.first; ++frame)
                 at(row, frame, [this] { AdMob_setVisibility_F(); });
             for (int page = 1; page <= row.pages.last - row.pages.first + 1; ++page)
-                at(row, row.pages.first + page - 1, [this, page] {
+                at(row, row.pages.first + page - 1, [this, &row, page] {
                     AdMob_setVisibility_F();
-                    root().stop();
-                    if (m_scratchPageHook) m_scratchPageHook(page);
+                    Root& r = root();
+                    r.stop();
+                    if (RootActivity* book = r.activity(row.scene)) book->setUpPage(page);
                 });
             break;
         case Layout::Reading:

@@ -17,13 +17,13 @@ namespace tt::test {
 // afterProgress the URL. Without one, requests stay in flight until answered by hand through
 // pending, cancelled, or their download destroyed (a cancelled request's handlers do nothing):
 //
-//     test::RecordingDownloader net;           // or net{realDownloader}
+//     test::FakeDownloader net;           // or net{realDownloader}
 //     ... code under test asks for "http://a/4.txt" ...
 //     net.pending[0].handlers.text("link");
-class RecordingDownloader : public Downloader {
+class FakeDownloader : public Downloader {
 public:
-    RecordingDownloader() = default;
-    explicit RecordingDownloader(Downloader& inner) : m_inner(&inner) {}
+    FakeDownloader() = default;
+    explicit FakeDownloader(Downloader& inner) : m_inner(&inner) {}
 
     std::unique_ptr<Download> getText(const std::string& url, DownloadHandlers handlers) override {
         requests.push_back("text " + url);

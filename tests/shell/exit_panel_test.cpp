@@ -15,7 +15,7 @@
 #include "promo_server.h"
 #include "shell/exit_messages.h"
 #include "spin.h"
-#include "support/recording_downloader.h"
+#include "support/fake_downloader.h"
 #include "support/stage_harness.h"
 
 namespace tt {
@@ -108,7 +108,7 @@ protected:
     std::unique_ptr<test::StageHarness> harness;
     test::PromoServer server;
     NetDownloader net;
-    test::RecordingDownloader recorder{net};
+    test::FakeDownloader recorder{net};
 };
 
 // Set-up stops and hides the panel, stops the hand, asks for the three links then the three

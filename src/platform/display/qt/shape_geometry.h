@@ -2,8 +2,8 @@
 
 #include <QPainterPath>
 
-#include "geometry.h"
-#include "graphic.h"
+#include "platform/display/geometry.h"
+#include "platform/display/graphic.h"
 
 namespace tt {
 
