@@ -126,6 +126,8 @@ void Stage::start() {
     }
     auto root = std::make_shared<Root>(*def);
     if (const BehaviourEntry* e = m_registry.find(def->name)) root->setBehaviour(e->make(*root));
+    for (const RootActivityEntry& a : m_registry.rootActivities())
+        if (root->scene(a.scene)) root->attach(a.scene, a.make(*root));
     m_impl->root = root;
     root->setStage(this);
     requestRedraw();

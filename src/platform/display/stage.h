@@ -36,8 +36,8 @@ public:
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
-    // Creates the root (its behaviour registers its actions), adds it to the display and enters
-    // its frame 1, playing.
+    // Creates the root (its behaviour registers its actions) and the activities attached to it,
+    // adds it to the display and enters its frame 1, playing.
     void start();
     Root* root() const;
     const SymbolLibrary& library() const { return m_library; }

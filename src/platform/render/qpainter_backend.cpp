@@ -11,7 +11,7 @@
 #include "colour_pixels.h"
 #include "filter_effects.h"
 #include "font_setup.h"
-#include "platform/display/shape_geometry.h"
+#include "platform/display/qt/shape_geometry.h"
 #include "platform/display/stage.h"
 #include "qimage_surface.h"
 
