@@ -15,7 +15,7 @@
 #include "app/process_memory.h"
 #include "app/tour.h"
 #include "bench_app.h"
-#include "platform/render/picture_cache.h"
+#include "platform/render/cache_policy.h"
 #include "platform/render/renderer.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
     std::printf(
         "  heap in use %.1f MB; renderer keeps %.1f MB (pictures at device size within %.0f MB, and "
         "layers)\n",
-        after.heapBytes / mb, app.renderer().keptBytes() / mb, tt::PictureCache::RasterBudget / mb);
+        after.heapBytes / mb, app.renderer().keptBytes() / mb, tt::CachePolicy::LeafBudget / mb);
     return 0;
 }

@@ -127,6 +127,7 @@ void BM_MoveAndDraw(benchmark::State& state) {
     g.surfaces.setResolution(scale);
     g.game->setUpPage(1);
     tt::Renderer renderer;
+    renderer.setTracksChanges(true);
     QImage screen(static_cast<int>(800 * scale), static_cast<int>(480 * scale),
                   QImage::Format_ARGB32_Premultiplied);
     screen.fill(Qt::white);
@@ -142,11 +143,8 @@ void BM_MoveAndDraw(benchmark::State& state) {
         move.stage = scribble(g.next++);
         g.game->maskMove(move);
         QPainter p(&screen);
-        if (const auto area = g.stage->redrawArea())
-            p.setClipRect(
-                toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height)).toAlignedRect());
+        if (const auto area = renderer.changes(*g.stage, toDevice)) p.setClipRegion(*area);
         renderer.render(p, *g.stage, toDevice);
-        g.stage->clearRedraw();
     }
     state.counters["scale"] = scale;
 }

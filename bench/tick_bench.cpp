@@ -2,6 +2,9 @@
 // tweened shape), and of a tick when nothing plays.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <utility>
+
 #include "bench_app.h"
 #include "platform/display/behaviour.h"
 #include "platform/display/stage.h"
@@ -40,7 +43,7 @@ void buildLibrary(tt::SymbolLibrary& lib, int playingPerBranch) {
     tt::SymbolDef still;
     still.name = "Still";
     still.placements.push_back(square());
-    lib.add(still);
+    lib.add(std::make_unique<tt::SymbolDef>(std::move(still)));
 
     tt::SymbolDef spinner;
     spinner.name = "Spinner";
@@ -54,18 +57,18 @@ void buildLibrary(tt::SymbolLibrary& lib, int playingPerBranch) {
     end.rotation = 180;
     moving.keys.push_back(end);
     spinner.placements.push_back(moving);
-    lib.add(spinner);
+    lib.add(std::make_unique<tt::SymbolDef>(std::move(spinner)));
 
     tt::SymbolDef branch;
     branch.name = "Branch";
     for (int i = 0; i < 99; ++i)
         branch.placements.push_back(place(i < playingPerBranch ? "Spinner" : "Still", i % 10 * 12.0, i / 10 * 12.0));
-    lib.add(branch);
+    lib.add(std::make_unique<tt::SymbolDef>(std::move(branch)));
 
     tt::SymbolDef root;
     root.name = "Root";
     for (int i = 0; i < 10; ++i) root.placements.push_back(place("Branch", i * 80.0, 0));
-    lib.add(root);
+    lib.add(std::make_unique<tt::SymbolDef>(std::move(root)));
 
     for (const auto& [name, def] : lib.all())
         for (auto& p : def->placements)
@@ -84,10 +87,7 @@ void runTicks(benchmark::State& state, int playingPerBranch) {
     services.host = &host;
     tt::Stage stage(lib, registry, services);
     stage.start();
-    for (auto _ : state) {
-        stage.tick();
-        stage.clearRedraw();
-    }
+    for (auto _ : state) stage.tick();
     state.counters["clips"] = 1 + 10 + 990;
     state.counters["playing"] = 10 * playingPerBranch;
 }

@@ -1,4 +1,7 @@
 set(TT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(TT_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+# The notes of the sound bank's scores, which the build writes for the content generator.
+set(TT_SCORE_TIMES ${CMAKE_BINARY_DIR}/score_times.txt)
 
 # Shared helpers for the project's targets.
 
@@ -13,17 +16,27 @@ function(tt_warnings target)
     endif()
 endfunction()
 
-# tt_add_library(NAME [DEPS dep...] [PRIVATE dep...] [RULE behaviour|runtime]): a static library of
-# the .cpp files of the current folder, or an interface library while the folder has headers only.
-# DEPS are what the library's headers include (passed on to its users), PRIVATE what only its .cpp
-# files include. RULE names what the folder's files may include; a build step checks every file of
-# the folder against it and stops the build, naming the file and the line, when one breaks it:
-#   behaviour  behaviour code: the display API and the ports only (no Qt, YAML, FluidSynth,
-#              files, nor the platform's device layers)
-#   runtime    the display runtime: the ports, not the device layers (sound, host, net, render)
+# tt_add_library(NAME [DEPS dep...] [PRIVATE dep...] [FOLDERS sub...] [RULE behaviour|runtime]
+#                [SEES folder...]): a static library of the .cpp files of the current folder and of
+# its FOLDERS, or an interface library while they hold headers only. DEPS are what the library's
+# headers include (passed on to its users), PRIVATE what only its .cpp files include. RULE names
+# what the folder's files may include; a build step checks every file of the folder (FOLDERS
+# too) against it and stops the build, naming the file, the line and the rule, when one breaks
+# it (cmake/check_includes.cmake says the rules in full):
+#   behaviour  behaviour code: the display API (the headers directly in platform/display/), the
+#              ports (the headers directly in platform/) and its own folder; nothing above it
+#              (app/), no sibling behaviour folder but those it SEES, no Qt, YAML, FluidSynth or
+#              files, nor the platform's device layers
+#   runtime    the display runtime: the ports, not the device layers (sound, host, net, render) nor
+#              anything above it; its API headers carry no Qt and include none of its FOLDERS
+#   ports      the ports (tt_check_includes only): each other and the standard library
 function(tt_add_library name)
-    cmake_parse_arguments(A "" "RULE" "DEPS;PRIVATE" ${ARGN})
-    file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(A "" "RULE" "DEPS;PRIVATE;FOLDERS;SEES" ${ARGN})
+    set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(f ${A_FOLDERS})
+        list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${f}/*.cpp)
+    endforeach()
+    file(GLOB _src CONFIGURE_DEPENDS ${_globs})
     if(_src)
         add_library(${name} STATIC ${_src})
         target_include_directories(${name} PUBLIC ${TT_SRC})
@@ -35,24 +48,50 @@ function(tt_add_library name)
         target_link_libraries(${name} INTERFACE ${A_DEPS})
     endif()
     if(A_RULE)
-        tt_check_includes(${name} ${A_RULE})
+        tt_check_includes(${name} ${A_RULE} FOLDERS ${A_FOLDERS} SEES ${A_SEES})
     endif()
 endfunction()
 
-# A build step that checks the includes of every .cpp and .h file of the current folder against a
-# rule of tt_add_library (cmake/check_includes.cmake). New files are found on the next build
+# tt_check_includes(NAME RULE [FOLDERS sub...] [SEES folder...]): a build step that checks the
+# includes of every .cpp and .h file of the current folder and its FOLDERS against a rule of
+# tt_add_library (cmake/check_includes.cmake). New files are found on the next build
 # (CONFIGURE_DEPENDS); a changed file is checked again.
 function(tt_check_includes name rule)
-    file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    cmake_parse_arguments(A "" "" "FOLDERS;SEES" ${ARGN})
+    set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(f ${A_FOLDERS})
+        list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${f}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${f}/*.h)
+    endforeach()
+    file(GLOB _files CONFIGURE_DEPENDS ${_globs})
+    file(RELATIVE_PATH _folder ${TT_SRC} ${CMAKE_CURRENT_SOURCE_DIR})
     set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_includes.stamp)
     add_custom_command(OUTPUT ${_stamp}
-        COMMAND ${CMAKE_COMMAND} -DRULE=${rule} "-DFILES=${_files}" -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${_stamp}
+        COMMAND ${CMAKE_COMMAND} -DRULE=${rule} -DFOLDER=${_folder} -DDIR=${CMAKE_CURRENT_SOURCE_DIR}
+                "-DSEES=${A_SEES}" "-DFILES=${_files}" -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${_stamp}
                 -P ${TT_CMAKE_DIR}/check_includes.cmake
         DEPENDS ${_files} ${TT_CMAKE_DIR}/check_includes.cmake
         COMMENT "Checking what ${name} includes (${rule} rule)"
         VERBATIM)
     add_custom_target(${name}_includes ALL DEPENDS ${_stamp})
-    add_dependencies(${name} ${name}_includes)
+    if(TARGET ${name})
+        add_dependencies(${name} ${name}_includes)
+    endif()
+endfunction()
+
+# tt_table_rows(TARGET TABLE OUT ROW): the rows of the shared table assets/tables/TABLE.txt as C++,
+# for TARGET to include as "OUT" (a path under the generated folder, such as
+# shell/nav_button_rows.inc): one line a row, ROW with each @COLUMN@ replaced by the C++ form of
+# the row's cell (cmake/table_rows.cmake). A malformed table stops the build naming its line.
+function(tt_table_rows target table out row)
+    set(_table ${CMAKE_SOURCE_DIR}/assets/tables/${table}.txt)
+    set(_out ${TT_GENERATED_DIR}/${out})
+    add_custom_command(OUTPUT ${_out}
+        COMMAND ${CMAKE_COMMAND} -DTABLE=${_table} -DROW=${row} -DOUT=${_out} -P ${TT_CMAKE_DIR}/table_rows.cmake
+        DEPENDS ${_table} ${TT_CMAKE_DIR}/table_rows.cmake
+        COMMENT "Reading the table ${table}.txt for ${target}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${_out})
+    target_include_directories(${target} PUBLIC ${TT_GENERATED_DIR})
 endfunction()
 
 # tt_add_test(NAME DEPS dep...): one GoogleTest binary of the .cpp files of the current folder,

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display/shape_geometry.h"
+#include "platform/display/qt/shape_geometry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tt::ShapeDef shape;

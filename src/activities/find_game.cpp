@@ -11,10 +11,7 @@ namespace tt {
 namespace {
 
 constexpr FindGameRow kRows[] = {
-    {"Symbol59copy_2070", 2, {"starr", "goodd", "wronig1"}},
-    {"Symbol5___2040", 2, {"stara1", "good1", "wronig1"}},
-    {"Symbol65_2020", 5, {"stara1", "good1", "wronig1"}},
-    {"Symbol6822copy_2098", 7, {"stara1", "good1", "wronig1"}},
+#include "activities/find_game_rows.inc"
 };
 
 std::string numbered(const char* prefix, int k) { return prefix + std::to_string(k); }

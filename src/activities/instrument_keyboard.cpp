@@ -12,9 +12,7 @@ namespace tt {
 namespace {
 
 constexpr InstrumentKeyboardRow kRows[] = {
-    {.className = "Symbol18_350", .keys = 1},    {.className = "Symbol17_370", .keys = 3},
-    {.className = "Symbol19_353", .keys = 4},    {.className = "Symbol20_358", .keys = 6},
-    {.className = "Symbolxylo3_331", .keys = 8}, {.className = "Symbol2pi_280", .keys = 17},
+#include "activities/keyboard_rows.inc"
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/display/bitmap.h"
 #include "platform/display/clip.h"
@@ -31,7 +32,7 @@ bool onStage(Point p) { return p.x >= 0 && p.y >= 0 && p.x < Stage::Width && p.y
 
 }  // namespace
 
-ScratchReveal::ScratchReveal(Clip& root) : Behaviour(root) {}
+ScratchReveal::ScratchReveal(Clip& root) : RootActivity(root) {}
 
 ScratchReveal::~ScratchReveal() = default;
 
@@ -215,6 +216,18 @@ void ScratchReveal::turnPage(bool forward) {
 
 void ScratchReveal::hideCover() {
     if (auto cover = m_cover.lock()) cover->setVisible(false);
+}
+
+void registerScratchReveal(BehaviourRegistry& registry) {
+    std::vector<RequiredChild> children;
+    for (int page = FirstPage; page <= LastPage; ++page) children.emplace_back("mask" + std::to_string(page));
+    for (const char* name : {"revealAllButton", "NEX", "REV"}) children.emplace_back(name);
+    children.emplace_back("aaaaa", ChildKind::Clip);
+    registry.attachToRoot({.scene = ScratchReveal::Scene,
+                           .make = [](Clip& root) -> std::unique_ptr<RootActivity> {
+                               return std::make_unique<ScratchReveal>(root);
+                           },
+                           .requiredChildren = std::move(children)});
 }
 
 }  // namespace tt

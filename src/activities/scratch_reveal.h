@@ -10,14 +10,15 @@
 namespace tt {
 
 class Bitmap;
+class BehaviourRegistry;
 class DisplayObject;
 class Surface;
 struct PointerEvent;
 
 // The scratch-off book of Scene 6: the child rubs a page's cover away and the picture under it
-// shows. Its state is the root's (the fields below and two 800 x 800 surfaces) and its handlers
-// are the root's; the root's page frames call setUpPage. Once page 1 has been set up, the five
-// whole-stage pointer handlers stay attached for the rest of the run.
+// shows. It is attached to the root: its state is the root's (the fields below and two 800 x 800
+// surfaces) and its handlers are the root's; the root's page frames call setUpPage. Once page 1
+// has been set up, the five whole-stage pointer handlers stay attached for the rest of the run.
 //
 // Root fields: W_Squer, H_Squer (cell size, units), Number_of_squares (divisor of the percentage),
 // Array_squer (how many cells are marked), Percentag, masky (number k of the cover maskk in use),
@@ -28,8 +29,9 @@ struct PointerEvent;
 // rectangle of the erasable surface that the segment touches, which gives the picture that a
 // re-render of the whole path since the last clear would give, at a cost that does not grow with
 // the path.
-class ScratchReveal : public Behaviour {
+class ScratchReveal : public RootActivity {
 public:
+    static constexpr const char* Scene = "Scene 6";
     static constexpr int SurfaceSide = 800;  // units, both surfaces
     static constexpr int Columns = 10;       // a cell's index is row * Columns + column
     static constexpr int MaxCells = 106;     // indexes 0 .. 105 occur on the 800 x 480 stage
@@ -42,7 +44,7 @@ public:
 
     // The frame action of page 1 .. 8 (Scene 6 frames 5 .. 12), after the banner is hidden and the
     // root stopped.
-    void setUpPage(int page);
+    void setUpPage(int page) override;
 
     void initEraser();
     void startDrawing(PointerEvent& e);
@@ -70,5 +72,8 @@ private:
     Point m_pen;          // stage units: where the next segment starts
     std::bitset<MaxCells> m_cells;
 };
+
+// Attaches the book to the root, with the children its pages need.
+void registerScratchReveal(BehaviourRegistry& registry);
 
 }  // namespace tt

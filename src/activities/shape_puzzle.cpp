@@ -13,14 +13,8 @@ namespace tt {
 
 namespace {
 
-constexpr StarSounds kSoundSet1{"stara1", "good1", "wronig1"};
-constexpr StarSounds kSoundSet2{"stara2", "good2", "wronig2"};
-
 constexpr ShapePuzzleRow kRows[] = {
-    {"Symbol37_2003", 3, kSoundSet1}, {"Symbol37copy_2089", 4, kSoundSet1}, {"Symbol5_1972", 5, kSoundSet1},
-    {"Symbol5__2009", 6, kSoundSet1}, {"puz1_427", 6, kSoundSet2},          {"puz2_453", 7, kSoundSet2},
-    {"puz3_476", 8, kSoundSet2},      {"puz4_491", 9, kSoundSet2},          {"puz5_507", 10, kSoundSet2},
-    {"puz7_547", 16, kSoundSet2},     {"puz10_696", 25, kSoundSet2},
+#include "activities/shape_puzzle_rows.inc"
 };
 
 std::string numbered(const char* prefix, int k) { return prefix + std::to_string(k); }

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/app_content.h"
 #include "app/behaviours.h"
 #include "app/event_log.h"
 #include "app/recording_ads.h"
@@ -8,7 +9,6 @@
 #include "app/recording_sound.h"
 #include "platform/ads/simulated_ad_extension.h"
 #include "platform/display/behaviour.h"
-#include "platform/display/content_loader.h"
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
 #include "platform/net/net_downloader.h"
@@ -92,16 +92,13 @@ bool App::load(const std::string& assetDir, std::string& errors) {
         errors = std::string(e.what()) + "\n";
         return false;
     }
-    ContentLoader loader({assetDir, &d.registry, [&d](const std::string& name) { return d.soundEngine->has(name); }});
-    loader.addDirectory(assetDir + "/content");
-    if (!loader.finish(d.library)) {
-        errors = loader.errorText();
-        return false;
-    }
-    // A behaviour whose symbols are not drawn yet is told, not refused (the test of the app's
+    const AppContent content{assetDir, assetDir + "/content", &d.registry,
+                             [&d](const std::string& name) { return d.soundEngine->has(name); }};
+    std::vector<std::string> unused;
+    if (!loadAppContent(content, d.library, errors, unused)) return false;
+    // A behaviour whose symbols are not drawn yet is told, not refused (the build's check of the
     // content refuses it).
-    for (const auto& line : unusedRegistryEntries(d.library, d.registry))
-        d.services.host->log("content: " + line);
+    for (const auto& line : unused) d.services.host->log("content: " + line);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
     d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
     if (Overlay* o = overlay()) d.renderer->addOverlay(o);
@@ -139,9 +136,7 @@ EventLog& App::events() const {
     return m_impl->events;
 }
 
-SimulatedAdExtension* App::simulatedAds() const {
-    return &m_impl->ads;
-}
+SimulatedAdExtension& App::simulatedAds() const { return m_impl->ads; }
 
 Overlay* App::overlay() const {
     return &m_impl->ads;

@@ -40,9 +40,10 @@ public:
     Stage& stage() const;
     PlatformServices& services() const;
     EventLog& events() const;
-    SimulatedAdExtension* simulatedAds() const;  // null when the real extension is in use
-    Overlay* overlay() const;                    // what the device draws over the stage, if anything
-    Renderer& renderer() const;                  // made by load(); draws the stage and the overlay
+    // The advertising extension of every run; with --ads=none it reports that it is not supported.
+    SimulatedAdExtension& simulatedAds() const;
+    Overlay* overlay() const;    // what the device draws over the stage, if anything
+    Renderer& renderer() const;  // made by load(); draws the stage and the overlay
     QImageSurfaceFactory& surfaces() const;
     // True while anything counts timeline ticks: a clip plays or an advert is loading.
     bool wantsTicks() const;

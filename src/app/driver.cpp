@@ -231,16 +231,12 @@ Json Driver::state() const {
     j.set("label", label ? Json(*label) : Json());
     j.set("playing", root ? root->isPlaying() : false);
     j.set("fields", root ? fieldsJson(root->fields()) : Json::object());
-    Json banner = Json::object({{"exists", false}, {"visible", false}, {"count", 0}});
-    Json interstitial = Json::object({{"exists", false}, {"loaded", false}, {"showing", false}});
-    if (SimulatedAdExtension* ads = m_app.simulatedAds()) {
-        auto b = ads->bannerStatus();
-        auto i = ads->interstitialStatus();
-        banner = Json::object({{"exists", b.exists}, {"visible", b.visible}, {"count", ads->bannerCount()}});
-        interstitial = Json::object({{"exists", i.exists}, {"loaded", i.loaded}, {"showing", i.showing}});
-    }
-    j.set("banner", banner);
-    j.set("interstitial", interstitial);
+    const SimulatedAdExtension& ads = m_app.simulatedAds();
+    const auto b = ads.bannerStatus();
+    const auto i = ads.interstitialStatus();
+    j.set("banner",
+          Json::object({{"exists", b.exists}, {"visible", b.visible}, {"count", ads.bannerCount()}}));
+    j.set("interstitial", Json::object({{"exists", i.exists}, {"loaded", i.loaded}, {"showing", i.showing}}));
     j.set("keyHandler", stage.hasKeyListeners());
     j.set("dragging", target(stage.dragging()));
     j.set("quit", m_app.quitRequested());
@@ -337,12 +333,13 @@ void Driver::addCoreCommands() {
     });
     addCommand("ads", [this](const Args& a, Json&) {
         need(a, 1, 1, "ads deliver|fail|close");
-        SimulatedAdExtension* ads = m_app.simulatedAds();
-        if (!ads) throw DriverError("no simulated advertising extension in this run");
-        if (a[0] == "deliver") ads->deliverLoads();
-        else if (a[0] == "fail") ads->failLoads();
+        SimulatedAdExtension& ads = m_app.simulatedAds();
+        if (a[0] == "deliver")
+            ads.deliverLoads();
+        else if (a[0] == "fail")
+            ads.failLoads();
         else if (a[0] == "close") {
-            if (!ads->closeInterstitial()) throw DriverError("no interstitial is showing");
+            if (!ads.closeInterstitial()) throw DriverError("no interstitial is showing");
         } else
             throw DriverError("usage: ads deliver|fail|close");
     });

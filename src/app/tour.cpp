@@ -45,9 +45,7 @@ std::vector<const NavButtonRow*> buttonsWhere(Pred pred) {
     return out;
 }
 
-bool jumpsToScene(const NavButtonRow& row, int scene) {
-    return row.scene && row.scene == "Scene " + std::to_string(scene);
-}
+bool jumpsToScene(const NavButtonRow& row, int scene) { return row.scene == scene; }
 
 // The language buttons of the start screen set FrameLang; no other button does.
 const NavButtonRow* languageButton(int language) {
@@ -84,15 +82,16 @@ const NavButtonRow* homeButton(int language) {
 
 // The move a navigation button makes (where the tour finds no button to tap).
 void jumpAs(Root& root, const NavButtonRow& b) {
-    const bool play = b.jump == NavButtonRow::Jump::PlayFrom;
+    const bool play = b.jump == NavButtonRow::Jump::Play;
+    const std::string scene = "Scene " + std::to_string(b.scene);
     if (!b.scene && play) {
         root.playFromInScene(b.frame);
     } else if (!b.scene) {
         root.showFrameInScene(b.frame);
     } else if (play) {
-        root.playFrom(b.scene, b.frame);
+        root.playFrom(scene, b.frame);
     } else {
-        root.showFrame(b.scene, b.frame);
+        root.showFrame(scene, b.frame);
     }
 }
 
@@ -218,9 +217,8 @@ void Tour::settle(int atLeast) {
 
 void Tour::closeAdvert() {
     // A child closes the interstitial to see the screen behind it.
-    if (SimulatedAdExtension* ads = m_app.simulatedAds()) {
-        if (ads->interstitialStatus().showing) ads->closeInterstitial();
-    }
+    SimulatedAdExtension& ads = m_app.simulatedAds();
+    if (ads.interstitialStatus().showing) ads.closeInterstitial();
 }
 
 bool Tour::restsOn(int scene, int frame) const {

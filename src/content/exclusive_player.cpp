@@ -18,10 +18,9 @@ struct Member {
     const char* className;
 };
 
+using enum PlayerKind;
 constexpr Member kMembers[] = {
-#define TT_PLAYER(kind, group, className, endFrame) {PlayerKind::kind, group, className},
-#include "content/exclusive_players.inc"
-#undef TT_PLAYER
+#include "content/exclusive_player_rows.inc"
 };
 
 constexpr int kSetSize = 12;  // s1 ... s12

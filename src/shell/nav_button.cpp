@@ -1,5 +1,7 @@
 #include "shell/nav_button.h"
 
+#include <string>
+
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
 #include "platform/display/symbol.h"
@@ -10,18 +12,19 @@ namespace tt {
 namespace {
 
 void jump(Root& root, const NavButtonRow& row) {
-    bool play = row.jump == NavButtonRow::Jump::PlayFrom;
+    bool play = row.jump == NavButtonRow::Jump::Play;
+    const std::string scene = row.scene ? "Scene " + std::to_string(row.scene) : std::string();
     // Playing from the frame the root already rests on would run no frame action and so never
     // stop again: the root stays where it rests, as the target frame's action would have left it.
     if (play && !root.isPlaying()) {
-        const SceneDef* scene = row.scene ? root.scene(row.scene) : root.currentScene();
-        if (scene && root.absoluteFrame(scene->name, row.frame) == root.frame()) play = false;
+        const SceneDef* def = row.scene ? root.scene(scene) : root.currentScene();
+        if (def && root.absoluteFrame(def->name, row.frame) == root.frame()) play = false;
     }
     if (row.scene) {
         if (play)
-            root.playFrom(row.scene, row.frame);
+            root.playFrom(scene, row.frame);
         else
-            root.showFrame(row.scene, row.frame);
+            root.showFrame(scene, row.frame);
     } else if (play) {
         root.playFromInScene(row.frame);
     } else {

@@ -2,18 +2,12 @@
 
 namespace tt {
 
-namespace {
-
-using T = NavButtonRow::Target;
-using O = NavButtonRow::Own;
-using J = NavButtonRow::Jump;
-constexpr const char* Here = nullptr;
-
-}  // namespace
-
 const std::vector<NavButtonRow>& navButtonRows() {
+    using enum NavButtonRow::Target;
+    using enum NavButtonRow::Own;
+    using enum NavButtonRow::Jump;
     static const std::vector<NavButtonRow> rows = {
-#include "nav_button_rows.inc"
+#include "shell/nav_button_rows.inc"
     };
     return rows;
 }

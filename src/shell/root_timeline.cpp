@@ -1,5 +1,7 @@
 #include "shell/root_timeline.h"
 
+#include <array>
+
 #include "ads/advert_manager.h"
 #include "platform/display/events.h"
 #include "platform/display/root.h"
@@ -13,24 +15,25 @@
 
 namespace tt {
 
-// How a scene's frames act (local frames):
-//   MainMenu  2 the main menu
-//   Section   1 entry (banner shown), 2 section menu (banner shown, stop), 3-12 pages (banner
-//             hidden, stop)
-//   Songs     as Section, and pages 3-10 start their first player m1
-//   Scratch   1-4 banner hidden, 5-12 the scratch-off pages 1 to 8 (banner hidden, stop)
-//   Reading   1 banner hidden and all sounds stopped, 2 banner hidden, 3-12 text pages (banner
-//             hidden, stop, the text clips on the page's frame)
-// Each language a row switches to has a frame labelled switchLabel(scene, language): it sets the
-// row's language clips to the language's frame (the text selector too, in Reading) and replays
-// the scene from frame 1.
+// What each scene's frames do, one row a scene, comes from the table assets/tables/scenes.txt
+// (which the content generator reads too): its layout says how its frames act, its menu, pages and
+// players are scene-local frames. Each language a row switches to has a frame labelled
+// switchLabel(scene, language): it sets the row's language clips to the language's frame (the text
+// selector too, in Reading) and replays the scene from frame 1.
 struct RootTimeline::SceneRow {
-    enum class Layout { MainMenu, Section, Songs, Scratch, Reading };
+    enum class Layout { Start, MainMenu, Section, Songs, Scratch, Reading };
+    struct Range {
+        int first = 0, last = 0;  // 0, 0: none
+        bool holds(int frame) const { return frame >= first && frame <= last; }
+    };
     const char* scene;
     Layout layout;
+    int menu;  // 0: none
+    Range pages;
+    Range players;                      // pages that start their first player on arrival
+    std::array<int, 3> switches;        // language k + 1's switch frame, found by its label; 0: none
+    bool poses;                         // every frame holds the two 3D poses first
     std::vector<const char*> variants;  // language clips: frame k shows language k
-    std::vector<int> switches;          // languages the scene has a switch frame for
-    bool poses = false;                 // every frame holds the two 3D poses first
 };
 
 namespace {
@@ -38,29 +41,30 @@ namespace {
 using Layout = RootTimeline::SceneRow::Layout;
 
 const std::vector<RootTimeline::SceneRow>& sceneRows() {
+    using enum Layout;
     static const std::vector<RootTimeline::SceneRow> rows = {
-        {.scene = "Scene 2", .layout = Layout::MainMenu, .variants = {"act", "nott"}, .switches = {2, 3}},
-        {.scene = "Scene 3",
-         .layout = Layout::Section,
-         .variants = {"sss", "xxx", "nott"},
-         .switches = {2, 3},
-         .poses = true},
-        {.scene = "Scene 4", .layout = Layout::Section, .variants = {"sss", "xxx"}, .switches = {2, 3}},
-        {.scene = "Scene 5", .layout = Layout::Section, .variants = {"sss", "xxx"}, .switches = {2, 3}},
-        {.scene = "Scene 6", .layout = Layout::Scratch, .variants = {"sss", "xxx"}, .switches = {2, 3}},
-        {.scene = "Scene 7", .layout = Layout::Reading, .variants = {"sss", "xxx"}, .switches = {2, 3, 1}},
-        {.scene = "Scene 8",
-         .layout = Layout::Songs,
-         .variants = {"sss", "xxx", "mma", "mmb", "mmc", "mmd", "mme", "mmf", "mmg", "mmh"},
-         .switches = {2, 3}},
+#include "shell/scene_rows.inc"
     };
     return rows;
+}
+
+const char* mainMenuScene() {
+    for (const RootTimeline::SceneRow& row : sceneRows())
+        if (row.layout == Layout::MainMenu) return row.scene;
+    return "";
+}
+
+// The languages a scene has a switch frame for.
+std::vector<int> switchLanguages(const RootTimeline::SceneRow& row) {
+    std::vector<int> out;
+    for (int k = 0; k < 3; ++k)
+        if (row.switches[k]) out.push_back(k + 1);
+    return out;
 }
 
 constexpr const char* TextSelectorName = "actionn";
 constexpr const char* TextClips[] = {"en", "fr", "ar"};
 constexpr const char* FirstPlayer = "m1";
-constexpr const char* MainMenuScene = "Scene 2";
 
 void showFrameAndStop(Root& root, const char* name, int frame) {
     if (Clip* c = root.childClip(name)) c->showFrame(frame);
@@ -74,7 +78,6 @@ RootTimeline::RootTimeline(Clip& self) : Behaviour(self) {
     self.fields().setInt("waitPanelSFast", 0);
     if (!dynamic_cast<Root*>(&self)) return;  // bound to a clip that is not the root: nothing to drive
 
-    registerStartUp();
     for (const SceneRow& row : sceneRows()) registerScene(row);
 
     self.on(EventType::Added, "RootTimeline_added", [this](PointerEvent&) {
@@ -105,7 +108,7 @@ std::vector<RequiredChild> RootTimeline::requiredChildren() {
 std::vector<std::string> RootTimeline::requiredLabels() {
     std::vector<std::string> out = {MainMenuLabel};
     for (const SceneRow& row : sceneRows())
-        for (int language : row.switches) out.push_back(switchLabel(row.scene, language));
+        for (int language : switchLanguages(row)) out.push_back(switchLabel(row.scene, language));
     return out;
 }
 
@@ -141,12 +144,12 @@ void RootTimeline::fl_p1_Button() {
     if (HostPort* host = services().host) host->openUrl(developerPageUrl(services().settings.developerId));
 }
 
-void RootTimeline::registerStartUp() {
-    at("Scene 1", 1, [this] {
+void RootTimeline::registerStartUp(const SceneRow& row) {
+    at(row, 1, [this] {
         adverts().setUp();
         AdMob_setVisibility_F();
     });
-    at("Scene 1", 3, [this] {
+    at(row, row.menu, [this] {
         Root& r = root();
         if (DisplayObject* exit = r.child("exit_btns2"))
             exit->on(EventType::Press, "fl_CloseWindow2", [this](PointerEvent&) { fl_CloseWindow2(); });
@@ -161,8 +164,11 @@ void RootTimeline::registerStartUp() {
 
 void RootTimeline::registerScene(const SceneRow& row) {
     switch (row.layout) {
+        case Layout::Start:
+            registerStartUp(row);
+            break;
         case Layout::MainMenu:
-            at(row, 2, [this] {
+            at(row, row.menu, [this] {
                 Root& r = root();
                 r.fields().setInt("waitPanelSFast", 55);
                 AdMob__BanerBaene_install();
@@ -175,12 +181,12 @@ void RootTimeline::registerScene(const SceneRow& row) {
         case Layout::Section:
         case Layout::Songs:
             at(row, 1, [this] { AdMob_setVisibility_T(); });
-            at(row, 2, [this] {
+            at(row, row.menu, [this] {
                 AdMob_setVisibility_T();
                 root().stop();
             });
-            for (int page = 3; page <= 12; ++page) {
-                const bool startsPlayer = row.layout == Layout::Songs && page <= 10;
+            for (int page = row.pages.first; page <= row.pages.last; ++page) {
+                const bool startsPlayer = row.layout == Layout::Songs && row.players.holds(page);
                 at(row, page, [this, startsPlayer] {
                     AdMob_setVisibility_F();
                     Root& r = root();
@@ -190,12 +196,14 @@ void RootTimeline::registerScene(const SceneRow& row) {
             }
             break;
         case Layout::Scratch:
-            for (int frame = 1; frame <= 4; ++frame) at(row, frame, [this] { AdMob_setVisibility_F(); });
-            for (int page = 1; page <= 8; ++page)
-                at(row, page + 4, [this, page] {
+            for (int frame = 1; frame < row.pages.first; ++frame)
+                at(row, frame, [this] { AdMob_setVisibility_F(); });
+            for (int page = 1; page <= row.pages.last - row.pages.first + 1; ++page)
+                at(row, row.pages.first + page - 1, [this, &row, page] {
                     AdMob_setVisibility_F();
-                    root().stop();
-                    if (m_scratchPageHook) m_scratchPageHook(page);
+                    Root& r = root();
+                    r.stop();
+                    if (RootActivity* book = r.activity(row.scene)) book->setUpPage(page);
                 });
             break;
         case Layout::Reading:
@@ -204,7 +212,7 @@ void RootTimeline::registerScene(const SceneRow& row) {
                 stopAllSounds();
             });
             at(row, 2, [this] { AdMob_setVisibility_F(); });
-            for (int page = 3; page <= 12; ++page)
+            for (int page = row.pages.first; page <= row.pages.last; ++page)
                 at(row, page, [this, page] {
                     AdMob_setVisibility_F();
                     Root& r = root();
@@ -213,7 +221,7 @@ void RootTimeline::registerScene(const SceneRow& row) {
                 });
             break;
     }
-    for (int language : row.switches) registerSwitch(row, language);
+    for (int language : switchLanguages(row)) registerSwitch(row, language);
 }
 
 void RootTimeline::registerSwitch(const SceneRow& row, int language) {
@@ -267,8 +275,8 @@ void RootTimeline::onKeyDown1(KeyEvent& e) {
             if (language >= 1 && language <= 3) {
                 // The main menu in the language: its switch frame, or the menu itself where its
                 // language clips need no switch (language 1, as they are created).
-                const std::string target = r.def().labels.count(switchLabel(MainMenuScene, language))
-                                               ? switchLabel(MainMenuScene, language)
+                const std::string target = r.def().labels.count(switchLabel(mainMenuScene(), language))
+                                               ? switchLabel(mainMenuScene(), language)
                                                : std::string(MainMenuLabel);
                 r.showFrame(target);
                 stopAllSounds();

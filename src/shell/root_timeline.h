@@ -14,7 +14,10 @@ struct KeyEvent;
 
 // The root symbol's behaviour: the frame actions of every screen, the shared fields FrameLang,
 // outPro and waitPanelSFast, the advert operations, the Back and Menu key handler, quitting and the
-// developer page. Other clips reach it through root().behaviourAs<RootTimeline>().
+// developer page. Other clips reach it through root().behaviourAs<RootTimeline>(). An activity
+// that fills a scene of pages (the scratch-off book) attaches itself to the root
+// (BehaviourRegistry::attachToRoot); each page frame of that scene hands it the page after the
+// frame's own action.
 class RootTimeline : public Behaviour {
 public:
     static constexpr const char* ClassName = "RootTimeline";
@@ -42,15 +45,10 @@ public:
     void fl_CloseWindow2();
     void fl_p1_Button();
 
-    // Called by each scratch-off page of Scene 6 (page 1 to 8) after its own action; the
-    // scratch-off game connects here.
-    using ScratchPageHook = std::function<void(int page)>;
-    void setScratchPageHook(ScratchPageHook hook) { m_scratchPageHook = std::move(hook); }
-
     struct SceneRow;
 
 private:
-    void registerStartUp();
+    void registerStartUp(const SceneRow& row);
     void registerScene(const SceneRow& row);
     void registerSwitch(const SceneRow& row, int language);
     void at(const SceneRow& row, int localFrame, std::function<void()> action);
@@ -58,7 +56,6 @@ private:
     void applyScene3Poses();
 
     std::unique_ptr<AdvertManager> m_adverts;
-    ScratchPageHook m_scratchPageHook;
 };
 
 }  // namespace tt

@@ -8,7 +8,7 @@
 #include "app/event_log.h"
 #include "app/recording_ads.h"
 #include "app/recording_downloader.h"
-#include "support/recording_downloader.h"
+#include "support/fake_downloader.h"
 #include "support/unsupported_ads.h"
 
 namespace tt {
@@ -36,7 +36,7 @@ TEST(RecordingAds, ReportsTheFiveOperationsAndPassesFailuresOn) {
 
 TEST(RecordingDownloader, ReportsStartAndEndOfEachDownload) {
     EventLog log;
-    test::RecordingDownloader inner;  // answered by hand below
+    test::FakeDownloader inner;  // answered by hand below
     RecordingDownloader net(log, inner);
     std::string text;
     std::string error;

@@ -17,10 +17,9 @@ struct Member {
     const char* className;
 };
 
+// The rows of assets/tables/exclusive_players.txt.
 const Member kMembers[] = {
-#define TT_PLAYER(kind, group, className, endFrame) {#kind, className},
-#include "content/exclusive_players.inc"
-#undef TT_PLAYER
+#include "tests/app/exclusive_player_members.inc"
 };
 
 constexpr double kFramesPerSecond = 24;

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/display/behaviour.h"
 #include "platform/display/symbol.h"
@@ -416,6 +417,33 @@ TEST(LoaderRegistry, APrefixEntryIsUsedByAnySymbolItStarts) {
     registry.add({"Cap_", [](Clip&) -> std::unique_ptr<Behaviour> { return nullptr; }, {}, true});
     auto lib = loadFixtureText("root: R\nsymbols:\n  - name: R\n  - name: Cap_hello\n", &registry);
     EXPECT_TRUE(unusedRegistryEntries(*lib, registry).empty());
+}
+
+// An activity attached to the root is checked on the root symbol, whatever behaviour binds it: a
+// root with the scene it fills must hold the children it needs; a root without it has none.
+TEST(LoaderRegistry, ARootWithTheSceneOfAnAttachedActivityHoldsItsChildren) {
+    BehaviourRegistry registry;
+    registry.attachToRoot({.scene = "Book",
+                           .make = [](Clip&) -> std::unique_ptr<RootActivity> { return nullptr; },
+                           .requiredChildren = {{"cover", ChildKind::Clip}}});
+    const std::string head = "root: R\nsymbols:\n  - name: R\n    frames: 2\n    scenes:\n";
+    const std::string cover = "    layers:\n      - {name: cover, symbol: C}\n  - name: C\n";
+    struct Case {
+        std::string yaml;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {head + "      - {name: Book, frames: 2}\n" + cover, {}},
+        {head + "      - {name: Book, frames: 2}\n", {"inline.yaml:3: 'R' needs a child named 'cover'"}},
+        {head + "      - {name: Album, frames: 2}\n", {}},
+    };
+    for (const Case& c : cases) {
+        ContentLoader loader({TT_TEST_FIXTURES, &registry, {}});
+        loader.addText(c.yaml, "inline.yaml");
+        SymbolLibrary library;
+        EXPECT_EQ(loader.finish(library), c.errors.empty()) << c.yaml;
+        EXPECT_EQ(loader.errors(), c.errors) << c.yaml;
+    }
 }
 
 TEST(LoaderGood, RunsKeysLooksAndScenesAreRead) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/button.h"
+#include "support/change_count.h"
 #include "support/stage_harness.h"
 
 namespace tt::test {
@@ -168,11 +169,11 @@ TEST(Drag, FollowsThePointerKeepingThePressOffset) {
     box->on(EventType::Press, "drag", [&](PointerEvent&) { h.stage.startDrag(*box); });
     h.stage.pointerPress({120, 130});
     EXPECT_EQ(h.stage.dragging(), box);
-    h.stage.clearRedraw();
+    ChangeCount changes(h.stage);
     h.stage.pointerMove({220, 230});
     EXPECT_DOUBLE_EQ(box->x(), 200);
     EXPECT_DOUBLE_EQ(box->y(), 200);
-    EXPECT_TRUE(h.stage.needsRedraw());
+    EXPECT_TRUE(changes.any());
     h.stage.pointerMove({-500, 1000});  // no bounds
     EXPECT_DOUBLE_EQ(box->x(), -520);
     EXPECT_DOUBLE_EQ(box->y(), 970);
@@ -231,55 +232,6 @@ TEST(Keys, ListenersInOrderCancelAndStop) {
     EXPECT_FALSE(h.stage.keyDown({Key::Menu}));
     EXPECT_FALSE(h.stage.keyDown({Key::Other, "q"}));
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "first", "second", "first"}));
-}
-
-// Changes announced with an area add up to their union; one change that names no area makes the
-// whole stage due again, until the host has drawn.
-TEST(RedrawTracking, AreasUniteUntilAChangeNamesNone) {
-    BehaviourRegistry registry;
-    StageHarness h("input_basic.yaml", registry);
-    Stage& s = h.stage;
-    s.clearRedraw();
-    EXPECT_FALSE(s.needsRedraw());
-    s.requestRedraw(Rect{10, 20, 30, 40});
-    s.requestRedraw(Rect{100, 5, 10, 10});
-    s.requestRedraw(Rect{0, 0, 0, 0});
-    ASSERT_TRUE(s.needsRedraw());
-    ASSERT_TRUE(s.redrawArea().has_value());
-    EXPECT_EQ(s.redrawArea()->x, 10);
-    EXPECT_EQ(s.redrawArea()->y, 5);
-    EXPECT_EQ(s.redrawArea()->width, 100);
-    EXPECT_EQ(s.redrawArea()->height, 55);
-    h.find("box")->setX(h.find("box")->x() + 1);  // an ordinary change
-    EXPECT_FALSE(s.redrawArea().has_value());
-    s.clearRedraw();
-    s.requestRedraw(Rect{1, 1, 1, 1});
-    EXPECT_TRUE(s.redrawArea().has_value());
-    EXPECT_FALSE(s.takeRedrawAfterEvent());
-    s.redrawAfterEvent();
-    EXPECT_TRUE(s.takeRedrawAfterEvent());
-    EXPECT_FALSE(s.takeRedrawAfterEvent());
-}
-
-// For a host that compares the display with what it drew: an object's change is noted without
-// making the whole stage due, the areas named still add up, and a request without an area asks for
-// the whole stage.
-TEST(RedrawTracking, ObjectChangesAreNotedApartFromNamedAreas) {
-    BehaviourRegistry registry;
-    StageHarness h("input_basic.yaml", registry);
-    Stage& s = h.stage;
-    s.clearRedraw();
-    s.requestRedraw(Rect{10, 20, 30, 40});
-    h.find("box")->setX(h.find("box")->x() + 1);
-    EXPECT_TRUE(s.needsRedraw());
-    EXPECT_FALSE(s.redrawAllRequested());
-    ASSERT_TRUE(s.requestedArea().has_value());
-    EXPECT_EQ(s.requestedArea()->width, 30);
-    s.requestRedraw();
-    EXPECT_TRUE(s.redrawAllRequested());
-    s.clearRedraw();
-    EXPECT_FALSE(s.redrawAllRequested());
-    EXPECT_FALSE(s.requestedArea().has_value());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Added notification before the first frame.
 #include <gtest/gtest.h>
 
+#include "support/change_count.h"
 #include "support/stage_harness.h"
 
 namespace tt::test {
@@ -75,9 +76,9 @@ TEST_F(RootFixture, PlayingAcrossAScenePassesIntoTheNext) {
 }
 
 TEST_F(RootFixture, PerspectiveChangeAsksForARedraw) {
-    h->stage.clearRedraw();
+    ChangeCount changes(h->stage);
     h->root().setPerspective({55, {400, 240}});
-    EXPECT_TRUE(h->stage.needsRedraw());
+    EXPECT_TRUE(changes.any());
     EXPECT_DOUBLE_EQ(h->root().perspective().fieldOfView, 55);
 }
 

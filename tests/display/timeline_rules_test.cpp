@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder.h"
+#include "support/change_count.h"
 #include "support/stage_harness.h"
 
 namespace tt::test {
@@ -42,12 +43,14 @@ TEST_P(TimelineRules, ActionsChildrenAndSounds) {
 
 void stopAt(Clip& c) { c.stop(); }
 
+// The cases keep their layout by hand, each in a few lines.
+// clang-format off
 const Case kCases[] = {
     {"TickAdvancesParentsFirstAndNewChildrenWait", {}, [](StageHarness& h) { h.tick(); },
      // the root enters 2 (b is made: its child first, then b), then a and a.g advance; b does not
      {"b.g@1", "b@1", "root@2", "a@2", "a.g@2"}, {"beep"}, 2, true},
     {"JumpToShownFrameRunsNothing", {}, [](StageHarness& h) { h.root().showFrame(1); }, {}, {}, 1, false},
-    {"GotoAndPlayShownFrameOnlyPlays", {{"root@1", stopAt}},
+    {"PlayFromShownFrameOnlyPlays", {{"root@1", stopAt}},
      [](StageHarness& h) { h.root().playFrom(1); }, {}, {}, 1, true},
     {"ShowFrameAndStop", {}, [](StageHarness& h) { h.root().showFrame(3); },
      {"b.g@1", "b@1", "root@3"}, {}, 3, false},
@@ -85,6 +88,7 @@ const Case kCases[] = {
      [](StageHarness& h) { h.root().playFrom("nowhere"); }, {}, {}, 1, false},
     {"FrameNumbersAreClamped", {}, [](StageHarness& h) { h.root().showFrame(99); }, {"root@6"}, {}, 6, false},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimelineRules, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -219,11 +223,11 @@ TEST(TimelineTick, AnimatingOnlyWhileSomethingPlaysManyFrames) {
     h.clip("a")->stop();
     h.clip("a/g")->stop();
     EXPECT_FALSE(h.stage.isAnimating());  // s and m play, but have one frame
-    h.stage.clearRedraw();
+    ChangeCount changes(h.stage);
     h.tick(3);
-    EXPECT_FALSE(h.stage.needsRedraw());
+    EXPECT_FALSE(changes.any());
     h.find("a")->setY(3);
-    EXPECT_TRUE(h.stage.needsRedraw());
+    EXPECT_TRUE(changes.any());
 }
 
 TEST(TimelineSounds, FrameSoundsStartAfterTheAction) {

@@ -116,26 +116,15 @@ TEST(SongPage, APlayerTappedWhileAnotherRunsCutsItOffAndRunsToItsEnd) {
     for (const char* other : {"m1", "m3", "m4", "m5"}) EXPECT_FALSE(c.playing(other)) << other;
 }
 
+// The rows of assets/tables/keyboards.txt: key k sounds INSTRUMENT_NOTE of the k-th note.
 struct Keyboard {
-    int page;
+    const char* className;
+    int page;                        // of Scene 4
     const char* name;                // instance name on the page
-    std::vector<const char*> notes;  // the sound of each key, aaa01 first
+    std::vector<const char*> notes;  // of the keys, aaa01 first
 };
-
 const Keyboard kKeyboards[] = {
-    {3,
-     "piano",
-     {"piano_c4", "piano_d4", "piano_e4", "piano_f4", "piano_g4", "piano_a4", "piano_b4", "piano_c5",
-      "piano_d5", "piano_e5", "piano_f5", "piano_g5", "piano_a5", "piano_b5", "piano_c6", "piano_d6",
-      "piano_e6"}},
-    {4,
-     "xylophone",
-     {"xylophone_c5", "xylophone_d5", "xylophone_e5", "xylophone_f5", "xylophone_g5", "xylophone_a5",
-      "xylophone_b5", "xylophone_c6"}},
-    {5, "bells", {"bells_c5", "bells_d5", "bells_e5", "bells_g5", "bells_a5", "bells_c6"}},
-    {6, "panflute", {"panflute_c5", "panflute_e5", "panflute_g5", "panflute_c6"}},
-    {7, "marimba", {"marimba_c5", "marimba_e5", "marimba_g5"}},
-    {8, "triangle", {"triangle_ting"}},
+#include "tests/e2e_shell/keyboard_members.inc"
 };
 
 std::string keyName(std::size_t k) { return std::string("aaa") + (k < 9 ? "0" : "") + std::to_string(k + 1); }
@@ -152,7 +141,7 @@ TEST(Keyboards, EveryKeySoundsItsOwnNoteAndPlaysTheNotes) {
         for (std::size_t k = 0; k < kb.notes.size(); ++k) {
             const std::string key = std::string(kb.name) + "/" + keyName(k);
             EXPECT_EQ(c.value("tap " + key, "target"), key);
-            EXPECT_EQ(c.sounds(), std::vector<std::string>{kb.notes[k]}) << key;
+            EXPECT_EQ(c.sounds(), std::vector<std::string>{std::string(kb.name) + "_" + kb.notes[k]}) << key;
             EXPECT_EQ(c.frameOf("n"), 2) << key;
             EXPECT_TRUE(c.playing("n")) << key;
             c.send("tick 3");
@@ -187,33 +176,54 @@ struct Screen {
     std::vector<const char*> classes;
 };
 
-const Screen kScreens[] = {
-    {false, 3, {"Symbol2pi_280"}},
-    {false, 4, {"Symbolxylo3_331"}},
-    {false, 5, {"Symbol20_358"}},
-    {false, 6, {"Symbol19_353"}},
-    {false, 7, {"Symbol17_370"}},
-    {false, 8, {"Symbol18_350"}},
-    {false,
-     12,
-     {"Symbol23_241", "Symbol22_240", "Symbol21_239", "Symbol20_238", "Symbol19_235", "Symbol18_234",
-      "Symbol17_233", "Symbol16_232", "Symbol15_231", "Symbol14_228", "Symbol13_227", "Symbol12_223",
-      "Symbol25_242"}},
-    {true, 3, {"Symbol38_2151", "Symbol43_2152", "Symbol44_2153", "Symbol45_2154", "Symbol46_2156"}},
-    {true,
-     4,
-     {"Symbol60_2160", "Symbol61_2161", "Symbol62_2162", "Symbol63_2164", "Symbol64_2166", "Symbol65_2167"}},
-    {true, 5, {"Symbol66_2169", "Symbol67_2170", "Symbol68_2172", "Symbol69_2173"}},
-    {true, 6, {"Symbol70_2174", "Symbol71_2176", "Symbol72_2182", "Symbol73_2183", "Symbol74_2185"}},
-    {true, 7, {"Symbol75_2189", "Symbol76_2190", "Symbol77_2192", "Symbol78_2193"}},
-    {true, 8, {"Symbol79_2196", "Symbol80_2197", "Symbol81_2199", "Symbol82_m4_group6"}},
-    {true, 9, {"Symbol83_2204", "Symbol84_2206", "Symbol85_2207", "Symbol86_2208"}},
-    {true, 10, {"Symbol87_2212", "Symbol88_2214", "Symbol89_2216", "Symbol90_2218"}},
+// The rows of assets/tables/exclusive_players.txt and scenes.txt.
+struct Player {
+    std::string kind;
+    int group;  // 0 for the band
+    const char* className;
 };
+const Player kPlayers[] = {
+#include "tests/e2e_shell/exclusive_player_members.inc"
+};
+struct SceneRow {
+    std::string layout;
+    struct {
+        int first = 0, last = 0;
+    } players;  // the pages that start their first player
+};
+const SceneRow kScenes[] = {
+#include "tests/e2e_shell/scene_members.inc"
+};
+
+constexpr int kBandPage = 12;  // of Scene 4
+
+// Each keyboard on its page of Scene 4, the band on its page, each m group on its song page.
+std::vector<Screen> screens() {
+    std::vector<Screen> out;
+    for (const Keyboard& k : kKeyboards) out.push_back({false, k.page, {k.className}});
+    out.push_back({false, kBandPage, {}});
+    int firstPage = 0;
+    for (const SceneRow& row : kScenes)
+        if (row.layout == "Songs") firstPage = row.players.first;
+    for (const Player& p : kPlayers) {
+        if (p.group == 0) {
+            out[std::size(kKeyboards)].classes.push_back(p.className);
+            continue;
+        }
+        const int page = firstPage + p.group - 1;
+        if (out.back().songs && out.back().page == page)
+            out.back().classes.push_back(p.className);
+        else
+            out.push_back({true, page, {p.className}});
+    }
+    return out;
+}
 
 TEST_P(EveryMemberByTouch, OnItsScreen) {
     const int language = GetParam();
-    for (const Screen& s : kScreens) {
+    const std::vector<Screen> all = screens();
+    ASSERT_GT(all.size(), std::size(kKeyboards) + 1) << "no song page";
+    for (const Screen& s : all) {
         Child c;
         const char* entry = s.songs ? kSongsEntry[language - 1] : kPlayEntry[language - 1];
         ASSERT_TRUE(c.open(language, entry, s.page)) << entry << " page " << s.page;

@@ -1,6 +1,7 @@
 // The games section played to the end through `tunetoy --drive` on the real content: the smallest
 // and the biggest shape puzzle solved by dragging, with a miss on the way; every find game
 // finished; every puzzle and find game on a page that a child reaches by touch, in each language.
+// The members, their counts, pages and sounds are the rows of the games' tables.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -19,15 +20,25 @@ struct Member {
     const char* className;
     int count;  // pieces or targets
     bool puzzle;
+    int page;  // of Scene 5
+    const char* star;
+    const char* good;
+    const char* wrong;
 };
 
+// The rows of assets/tables/shape_puzzles.txt, then those of find_games.txt.
 const Member members[] = {
-    {"Symbol37_2003", 3, true},   {"Symbol37copy_2089", 4, true}, {"Symbol5_1972", 5, true},
-    {"Symbol5__2009", 6, true},   {"puz1_427", 6, true},          {"puz2_453", 7, true},
-    {"puz3_476", 8, true},        {"puz4_491", 9, true},          {"puz5_507", 10, true},
-    {"puz7_547", 16, true},       {"puz10_696", 25, true},        {"Symbol59copy_2070", 2, false},
-    {"Symbol5___2040", 2, false}, {"Symbol65_2020", 5, false},    {"Symbol6822copy_2098", 7, false},
+#include "tests/e2e_shell/find_game_members.inc"
+#include "tests/e2e_shell/shape_puzzle_members.inc"
 };
+
+// The puzzle with the fewest pieces, or with the most.
+const Member& puzzleWith(bool most) {
+    const Member* found = nullptr;
+    for (const Member& m : members)
+        if (m.puzzle && (!found || (most ? m.count > found->count : m.count < found->count))) found = &m;
+    return *found;
+}
 
 const char* languageButton(int language) {
     return language == 1 ? "@Symbol99_19/a" : language == 2 ? "@Symbol88_16/a" : "@Symbol11_22/a";
@@ -99,8 +110,9 @@ std::string numbered(const std::string& prefix, int k) { return prefix + std::to
 
 // Solves a puzzle of the current page with the driver's drags: first a drop of piece 1 on the
 // shadow of piece 2 (a miss), then every piece onto its own shadow, last to first.
-void solve(Games& g, const std::string& cls, int n, const std::string& star, const std::string& wrong,
-           const std::string& good) {
+void solve(Games& g, const Member& m) {
+    const std::string cls = m.className, star = m.star, wrong = m.wrong, good = m.good;
+    const int n = m.count;
     const std::string puzzle = "@" + cls + "/";
     const Box before = g.bounds(puzzle + "shapeA1");
     const Box other = g.bounds(puzzle + "ShadowShapeA2");
@@ -146,35 +158,28 @@ void solve(Games& g, const std::string& cls, int n, const std::string& star, con
     EXPECT_NEAR(g.bounds(puzzle + "shapeA1").x, placed.x, 0.01) << cls;
 }
 
-TEST(GamesByDrive, TheThreePiecePuzzleIsSolvedWithAMissOnTheWay) {
+TEST(GamesByDrive, TheSmallestPuzzleIsSolvedWithAMissOnTheWay) {
+    const Member& m = puzzleWith(false);
     Games g;
     ASSERT_TRUE(g.toMenu(2));
-    ASSERT_TRUE(g.toPage(3));
-    solve(g, "Symbol37_2003", 3, "stara1", "wronig1", "good1");
+    ASSERT_TRUE(g.toPage(m.page));
+    solve(g, m);
 }
 
-TEST(GamesByDrive, TheTwentyFivePiecePuzzleIsSolvedWithAMissOnTheWay) {
+TEST(GamesByDrive, TheBiggestPuzzleIsSolvedWithAMissOnTheWay) {
+    const Member& m = puzzleWith(true);
     Games g;
     ASSERT_TRUE(g.toMenu(3));
-    ASSERT_TRUE(g.toPage(11));
-    solve(g, "puz10_696", 25, "stara2", "wronig2", "good2");
+    ASSERT_TRUE(g.toPage(m.page));
+    solve(g, m);
 }
 
 TEST(GamesByDrive, EveryFindGameIsFinishedByTappingItsTargets) {
-    struct Game {
-        const char* className;
-        int page, targets;
-        const char* star;
-        const char* good;
-    };
-    const Game games[] = {{"Symbol59copy_2070", 4, 2, "starr", "goodd"},
-                          {"Symbol5___2040", 4, 2, "stara1", "good1"},
-                          {"Symbol65_2020", 6, 5, "stara1", "good1"},
-                          {"Symbol6822copy_2098", 6, 7, "stara1", "good1"}};
     Games g;
     ASSERT_TRUE(g.toMenu(1));
     int page = 0;
-    for (const Game& game : games) {
+    for (const Member& game : members) {
+        if (game.puzzle) continue;
         if (game.page != page) {
             if (page) {
                 ASSERT_TRUE(g.backToMenu());
@@ -184,11 +189,11 @@ TEST(GamesByDrive, EveryFindGameIsFinishedByTappingItsTargets) {
         }
         const std::string sel = std::string("@") + game.className;
         g.sounds();
-        for (int k = 1; k <= game.targets; ++k) {
+        for (int k = 1; k <= game.count; ++k) {
             const QJsonObject tap = g.d.send("tap " + sel + "/" + numbered("shapeA", k));
             EXPECT_NE(DriverSession::valueAt(tap, "target").find(numbered("shapeA", k)), std::string::npos)
                 << game.className << ": target " << k << " takes a tap at its middle";
-            const std::vector<std::string> expected{"stopAll", k < game.targets ? game.star : game.good};
+            const std::vector<std::string> expected{"stopAll", k < game.count ? game.star : game.good};
             EXPECT_EQ(g.sounds(), expected) << game.className << " target " << k;
             EXPECT_EQ(g.value("get " + sel, numbered("fields.shapeAV", k)), "1") << game.className;
             // Found once: a second tap counts nothing.

@@ -41,7 +41,7 @@ std::string nameOf(int absolute) { return test::SceneTable::app().name(absolute)
 std::vector<std::string> entryButtons(int scene) {
     std::vector<std::string> out;
     for (const NavButtonRow& r : navButtonRows())
-        if (r.interstitial && r.scene && r.scene == sceneName(scene)) out.push_back(r.className);
+        if (r.interstitial && r.scene == scene) out.push_back(r.className);
     return out;
 }
 
@@ -50,7 +50,7 @@ std::vector<std::string> entryButtons(int scene) {
 std::vector<std::string> pageButtons() {
     std::vector<std::string> out;
     for (const NavButtonRow& r : navButtonRows()) {
-        const bool outOfSection = r.scene && (r.scene == sceneName(1) || r.scene == sceneName(2));
+        const bool outOfSection = r.scene == 1 || r.scene == 2;
         if (!r.interstitial && r.language == 0 && !outOfSection) out.push_back(r.className);
     }
     return out;

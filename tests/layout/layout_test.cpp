@@ -66,12 +66,10 @@ TEST(Layout, EveryScreenOfTheTourInEachLanguage) {
     tour.setScreenHook([&](const std::string& screen) {
         screens.push_back(screen);
         std::vector<LayoutCheck::Cover> covers;
-        if (const SimulatedAdExtension* ads = app.simulatedAds()) {
-            const auto banner = ads->bannerStatus();
-            if (banner.visible && banner.loaded) {
-                covers.push_back({"the advert banner", SimulatedAdExtension::bannerRect()});
-                ++withBanner;
-            }
+        const auto banner = app.simulatedAds().bannerStatus();
+        if (banner.visible && banner.loaded) {
+            covers.push_back({"the advert banner", SimulatedAdExtension::bannerRect()});
+            ++withBanner;
         }
         auto found = check.check(app.stage(), covers);
         if (!found.empty()) faults[screen] = std::move(found);

@@ -13,11 +13,11 @@ Matrix3D firstPose() {
 }
 
 // The projection by hand: matrix times (x, y, 0, 1), then centre + f (X - cx, Y - cy) / (f + Z).
-QPointF byHand(const Matrix3D& pose, double f, Point c, QPointF p) {
+Point byHand(const Matrix3D& pose, double f, Point c, Point p) {
     const auto& m = pose.m;
-    const double X = m[0] * p.x() + m[4] * p.y() + m[12];
-    const double Y = m[1] * p.x() + m[5] * p.y() + m[13];
-    const double Z = m[2] * p.x() + m[6] * p.y() + m[14];
+    const double X = m[0] * p.x + m[4] * p.y + m[12];
+    const double Y = m[1] * p.x + m[5] * p.y + m[13];
+    const double Z = m[2] * p.x + m[6] * p.y + m[14];
     return {c.x + f * (X - c.x) / (f + Z), c.y + f * (Y - c.y) / (f + Z)};
 }
 
@@ -34,19 +34,19 @@ TEST(PoseProjection, FocalLength) {
 TEST(PoseProjection, MatchesThePerspectiveFormula) {
     const Perspective persp{55, {400, 240}};
     const Matrix3D pose = firstPose();
-    const QTransform t = poseTransform(pose, persp, 800);
+    const Projective t = poseTransform(pose, persp, 800);
     const double f = focalLength(55, 800);
-    const QPointF corners[] = {{-100, -80}, {100, -80}, {100, 80}, {-100, 80}, {0, 0}, {37.5, -12.25}};
-    for (const QPointF& c : corners) {
-        const QPointF want = byHand(pose, f, persp.centre, c);
-        const QPointF got = t.map(c);
-        EXPECT_NEAR(got.x(), want.x(), 1e-6) << c.x() << "," << c.y();
-        EXPECT_NEAR(got.y(), want.y(), 1e-6) << c.x() << "," << c.y();
+    const Point corners[] = {{-100, -80}, {100, -80}, {100, 80}, {-100, 80}, {0, 0}, {37.5, -12.25}};
+    for (const Point& c : corners) {
+        const Point want = byHand(pose, f, persp.centre, c);
+        const Point got = t.map(c);
+        EXPECT_NEAR(got.x, want.x, 1e-6) << c.x << "," << c.y;
+        EXPECT_NEAR(got.y, want.y, 1e-6) << c.x << "," << c.y;
     }
-    const double top = t.map(QPointF(100, -80)).x() - t.map(QPointF(-100, -80)).x();
-    const double bottom = t.map(QPointF(100, 80)).x() - t.map(QPointF(-100, 80)).x();
+    const double top = t.map({100, -80}).x - t.map({-100, -80}).x;
+    const double bottom = t.map({100, 80}).x - t.map({-100, 80}).x;
     EXPECT_LT(top, bottom);
-    EXPECT_EQ(t.type(), QTransform::TxProject);
+    EXPECT_EQ(t.kind(), Projective::Kind::Project);
 }
 
 // With no depth and no tilt the projection is the plain 2D placement, wherever the centre is.
@@ -56,10 +56,10 @@ TEST(PoseProjection, FlatPoseIsA2DPlacement) {
     flat.m[5] = 0.5;
     flat.m[12] = 30;
     flat.m[13] = -4;
-    const QTransform t = poseTransform(flat, Perspective{55, {123, 45}}, 800);
-    const QPointF p = t.map(QPointF(10, 10));
-    EXPECT_NEAR(p.x(), 50, 1e-9);
-    EXPECT_NEAR(p.y(), 1, 1e-9);
+    const Projective t = poseTransform(flat, Perspective{55, {123, 45}}, 800);
+    const Point p = t.map({10, 10});
+    EXPECT_NEAR(p.x, 50, 1e-9);
+    EXPECT_NEAR(p.y, 1, 1e-9);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // song pages' first player, and the two 3D poses of Scene 3.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <variant>
+#include <vector>
 
+#include "platform/display/behaviour.h"
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
-#include "shell/root_timeline.h"
 #include "shell_app.h"
 
 namespace tt {
@@ -159,13 +161,25 @@ TEST(Sections, Scene3PosesHoldTheTabledMatricesAndFilters) {
     EXPECT_FALSE(id0->visible()) << "later frames of the scene do not pose the same child again";
 }
 
-TEST(Sections, ScratchPagesReachTheHookWithTheirPageNumber) {
-    ShellApp app;
-    app.tick(2);
+// An activity attached to the root that notes the pages it is handed.
+class PageLog : public RootActivity {
+public:
+    PageLog(Clip& root, std::vector<int>& pages) : RootActivity(root), m_pages(pages) {}
+    void setUpPage(int page) override { m_pages.push_back(page); }
+
+private:
+    std::vector<int>& m_pages;
+};
+
+TEST(Sections, ScratchPagesReachTheAttachedActivityWithTheirPageNumber) {
     std::vector<int> pages;
-    auto* timeline = app.root().behaviourAs<RootTimeline>();
-    ASSERT_NE(timeline, nullptr);
-    timeline->setScratchPageHook([&](int page) { pages.push_back(page); });
+    ShellApp app(true, "shell_root.yaml", [&](BehaviourRegistry& registry) {
+        registry.attachToRoot({.scene = "Scene 6", .make = [&](Clip& root) -> std::unique_ptr<RootActivity> {
+                                   return std::make_unique<PageLog>(root, pages);
+                               }});
+    });
+    app.tick(2);
+    ASSERT_NE(app.root().activity("Scene 6"), nullptr);
     app.root().playFrom("Scene 6", 1);
     app.settle();
     EXPECT_EQ(app.where(), "Scene 6 frame 5");

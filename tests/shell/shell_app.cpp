@@ -14,7 +14,9 @@
 
 namespace tt {
 
-ShellApp::ShellApp(bool adsSupported, const std::string& fixture) : m_ads(adsSupported, 0) {
+ShellApp::ShellApp(bool adsSupported, const std::string& fixture,
+                   const std::function<void(BehaviourRegistry&)>& more)
+    : m_ads(adsSupported, 0) {
     m_ads.setCallObserver([this](const std::string& op) { record("ad " + op); });
     m_sound.onEvent = [this](const std::string& e) { record(e == "stopAll" ? e : "sound " + e); };
     m_host.onEvent = [this](const std::string& e) { record(e); };
@@ -27,6 +29,7 @@ ShellApp::ShellApp(bool adsSupported, const std::string& fixture) : m_ads(adsSup
     m_services.settings.developerId = "Tunetoy Studio&x=1";
     registerShellBehaviours(m_registry);
     registerLangCaptions(m_registry);
+    if (more) more(m_registry);
 
     m_library = test::loadFixture(fixture, &m_registry);
     m_stage = std::make_unique<Stage>(*m_library, m_registry, m_services);

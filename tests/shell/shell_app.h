@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,11 @@ class Stage;
 
 // The shell behaviours on a fixture, with recording sound and host ports and the simulated
 // advertising extension. Events read "sound NAME", "stopAll", "log LINE", "openUrl URL", "quit",
-// "ad OP".
+// "ad OP". A test adds behaviours of its own through `more`, before the fixture loads.
 class ShellApp {
 public:
-    explicit ShellApp(bool adsSupported = true, const std::string& fixture = "shell_root.yaml");
+    explicit ShellApp(bool adsSupported = true, const std::string& fixture = "shell_root.yaml",
+                      const std::function<void(BehaviourRegistry&)>& more = {});
     ~ShellApp();
 
     Stage& stage() { return *m_stage; }

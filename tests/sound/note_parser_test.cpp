@@ -62,6 +62,9 @@ TEST(NoteParser, AppliesPartSettings) {
     EXPECT_EQ(notes[0].velocity, 70);
     EXPECT_DOUBLE_EQ(notes[1].start, 4.5);
     EXPECT_DOUBLE_EQ(notes[1].length, 0.8);
+    // The step as written stays beside what sounds: the content moves on the written lengths.
+    EXPECT_DOUBLE_EQ(notes[0].written, 0.5);
+    EXPECT_DOUBLE_EQ(notes[1].written, 1);
 }
 
 TEST(NoteParser, NamesTheFaultyStep) {

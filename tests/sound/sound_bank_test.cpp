@@ -71,6 +71,7 @@ TEST(SoundBank, ReadsFamiliesScoresAndVariants) {
     EXPECT_DOUBLE_EQ(start.parts[0].notes[1].start + start.parts[0].notes[1].length, 1.5);
     EXPECT_EQ(start.parts[2].notes.size(), 2u);
     EXPECT_DOUBLE_EQ(start.parts[1].notes[0].length, 1.5);
+    EXPECT_DOUBLE_EQ(start.parts[1].notes[0].written, 1.5);  // a written 4 beats, cut there too
     EXPECT_DOUBLE_EQ(start.seconds(), 3);
     EXPECT_DOUBLE_EQ(start.tempo, 30);
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "fake_downloader.h"
 #include "fake_host.h"
 #include "fake_sound.h"
 #include "fake_surface.h"
 #include "platform/services.h"
-#include "recording_downloader.h"
 #include "unsupported_ads.h"
 
 namespace tt::test {
@@ -25,7 +25,7 @@ struct FakeServices {
 
     FakeSound sound;
     UnsupportedAds ads;
-    RecordingDownloader net;
+    FakeDownloader net;
     FakeHost host;
     FakeSurfaceFactory surfaces;
     PlatformServices services;

@@ -67,9 +67,12 @@ def symbol_block(sym):
 CHECK = {"on": False, "stale": []}
 
 
+WRITTEN_BY = "# Written by tools/content/generate.py: change the script and run it again, not this file."
+
+
 def write_file(path, header, symbols, root=None):
     lines = [f"# {h}" if h else "#" for h in header]
-    lines.append("# Written by tools/content/generate.py: change the script and run it again, not this file.")
+    lines.append(WRITTEN_BY)
     lines.append("")
     if root:
         lines.append(f"root: {root}")

@@ -48,6 +48,16 @@ void BehaviourRegistry::add(BehaviourEntry entry) {
     m_entries.push_back(std::move(entry));
 }
 
+void BehaviourRegistry::attachToRoot(RootActivityEntry entry) {
+    for (auto& e : m_rootActivities) {
+        if (e.scene == entry.scene) {
+            e = std::move(entry);
+            return;
+        }
+    }
+    m_rootActivities.push_back(std::move(entry));
+}
+
 const BehaviourEntry* BehaviourRegistry::find(const std::string& className) const {
     if (auto it = m_index.find(className); it != m_index.end()) return &m_entries[it->second];
     const BehaviourEntry* best = nullptr;

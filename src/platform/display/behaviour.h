@@ -56,11 +56,31 @@ struct BehaviourEntry {
     std::vector<std::string> requiredLabels;  // frame labels the symbol must have
 };
 
-// Class name -> behaviour. Content loading checks that every required child exists and has the
-// kind the behaviour needs, and that every required frame label exists.
+// An activity whose state and handlers belong to the root (the scratch-off book): it fills one
+// scene of the root, whose behaviour hands it each of the scene's pages after the page frame's own
+// action has run. The stage makes one for each root that has the scene, after the root's
+// behaviour; it lives as long as the root.
+class RootActivity : public Behaviour {
+public:
+    using Behaviour::Behaviour;
+    virtual void setUpPage(int page) = 0;  // page 1 .. n, as the root's behaviour numbers them
+};
+
+struct RootActivityEntry {
+    std::string scene;  // the scene of the root that the activity fills
+    std::function<std::unique_ptr<RootActivity>(Clip& root)> make;
+    std::vector<RequiredChild> requiredChildren;  // what the root symbol must place for it
+};
+
+// Class name -> behaviour, and the activities attached to the root. Content loading checks that
+// every required child exists and has the kind the behaviour needs, that every required frame
+// label exists, and that a root symbol with an attached activity's scene holds its children.
 class BehaviourRegistry {
 public:
     void add(BehaviourEntry entry);  // a second entry for one class name replaces the first
+    // A second activity for one scene replaces the first.
+    void attachToRoot(RootActivityEntry entry);
+    const std::vector<RootActivityEntry>& rootActivities() const { return m_rootActivities; }
     // The entry of an exact class name, else of the longest prefix entry that the name starts with.
     const BehaviourEntry* find(const std::string& className) const;
     const std::vector<BehaviourEntry>& entries() const { return m_entries; }
@@ -69,6 +89,7 @@ private:
     std::vector<BehaviourEntry> m_entries;
     std::unordered_map<std::string, std::size_t> m_index;  // exact class name -> entry
     std::vector<std::size_t> m_prefixes;                   // entries that bind by prefix
+    std::vector<RootActivityEntry> m_rootActivities;
 };
 
 }  // namespace tt

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <future>
 #include <sstream>
-#include <unordered_map>
 
 #include "behaviour.h"
 #include "content_loader_reader.h"
@@ -141,16 +140,9 @@ bool ContentLoader::finish(SymbolLibrary& library) {
     Reader& r = m_impl->r;
     const SymbolDef* root = content::resolveContent(r);
     if (!r.errors.empty() || !root) return false;
-    // The symbols are moved as whole objects: placements keep pointing at them.
-    std::unordered_map<const SymbolDef*, const SymbolDef*> moved;
-    moved.reserve(r.symbols.size());
-    for (auto& s : r.symbols) moved[s.def.get()] = &library.add(std::move(*s.def));
-    for (const auto& [name, s] : library.all()) {
-        for (auto* list : {&s->placements, &s->up, &s->over, &s->down, &s->hit})
-            for (auto& p : *list)
-                if (p.symbolDef) p.symbolDef = moved.at(p.symbolDef);
-    }
-    library.setRoot(moved.at(root));
+    // The library takes each definition where it lies: the placements keep pointing at them.
+    for (auto& s : r.symbols) library.add(std::move(s.def));
+    library.setRoot(root);
     r.symbols.clear();
     r.byName.clear();
     return true;

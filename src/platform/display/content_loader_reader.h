@@ -75,10 +75,24 @@ struct Field {
     Need need = Need::Optional;
 };
 
-// The rows of one kind of map (at most 64), read in row order (rows, then shared rows), so that a
-// row may rely on what the rows above it read.
+// A walk marks the rows a map gives in one 64-bit word.
+inline constexpr std::size_t kMaxTableRows = 64;
+
+// The rows of one kind of map (at most kMaxTableRows, shared rows included), read in row order
+// (rows, then shared rows), so that a row may rely on what the rows above it read.
 template <class T>
 struct Table {
+    template <std::size_t N>
+    constexpr Table(const char* w, const Field<T> (&own)[N]) : what(w), rows(own) {
+        static_assert(N <= kMaxTableRows, "a table holds at most kMaxTableRows rows");
+    }
+    template <std::size_t N, std::size_t M>
+    constexpr Table(const char* w, const Field<T> (&own)[N], const Field<T> (&common)[M])
+        : what(w), rows(own), shared(common) {
+        static_assert(N + M <= kMaxTableRows,
+                      "a table holds at most kMaxTableRows rows, shared rows included");
+    }
+
     const char* what;  // "a layer": names the map in messages
     std::span<const Field<T>> rows;
     std::span<const Field<T>> shared = {};
@@ -195,7 +209,8 @@ bool Reader::walk(Node map, const Table<T>& table, T& out) {
         return list;
     };
 
-    Node found[64];
+    Node found[kMaxTableRows];
+    static_assert(kMaxTableRows <= 64, "present holds one bit per row");
     std::uint64_t present = 0;
     bool ok = true;
     for (std::size_t i = 0; i < map.size(); ++i) {

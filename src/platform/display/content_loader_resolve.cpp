@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kMaxSymbolDepth = 1000;  // symbols inside symbols, as built on the stack
 
-template <class F>
-void forEachList(SymbolDef& s, F f) {
+template <class S, class F>
+void forEachList(S& s, F f) {
     for (auto* list : {&s.placements, &s.up, &s.over, &s.down, &s.hit}) f(*list);
 }
 
@@ -60,10 +60,8 @@ void checkNames(Reader& r, const SymbolDef& s, bool faulty) {
             r.failAt(s.file, p.line, "mask target '" + p.maskName + "' is not a child of '" + s.name + "'");
 }
 
-void checkRequired(Reader& r, SymbolDef& s) {
-    const BehaviourEntry* e = r.options.registry ? r.options.registry->find(s.name) : nullptr;
-    if (!e) return;
-    for (const auto& needed : e->requiredChildren) {
+void checkChildren(Reader& r, const SymbolDef& s, const std::vector<RequiredChild>& children) {
+    for (const auto& needed : children) {
         const Placement* found = nullptr;
         forEachList(s, [&](const std::vector<Placement>& list) {
             for (const auto& p : list)
@@ -85,9 +83,25 @@ void checkRequired(Reader& r, SymbolDef& s) {
                      "'" + s.name + "' needs its child '" + needed.name + "' to be a clip, not " +
                          (isButton ? "a button" : "a graphic"));
     }
+}
+
+void checkRequired(Reader& r, const SymbolDef& s) {
+    const BehaviourEntry* e = r.options.registry ? r.options.registry->find(s.name) : nullptr;
+    if (!e) return;
+    checkChildren(r, s, e->requiredChildren);
     for (const auto& label : e->requiredLabels)
         if (!s.labels.count(label))
             r.failAt(s.file, s.line, "'" + s.name + "' needs a frame labelled '" + label + "'");
+}
+
+// An activity attached to the root fills a scene: a root symbol with that scene must hold the
+// activity's children (a root without it has no such activity).
+void checkRootActivities(Reader& r, const SymbolDef& root) {
+    for (const auto& a : r.options.registry->rootActivities()) {
+        const bool hasScene = std::any_of(root.scenes.begin(), root.scenes.end(),
+                                          [&](const SceneDef& scene) { return scene.name == a.scene; });
+        if (hasScene) checkChildren(r, root, a.requiredChildren);
+    }
 }
 
 // A symbol that contains itself would be built without end, and one nested too deeply would
@@ -179,6 +193,7 @@ const SymbolDef* resolveContent(Reader& r) {
         r.failAt(r.rootFile, r.rootLine, "the root symbol '" + r.rootName + "' must be a clip");
         return nullptr;
     }
+    if (r.options.registry && !r.symbols[it->second].faulty) checkRootActivities(r, *root);
     return root;
 }
 

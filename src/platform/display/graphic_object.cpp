@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shape_geometry.h"
+#include "qt/shape_geometry.h"
 
 namespace tt {
 

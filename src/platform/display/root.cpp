@@ -1,11 +1,30 @@
 #include "root.h"
 
+#include "behaviour.h"
 #include "stage.h"
 #include "symbol.h"
 
 namespace tt {
 
 Root::Root(const SymbolDef& def) : Clip(def) {}
+
+Root::~Root() = default;
+
+RootActivity* Root::activity(const std::string& scene) const {
+    for (const auto& [name, activity] : m_activities)
+        if (name == scene) return activity.get();
+    return nullptr;
+}
+
+void Root::attach(std::string scene, std::unique_ptr<RootActivity> activity) {
+    for (auto& [name, held] : m_activities) {
+        if (name == scene) {
+            held = std::move(activity);
+            return;
+        }
+    }
+    m_activities.emplace_back(std::move(scene), std::move(activity));
+}
 
 const std::vector<SceneDef>& Root::scenes() const {
     return def().scenes;

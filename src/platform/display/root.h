@@ -1,17 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clip.h"
 
 namespace tt {
 
+class RootActivity;
 struct SceneDef;
 
 // The top-level clip: its frames are divided into named scenes.
 class Root : public Clip {
 public:
     explicit Root(const SymbolDef& def);
+    ~Root() override;
 
     const std::vector<SceneDef>& scenes() const;
     const SceneDef* currentScene() const;
@@ -32,8 +37,13 @@ public:
     const Perspective& perspective() const { return m_perspective; }
     void setPerspective(const Perspective& p);
 
+    // The activity attached to the root that fills a scene; null when none is.
+    RootActivity* activity(const std::string& scene) const;
+    void attach(std::string scene, std::unique_ptr<RootActivity> activity);
+
 private:
     Perspective m_perspective;
+    std::vector<std::pair<std::string, std::unique_ptr<RootActivity>>> m_activities;  // by scene
 };
 
 }  // namespace tt

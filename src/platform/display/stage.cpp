@@ -114,6 +114,7 @@ Stage::Stage(const SymbolLibrary& library, const BehaviourRegistry& registry, Pl
 
 Stage::~Stage() {
     if (m_impl->root) m_impl->root->setStage(nullptr);
+    for (ChangeListener* l : std::exchange(m_listeners, {})) l->stageGone();
 }
 
 void Stage::start() {
@@ -125,6 +126,8 @@ void Stage::start() {
     }
     auto root = std::make_shared<Root>(*def);
     if (const BehaviourEntry* e = m_registry.find(def->name)) root->setBehaviour(e->make(*root));
+    for (const RootActivityEntry& a : m_registry.rootActivities())
+        if (root->scene(a.scene)) root->attach(a.scene, a.make(*root));
     m_impl->root = root;
     root->setStage(this);
     requestRedraw();
@@ -376,21 +379,24 @@ bool Stage::hasKeyListeners() const {
     return !m_impl->keyListeners.empty();
 }
 
+void Stage::requestRedraw() {
+    for (ChangeListener* l : m_listeners) l->everythingChanged();
+}
+
 void Stage::requestRedraw(const Rect& area) {
-    if (area.isEmpty()) return;
-    m_needsRedraw = true;
-    m_redrawArea = m_redrawArea.isEmpty() ? area : m_redrawArea.united(area);
+    for (ChangeListener* l : m_listeners) l->areaChanged(area);
 }
 
-std::optional<Rect> Stage::redrawArea() const {
-    if (m_redrawAll || m_changed || m_redrawArea.isEmpty()) return std::nullopt;
-    return m_redrawArea;
+void Stage::redrawAfterEvent() {
+    for (ChangeListener* l : m_listeners) l->drawAfterEvent();
 }
 
-std::optional<Rect> Stage::requestedArea() const {
-    if (m_redrawArea.isEmpty()) return std::nullopt;
-    return m_redrawArea;
+void Stage::addChangeListener(ChangeListener& listener) const {
+    if (std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end())
+        m_listeners.push_back(&listener);
 }
+
+void Stage::removeChangeListener(ChangeListener& listener) const { std::erase(m_listeners, &listener); }
 
 void Stage::startDrag(DisplayObject& object) {
     m_impl->dragged = object.weak_from_this();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "change_listener.h"
 #include "events.h"
 #include "geometry.h"
 
@@ -19,7 +20,7 @@ class SymbolLibrary;
 struct PlatformServices;
 
 // The 800 x 480 stage: owns the root, runs the timeline tick, dispatches pointer and key input,
-// keeps the one dragged object, and tracks whether anything must be redrawn.
+// keeps the one dragged object, and tells its change listeners what changed.
 //
 // Pointer events go to the topmost visible, mouse-enabled object under the pointer whose drawn
 // shape contains the point, then bubble through its ancestors, then reach the whole-stage
@@ -35,8 +36,8 @@ public:
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
-    // Creates the root (its behaviour registers its actions), adds it to the display and enters
-    // its frame 1, playing.
+    // Creates the root (its behaviour registers its actions) and the activities attached to it,
+    // adds it to the display and enters its frame 1, playing.
     void start();
     Root* root() const;
     const SymbolLibrary& library() const { return m_library; }
@@ -88,30 +89,19 @@ public:
     void stopDrag();
     DisplayObject* dragging() const;
 
-    // Redraw tracking: set by any visual change; the host draws and clears it. A change that code
-    // knows to lie within an area (stage units) may name it: while every change since the last
-    // drawing did, the host may draw only their union (redrawArea).
-    //
-    // Objects that change say so (noteChange); the host finds what they changed by comparing the
-    // display with what it drew. requestRedraw() asks for the whole stage, requestRedraw(area) for
-    // an area that no object's change shows (pixels drawn into a surface).
-    bool needsRedraw() const { return m_needsRedraw; }
-    void noteChange() { m_needsRedraw = m_changed = true; }
-    void requestRedraw() { m_needsRedraw = m_redrawAll = true; }
-    void requestRedraw(const Rect& area);
-    bool redrawAllRequested() const { return m_redrawAll; }
-    std::optional<Rect> requestedArea() const;  // the union of the areas asked for, if any
-    // For a host that does not compare: the union of the areas when every change since the last
-    // drawing named one; nothing: the whole stage.
-    std::optional<Rect> redrawArea() const;
-    void clearRedraw() {
-        m_needsRedraw = m_redrawAll = m_changed = false;
-        m_redrawArea = {};
+    // Changes that show. Objects report their own visual changes (noteChange); code that draws
+    // into a surface names the area it changed (stage units), which no object's change shows, or
+    // asks for the whole stage; an input handler asks for the drawing to follow the event at
+    // once. The stage keeps none of it: each change listener (the damage tracker of a target that
+    // shows the stage) is told. Listening is not a change of the stage, hence const.
+    void noteChange() {
+        for (ChangeListener* l : m_listeners) l->objectChanged();
     }
-    // Input handlers ask for the screen to be drawn straight after the event being handled, not at
-    // the next frame; the host takes the request once the event has been delivered.
-    void redrawAfterEvent() { m_redrawAfterEvent = true; }
-    bool takeRedrawAfterEvent() { return std::exchange(m_redrawAfterEvent, false); }
+    void requestRedraw();
+    void requestRedraw(const Rect& area);
+    void redrawAfterEvent();
+    void addChangeListener(ChangeListener& listener) const;
+    void removeChangeListener(ChangeListener& listener) const;
 
     // Jump-depth guard for nested frame actions (used by clips). A chain deeper than MaxJumpDepth
     // is cut (the jump does not happen) with one log line.
@@ -131,11 +121,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     Point m_pointer;
     bool m_pointerInside = true;
-    bool m_needsRedraw = true;
-    bool m_redrawAll = true;
-    bool m_changed = false;  // an object noted a change
-    bool m_redrawAfterEvent = false;
-    Rect m_redrawArea;
+    mutable std::vector<ChangeListener*> m_listeners;
     std::uint64_t m_ticks = 0;
     int m_jumpDepth = 0;
 };

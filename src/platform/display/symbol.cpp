@@ -13,9 +13,9 @@ const SymbolDef* SymbolLibrary::find(const std::string& name) const {
     return it == m_symbols.end() ? nullptr : it->second.get();
 }
 
-SymbolDef& SymbolLibrary::add(SymbolDef def) {
-    auto& slot = m_symbols[def.name];
-    slot = std::make_unique<SymbolDef>(std::move(def));
+const SymbolDef& SymbolLibrary::add(std::unique_ptr<SymbolDef> def) {
+    auto& slot = m_symbols[def->name];
+    slot = std::move(def);
     return *slot;
 }
 

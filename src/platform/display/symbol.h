@@ -70,8 +70,9 @@ public:
     const SymbolDef* find(const std::string& name) const;
     const SymbolDef* root() const { return m_root; }
 
-    // Used by the loader only.
-    SymbolDef& add(SymbolDef def);
+    // Used by the loader only. The library takes the definition where it lies, so that the
+    // placements that point at it stay valid.
+    const SymbolDef& add(std::unique_ptr<SymbolDef> def);
     void setRoot(const SymbolDef* root) { m_root = root; }
     const std::map<std::string, std::unique_ptr<SymbolDef>>& all() const { return m_symbols; }
 

@@ -8,6 +8,7 @@
 
 #include "key_mapping.h"
 #include "platform/display/stage.h"
+#include "platform/render/damage_tracker.h"
 #include "platform/render/renderer.h"
 
 namespace tt {
@@ -17,6 +18,7 @@ StageWindow::StageWindow(Stage& stage, Renderer& renderer)
     setTitle("Tunetoy");
     setMinimumSize(QSize(200, 120));
     m_renderer.setTracksChanges(true);
+    m_renderer.damage().watch(m_stage);
     m_renderer.setAutoCaching(true);
 }
 
@@ -32,9 +34,7 @@ Letterbox StageWindow::letterbox() const {
 
 Point StageWindow::toStage(QPointF logical) const { return letterbox().toStage(logical * devicePixelRatio()); }
 
-bool StageWindow::needsPaint() const {
-    return m_stage.needsRedraw() || m_renderer.overlaysRevision() != m_paintedOverlays;
-}
+bool StageWindow::needsPaint() const { return m_renderer.needsRedraw(); }
 
 void StageWindow::toggleFullScreen() {
     if (windowStates() & Qt::WindowFullScreen) showNormal();
@@ -42,16 +42,9 @@ void StageWindow::toggleFullScreen() {
 }
 
 std::optional<QRegion> StageWindow::changedRegion() {
-    if (!m_partial || m_stage.redrawAllRequested() || m_renderer.overlaysRevision() != m_paintedOverlays)
-        return std::nullopt;
-    const QTransform toDevice = letterbox().stageToDevice();
-    std::optional<QRegion> device = m_renderer.changes(m_stage, toDevice);
+    if (!m_partial) return std::nullopt;
+    const std::optional<QRegion> device = m_renderer.changes(m_stage, letterbox().stageToDevice());
     if (!device) return std::nullopt;
-    if (const std::optional<Rect> area = m_stage.requestedArea())
-        *device += toDevice.mapRect(QRectF(area->x, area->y, area->width, area->height))
-                       .toAlignedRect()
-                       .adjusted(-1, -1, 1, 1);
-    if (device->rectCount() > MaxRegionRects) *device = QRegion(device->boundingRect());
     const double ratio = devicePixelRatio();
     QRegion logical;
     for (const QRect& r : *device) {
@@ -68,7 +61,7 @@ void StageWindow::requestPaint() {
     if (!region) {
         update();
     } else if (region->isEmpty()) {
-        m_stage.clearRedraw();  // nothing that shows changed
+        m_renderer.damage().clear();  // nothing that shows changed
         if (onPainted) onPainted();
     } else {
         update(*region);
@@ -76,7 +69,7 @@ void StageWindow::requestPaint() {
 }
 
 void StageWindow::paintAfterInput() {
-    if (!m_stage.takeRedrawAfterEvent() || !needsPaint()) return;
+    if (!m_renderer.damage().takeRedrawAfterEvent() || !needsPaint()) return;
     requestPaint();
     // The update request is handled now rather than when the event loop comes back round to it.
     QEvent request(QEvent::UpdateRequest);
@@ -105,9 +98,7 @@ void StageWindow::paintEvent(QPaintEvent* event) {
     QRegion margins(QRect(QPoint(0, 0), size()));
     margins -= logicalStage.toAlignedRect().adjusted(1, 1, -1, -1);
     for (const QRect& r : margins) p.fillRect(r, margin);
-    m_renderer.render(p, m_stage, box.stageToDevice());
-    m_stage.clearRedraw();
-    m_paintedOverlays = m_renderer.overlaysRevision();
+    m_renderer.render(p, m_stage, box.stageToDevice());  // the damage tracker takes it as drawn
     ++m_paints;
     p.end();
     // Drawn beyond the area asked for: shown with the next flush.

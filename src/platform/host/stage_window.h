@@ -31,7 +31,8 @@ public:
     std::function<void(double)> onDeviceScale;  // device pixels per stage unit, when it changes
     QColor margin = QColor(24, 24, 32);
 
-    // True when the stage or an overlay changed since the last drawing.
+    // True when the stage or an overlay changed since the last drawing (the renderer's damage
+    // tracker says).
     bool needsPaint() const;
     // Asks for a drawing of what changed since the last one (of the whole window when that is
     // not known); when nothing visible changed, the change is taken as drawn at once.
@@ -57,18 +58,16 @@ private:
     // The part of the window (its own units) that differs from what was last drawn; nothing: all.
     std::optional<QRegion> changedRegion();
     // Draws at once, before the next event, when the input just delivered asked for it; only the
-    // part of the window that changed when the stage knows it.
+    // part of the window that changed when that is known.
     void paintAfterInput();
 
     Stage& m_stage;
     Renderer& m_renderer;
     PointerRouter m_pointer;
-    std::uint64_t m_paintedOverlays = 0;
     std::uint64_t m_paints = 0;
     double m_scale = 0;
     int m_touchId = -1;
     bool m_partial = true;
-    static constexpr int MaxRegionRects = 8;  // beyond: their bounding rectangle
 };
 
 }  // namespace tt

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/display/display_object.h"
+#include "platform/display/stage.h"
+
 namespace tt {
 
 double focalLength(double fieldOfViewDeg, double stageWidth) {
@@ -11,7 +14,7 @@ double focalLength(double fieldOfViewDeg, double stageWidth) {
     return (stageWidth / 2) / std::tan(fov * std::numbers::pi / 360);
 }
 
-QTransform poseTransform(const Matrix3D& pose, const Perspective& perspective, double stageWidth) {
+Projective poseTransform(const Matrix3D& pose, const Perspective& perspective, double stageWidth) {
     const auto& m = pose.m;
     const double f = focalLength(perspective.fieldOfView, stageWidth);
     const double cx = perspective.centre.x;
@@ -19,9 +22,14 @@ QTransform poseTransform(const Matrix3D& pose, const Perspective& perspective, d
     // screen x = (f X + cx Z) / (f + Z), and the same for y: each of X, Y, Z is linear in (x, y, 1),
     // so the whole is one homography. Divided through by f to keep the numbers near 1.
     const double k = 1 / f;
-    return QTransform((f * m[0] + cx * m[2]) * k, (f * m[1] + cy * m[2]) * k, m[2] * k,
-                      (f * m[4] + cx * m[6]) * k, (f * m[5] + cy * m[6]) * k, m[6] * k,
-                      (f * m[12] + cx * m[14]) * k, (f * m[13] + cy * m[14]) * k, (f + m[14]) * k);
+    return {(f * m[0] + cx * m[2]) * k,   (f * m[1] + cy * m[2]) * k,   m[2] * k,
+            (f * m[4] + cx * m[6]) * k,   (f * m[5] + cy * m[6]) * k,   m[6] * k,
+            (f * m[12] + cx * m[14]) * k, (f * m[13] + cy * m[14]) * k, (f + m[14]) * k};
+}
+
+Projective localToParent(const DisplayObject& o, const Perspective& perspective) {
+    if (o.pose()) return poseTransform(*o.pose(), perspective, Stage::Width);
+    return Projective::fromAffine(o.localTransform());
 }
 
 }  // namespace tt

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <optional>
 
 #include <QImage>
 #include <QRegion>
@@ -14,17 +13,19 @@
 
 namespace tt {
 
-class DisplayObject;
+class CachePolicy;
+class DamageTracker;
 class Overlay;
+class QPainterBackend;
 class RenderRecorder;
 class Stage;
+class TreeDrawer;
 
-// Draws the stage's display tree, then the overlays, with QPainter at device resolution.
-// Objects with filters, a colour transform, a mask or bitmap caching go through an offscreen
-// layer of device pixels; layers are kept between frames and redrawn only when what they hold
-// changes (a revision in their subtree, or a surface's revision). Upright shapes, pictures and
-// texts are drawn once at their device size and copied after that. Nothing is drawn between
-// calls. The symbol library whose graphics it draws must outlive the renderer.
+// Draws the stage's display tree, then the overlays, with QPainter at device resolution. It joins
+// the renderer's parts: the tree is walked by a TreeDrawer, which asks the CachePolicy what to
+// keep as pictures and draws through the QPainterBackend; the DamageTracker of the target answers
+// what changed since the last drawing. Nothing is drawn between calls. The symbol library whose
+// graphics it draws must outlive the renderer.
 class Renderer {
 public:
     using Log = std::function<void(const std::string&)>;
@@ -42,14 +43,16 @@ public:
     QImage renderImage(const Stage& stage, double scale);
 
     // Change tracking for a target that keeps what was drawn on it (a window's backing store): on,
-    // each render(painter, ...) remembers where every object was drawn and how, and changes()
-    // tells the device pixels that differ between that and the stage as it is now: the old and new
-    // bounds of every object that moved, changed, came or went, and of every object whose mask
-    // changed. Nothing when none did; std::nullopt when everything must be drawn (nothing drawn
-    // yet, a new transform, a perspective drawing). A bitmap's pixels are not looked at: code that
-    // draws into a surface names the area it changed to the stage. renderImage leaves it alone.
+    // each render(painter, ...) is remembered by the damage tracker, and changes() tells the device
+    // pixels that differ between that and the stage as it is now (DamageTracker::changes), past
+    // a few rectangles as their bounding rectangle. Nothing when none did; std::nullopt when
+    // everything must be drawn. renderImage leaves it alone.
     void setTracksChanges(bool on);
     std::optional<QRegion> changes(const Stage& stage, const QTransform& stageToDevice);
+    // The tracker of that target: what the stage reported since the last drawing.
+    DamageTracker& damage() { return *m_damage; }
+    // True when something was reported or an overlay changed since the last drawing.
+    bool needsRedraw() const;
 
     void addOverlay(Overlay* overlay);
     void removeOverlay(Overlay* overlay);
@@ -57,14 +60,12 @@ public:
     // Changes whenever any overlay's drawing changes.
     std::uint64_t overlaysRevision() const;
 
-    void setRecorder(RenderRecorder* recorder) { m_recorder = recorder; }
+    void setRecorder(RenderRecorder* recorder);
     // Off: clips that ask for bitmap caching are drawn afresh every frame like any other (for
     // measuring what caching saves).
     void setBitmapCaching(bool on);
-    // On (a window's drawings, one after another): a clip whose content has not changed for a few
-    // drawings is kept as one picture at device resolution until it changes; while something
-    // zooms, its last drawing is copied at the new size until the size holds; turned pieces are
-    // copied from an upright drawing. Off by default: one-off pictures are drawn exactly.
+    // On (a window's drawings, one after another): caching decided from the content
+    // (CachePolicy::setAutoCaching). Off by default: one-off pictures are drawn exactly.
     void setAutoCaching(bool on);
     // Off: shapes, pictures and text are drawn from their vectors every frame instead of being
     // copied from the drawing made at their device size (for measuring what that saves).
@@ -77,10 +78,12 @@ public:
 private:
     void draw(QPainter& painter, const Stage& stage, const QTransform& stageToDevice);
 
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<QPainterBackend> m_backend;
+    std::unique_ptr<CachePolicy> m_policy;
+    std::unique_ptr<TreeDrawer> m_drawer;
+    std::unique_ptr<DamageTracker> m_damage;
+    bool m_tracking = false;
     std::vector<Overlay*> m_overlays;
-    RenderRecorder* m_recorder = nullptr;
     std::uint64_t m_frames = 0;
 };
 

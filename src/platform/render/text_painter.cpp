@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "text_key.h"
+
 namespace tt {
 
 namespace {
@@ -59,20 +61,6 @@ QFont TextPainter::fontFor(const TextDef& style) {
     return font;
 }
 
-std::string TextPainter::key(const TextDef& style, const std::string& content, bool html) {
-    std::string k;
-    k.reserve(content.size() + style.font.size() + 96);
-    k += style.font;
-    k += '|' + std::to_string(style.size) + '|' + std::to_string(style.box.x) + ',' + std::to_string(style.box.y) + ',' +
-         std::to_string(style.box.width) + ',' + std::to_string(style.box.height) + '|' + std::to_string(style.color) + '|';
-    k += static_cast<char>('0' + static_cast<int>(style.align));
-    k += style.bold ? 'b' : '-';
-    k += style.rightToLeft ? 'r' : 'l';
-    k += html ? 'h' : 'p';
-    k += content;
-    return k;
-}
-
 QRectF TextPainter::extent(const TextDef& style, const std::string& content, bool html) {
     const QRectF box(style.box.x, style.box.y, std::max(0.0, style.box.width), std::max(0.0, style.box.height));
     if (content.empty()) return box;
@@ -116,7 +104,7 @@ QRectF TextPainter::inkExtent(const TextDef& style, const std::string& content, 
 }
 
 TextPainter::Layout& TextPainter::layoutFor(const TextDef& style, const std::string& content, bool html) {
-    const std::string key = TextPainter::key(style, content, html);
+    const std::string key = textKey(style, content, html);
     auto& slot = m_layouts[key];
     if (!slot) {
         if (m_layouts.size() > MaxLayouts) {

@@ -30,8 +30,6 @@ public:
     // The ink of the text alone, in local units: the bounds of its glyphs as laid out in the box
     // (wrapped, aligned, shaped). Empty for no content.
     QRectF inkExtent(const TextDef& style, const std::string& content, bool html);
-    // Names the look of a text (content, font, size, colour, box, alignment, direction).
-    static std::string key(const TextDef& style, const std::string& content, bool html);
     static QFont fontFor(const TextDef& style);
 
 private:

@@ -52,4 +52,10 @@ std::optional<int> Instrument::drumKey(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view Instrument::drumName(int key) {
+    for (const auto& [n, k] : kDrumKeys)
+        if (k == key) return n;
+    return {};
+}
+
 }  // namespace tt

@@ -17,6 +17,8 @@ struct Instrument {
     static std::optional<Instrument> byName(std::string_view name);
     // Drum kit keys by name ("bass", "snare", "tom_high", ...).
     static std::optional<int> drumKey(std::string_view name);
+    // The first name of a drum kit key ("cymbal" for 49, which "crash" names too); empty if none.
+    static std::string_view drumName(int key);
 };
 
 }  // namespace tt

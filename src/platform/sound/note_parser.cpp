@@ -111,7 +111,7 @@ bool NoteParser::step(std::string_view token, std::size_t offset, std::vector<Sc
             if (!key) return fail(token, offset, "unknown pitch '" + std::string(name) + "'");
             if (!m_options.drums && !named) *key += m_options.transpose;
             if (*key < 0 || *key > 127) return fail(token, offset, "pitch out of the MIDI range");
-            out.push_back({*key, m_options.start + m_cursor, length * m_options.gate, velocity});
+            out.push_back({*key, m_options.start + m_cursor, length * m_options.gate, velocity, length});
             p = plus + 1;
         }
     }

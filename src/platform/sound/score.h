@@ -14,6 +14,7 @@ struct Score {
         double start = 0;   // beats from the start of the score
         double length = 1;  // sounding length, beats
         int velocity = 90;  // 1..127
+        double written = 1;  // its step as written, beats (length is what sounds: written x gate)
     };
     struct Part {
         std::string name;

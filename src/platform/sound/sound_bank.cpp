@@ -325,7 +325,10 @@ void SoundBankReader::resolveVariants() {
             const double until = beats(n, "until", 0.25, 10000);
             for (auto& p : sound.score.parts) {
                 std::erase_if(p.notes, [&](const Score::Note& note) { return note.start >= until - 1e-9; });
-                for (auto& note : p.notes) note.length = std::min(note.length, until - note.start);
+                for (auto& note : p.notes) {
+                    note.length = std::min(note.length, until - note.start);
+                    note.written = std::min(note.written, until - note.start);
+                }
             }
             std::erase_if(sound.score.parts, [](const Score::Part& p) { return p.notes.empty(); });
             if (sound.score.parts.empty()) fail(n, "no note starts before beat " + n.Scalar());

@@ -1,0 +1,387 @@
+#include "cache_policy.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include "drawn_children.h"
+#include "look_hash.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/graphic_object.h"
+#include "platform/display/surface.h"
+#include "platform/display/text_field.h"
+
+namespace tt {
+
+namespace {
+
+constexpr std::size_t BytesPerPixel = 4;
+constexpr int MaxLeafSide = 8192;           // pixels
+constexpr double MaxLeafPlace = 1e6;        // pixels from the device's origin
+constexpr std::uint64_t ForgetAfter = 240;  // frames unseen
+constexpr std::uint64_t PruneEvery = 64;    // frames
+
+bool sameObject(const std::weak_ptr<const DisplayObject>& owner, const DisplayObject& o) {
+    return owner.lock().get() == &o;
+}
+
+}  // namespace
+
+std::size_t CachePolicy::ScaleUseHash::operator()(const ScaleUseKey& k) const {
+    return std::hash<const void*>{}(k.object) ^ (std::hash<std::string>{}(k.drawing) << 1);
+}
+
+CachePolicy::CachePolicy(RenderBackend& backend) : m_backend(backend) {}
+
+CachePolicy::~CachePolicy() = default;
+
+void CachePolicy::release(PictureId id) {
+    if (id) m_backend.releasePicture(id);
+}
+
+void CachePolicy::setBitmapCaching(bool on) {
+    m_bitmapCaching = on;
+    for (const auto& [o, layer] : m_layers) release(layer.picture);
+    m_layers.clear();
+}
+
+void CachePolicy::setAutoCaching(bool on) {
+    m_autoCaching = on;
+    m_stability.clear();
+}
+
+void CachePolicy::beginFrame(std::uint64_t frame, const PixelRect& target, const PixelRect& drawable) {
+    m_frame = frame;
+    m_target = target;
+    m_drawable = drawable;
+}
+
+void CachePolicy::endFrame() {
+    std::erase_if(m_layers, [&](const auto& kv) {
+        if (kv.second.frame == m_frame && !kv.second.owner.expired()) return false;
+        release(kv.second.picture);
+        return true;
+    });
+    m_keptWholePixels = 0;
+    for (const auto& [o, layer] : m_layers)
+        if (layer.keptWhole) m_keptWholePixels += layer.rect.pixels();
+    if (m_frame % PruneEvery == 0) {
+        std::erase_if(m_scaleUses, [&](const auto& kv) { return kv.second.seen + ForgetAfter < m_frame; });
+        std::erase_if(m_stability, [&](const auto& kv) {
+            return kv.second.seen + ForgetAfter < m_frame || kv.second.owner.expired();
+        });
+    }
+}
+
+std::size_t CachePolicy::keptBytes() const {
+    std::size_t bytes = m_leafBytes;
+    for (const auto& [o, layer] : m_layers)
+        if (layer.picture) bytes += static_cast<std::size_t>(layer.rect.pixels()) * BytesPerPixel;
+    return bytes;
+}
+
+// Everything an object's layer shows, apart from where the object itself stands (top) or, for
+// what it holds, with it.
+std::uint64_t CachePolicy::lookKey(const DisplayObject& o, bool top) const {
+    std::uint64_t h = 0;
+    hashIn(h, &o);
+    if (!top) hashIn(h, o.revision());
+    hashIn(h, o.colorTransform());
+    for (const auto& f : o.filters()) hashIn(h, f);
+    switch (o.type()) {
+        case DisplayObject::Type::Graphic:
+            hashIn(h, &static_cast<const GraphicObject&>(o).graphic());
+            break;
+        case DisplayObject::Type::Text: {
+            const auto& t = static_cast<const TextField&>(o);
+            hashIn(h, static_cast<std::uint64_t>(std::hash<std::string>{}(t.content())) * 2 + t.isHtml());
+            break;
+        }
+        case DisplayObject::Type::Bitmap: {
+            const auto& s = static_cast<const Bitmap&>(o).surface();
+            hashIn(h, s.get());
+            if (s) hashIn(h, s->revision());
+            break;
+        }
+        case DisplayObject::Type::Button:
+            hashIn(h, static_cast<std::uint64_t>(static_cast<const Button&>(o).state()));
+            break;
+        case DisplayObject::Type::Clip:
+            break;
+    }
+    if (!top) {
+        if (const auto m = o.mask()) hashIn(h, lookKey(*m, false));
+    }
+    for (const auto& c : drawnChildren(o)) {
+        if (c) hashIn(h, lookKey(*c, false));
+    }
+    return h;
+}
+
+// A clip of several children whose content has not changed for StableFrames drawings is kept as
+// one picture (while the pictures kept that way stay within KeptWholeBudget), and drawn afresh
+// once it changes. Only upright and opaque: a kept picture then draws exactly what its children
+// would.
+bool CachePolicy::keepsWhole(const DisplayObject& o, const Projective& T, double alpha) {
+    if (!m_autoCaching || !m_bitmapCaching || alpha != 1 || !T.upright()) return false;
+    if (o.type() != DisplayObject::Type::Clip && o.type() != DisplayObject::Type::Button) return false;
+    const auto& kids = drawnChildren(o);
+    if (kids.size() < 2) return false;
+    std::uint64_t key = 0;
+    for (const auto& c : kids) {
+        hashIn(key, c.get());
+        if (c) hashIn(key, c->revision());
+    }
+    if (o.type() == DisplayObject::Type::Button)
+        hashIn(key, static_cast<std::uint64_t>(static_cast<const Button&>(o).state()));
+    Stability& st = m_stability[&o];
+    st.seen = m_frame;
+    if (st.key != key || !sameObject(st.owner, o)) {
+        st.key = key;
+        st.since = m_frame;
+        st.owner = o.weak_from_this();
+        return false;
+    }
+    if (m_frame - st.since < StableFrames) return false;
+    // A picture already kept goes on being used; a new one only within the budget, and only when
+    // this drawing shows most of it (a small redrawn area draws less without it).
+    auto kept = m_layers.find(&o);
+    if (kept != m_layers.end() && kept->second.keptWhole && kept->second.picture) return true;
+    if (m_keptWholePixels >= KeptWholeBudget) return false;
+    const Rect mapped = T.mapRect(o.localBounds());
+    if (!isFinite(mapped)) return false;
+    const PixelRect rect = alignedRect(mapped).intersected(m_target);
+    return !rect.isEmpty() && 2 * rect.intersected(m_drawable).pixels() >= rect.pixels();
+}
+
+CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Projective& T,
+                                              const PixelRect& area, int margin, bool keptWhole) {
+    LayerPlan plan;
+    const Rect local = o.localBounds();
+    if (local.isEmpty()) return plan;
+    // Far beyond any screen (or not numbers at all, behind the viewer): keep within whole pixels.
+    Rect mapped = T.mapRect(local);
+    if (!isFinite(mapped)) return plan;
+    mapped = intersected(mapped, Rect{-1e7, -1e7, 2e7, 2e7});
+    const PixelRect bounds = alignedRect(mapped).adjusted(-margin, -margin, margin, margin);
+    // A layer may reach a screen's size beyond the target, so that a kept layer survives moves;
+    // a picture kept because it does not change holds only what shows.
+    const PixelRect limit =
+        keptWhole ? area : area.adjusted(-area.width, -area.height, area.width, area.height);
+    PixelRect rect = bounds.intersected(limit);
+    if (rect.pixels() > MaxLayerPixels) rect = bounds.intersected(area);
+    if (rect.isEmpty()) return plan;
+    bool clipped = rect != bounds;
+    const bool projective = T.projects();
+    const std::uint64_t look = lookKey(o, true);
+
+    Layer& kept = m_layers[&o];
+    const bool sameOwner = !kept.owner.expired() && sameObject(kept.owner, o);
+    const bool have = sameOwner && kept.look == look && kept.picture;
+    if (!kept.lastLinear.sameLinearPart(T)) {
+        kept.lastLinear = T;
+        kept.linearSince = m_frame;
+    }
+    // 1. While its scale changes (a zoom, a pulse), the layer kept is copied scaled; it is made
+    //    afresh at the exact size once the scale has held for StableFrames frames.
+    if (m_autoCaching && have && !projective && !o.mask() && T.upright() && kept.transform.upright() &&
+        !kept.transform.sameLinearPart(T) && m_frame - kept.linearSince < StableFrames) {
+        const double ratio = std::fabs(T.m11 / kept.transform.m11);
+        if (ratio > 0.5 && ratio < 2 && kept.transform.invertible()) {
+            kept.frame = m_frame;
+            plan.kind = LayerPlan::Kind::Scaled;
+            plan.picture = kept.picture;
+            plan.x = kept.rect.x;
+            plan.y = kept.rect.y;
+            plan.transform = kept.transform.inverted() * T;
+            plan.shown = alignedRect(T.mapRect(local));
+            return plan;
+        }
+    }
+    // 2. The same content, moved by whole pixels or not at all: the kept picture.
+    if (have) {
+        if (!projective && !clipped && !kept.clipped && kept.transform.sameLinearPart(T)) {
+            plan.rect = kept.rect.translated(static_cast<int>(std::lround(T.dx - kept.transform.dx)),
+                                             static_cast<int>(std::lround(T.dy - kept.transform.dy)));
+        } else if (kept.transform == T && kept.rect == rect) {
+            plan.rect = rect;
+        }
+        if (!plan.rect.isEmpty()) {
+            kept.frame = m_frame;
+            plan.kind = LayerPlan::Kind::Kept;
+            plan.picture = kept.picture;
+            return plan;
+        }
+    }
+    // 3. Made afresh. Its content changed since it was last made, so it will not be kept for
+    //    long: only as much of it as this drawing may change, when that is less than half of it
+    //    (a small redrawn area inside a large masked or filtered clip). Made for the first time or
+    //    for a new place, it is made whole so that the next drawings can copy it.
+    const PixelRect visible = rect.intersected(m_drawable.adjusted(-margin, -margin, margin, margin));
+    if (visible.isEmpty()) {
+        kept.frame = m_frame;
+        return plan;
+    }
+    if (sameOwner && kept.look != look && 2 * visible.pixels() < rect.pixels()) {
+        rect = visible;
+        clipped = true;
+    }
+    plan.kind = LayerPlan::Kind::Make;
+    plan.picture = kept.picture ? kept.picture : ++m_lastId;
+    plan.rect = rect;
+    plan.clipped = clipped;
+    plan.look = look;
+    return plan;
+}
+
+void CachePolicy::madeLayer(const DisplayObject& o, const LayerPlan& plan, const Projective& T,
+                            bool keptWhole) {
+    Layer& kept = m_layers[&o];
+    kept.owner = o.weak_from_this();
+    kept.look = plan.look;
+    kept.transform = T;
+    kept.rect = plan.rect;
+    kept.clipped = plan.clipped;
+    kept.keptWhole = keptWhole;
+    kept.picture = plan.picture;
+    kept.frame = m_frame;
+}
+
+// The drawing's name with its size and its place within its first pixel, to a quarter pixel, and
+// the whole pixels it covers. False when it is empty, too large or too far away to keep.
+bool CachePolicy::leafSlot(const std::string& drawing, const Rect& box, LeafSlot& slot) const {
+    if (!(box.width > 0 && box.height > 0) || box.width > MaxLeafSide || box.height > MaxLeafSide)
+        return false;
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || std::fabs(box.x) > MaxLeafPlace ||
+        std::fabs(box.y) > MaxLeafPlace) {
+        return false;
+    }
+    auto quarter = [](double v) { return static_cast<long>(std::lround(v * 4)); };
+    const int ox = static_cast<int>(std::floor(box.x)), oy = static_cast<int>(std::floor(box.y));
+    const Rect inside{box.x - ox, box.y - oy, box.width, box.height};
+    slot.name = drawing + '|' + std::to_string(quarter(inside.x)) + ',' + std::to_string(quarter(inside.y)) +
+                ',' + std::to_string(quarter(inside.width)) + ',' + std::to_string(quarter(inside.height));
+    slot.area = {ox, oy, static_cast<int>(std::ceil(inside.x + inside.width)) + 1,
+                 static_cast<int>(std::ceil(inside.y + inside.height)) + 1};
+    return true;
+}
+
+CachePolicy::Leaf* CachePolicy::findLeaf(const std::string& name) {
+    auto it = m_leaves.find(name);
+    if (it == m_leaves.end()) return nullptr;
+    m_leafUse.splice(m_leafUse.begin(), m_leafUse, it->second.use);
+    return &it->second;
+}
+
+// Leaves are drawn once at their size on the device and copied after that. An upright one (no
+// turn, shear or projection) is made where it shows, to a quarter pixel; a turned or sheared one
+// is made upright at its size (in steps of about 3 %) and copied through the rest of its
+// transform, smoothly. While an object's size changes (a zoom, a pulse) its last drawing is copied
+// at the new size instead, and a drawing of the exact size is made once the size has held for
+// StableFrames frames. A projection is drawn from its vectors.
+CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string drawing, const Projective& T,
+                                            const Rect& extent) {
+    LeafPlan plan;
+    if (!m_leafDrawings || T.projects()) return plan;
+    const bool upright = T.upright();
+    // One-off pictures (no caching from the content: the driver's and the tour's) draw turned
+    // leaves from their vectors and every size exactly.
+    if (!upright && !m_autoCaching) return plan;
+    Projective made = T;  // the transform the drawing is made through
+    double sx = T.m11, sy = T.m22;
+    if (!upright) {
+        const double size = std::sqrt(std::fabs(T.determinant()));
+        if (!std::isfinite(size) || size <= 0) return plan;
+        sx = std::pow(2.0, std::round(std::log2(size) * 24) / 24);
+        sy = -1;
+        made = Projective::scaling(sx, sx);
+    }
+    ScaleUse& use = m_scaleUses[ScaleUseKey{&o, drawing}];
+    use.seen = m_frame;
+    if (use.sx != sx || use.sy != sy) {
+        use.sx = sx;
+        use.sy = sy;
+        use.since = m_frame;
+    }
+    // The size to six significant digits: sizes closer than that share a drawing.
+    char scaleKey[64];
+    char* end = scaleKey;
+    *end++ = '|';
+    if (!upright) *end++ = 'u';
+    end = std::to_chars(end, scaleKey + 30, sx, std::chars_format::general, 6).ptr;
+    if (upright) {
+        *end++ = ',';
+        end = std::to_chars(end, scaleKey + 62, sy, std::chars_format::general, 6).ptr;
+    }
+    std::string name;
+    name.reserve(drawing.size() + static_cast<std::size_t>(end - scaleKey));
+    name.append(drawing).append(scaleKey, end);
+    const Rect box = adjusted(made.mapRect(extent), -1, -1, 1, 1);
+    const bool settling = m_autoCaching && !use.name.empty() && m_frame - use.since < StableFrames;
+    const Projective copy = upright ? Projective() : made.inverted() * T;
+    LeafSlot slot;
+    const bool keepable = leafSlot(name, box, slot);
+    if (Leaf* leaf = keepable ? findLeaf(slot.name) : nullptr) {
+        use.name = name;
+        use.box = box;
+        use.transform = made;
+        plan.kind = LeafPlan::Kind::Copy;
+        plan.picture = leaf->picture;
+        plan.x = slot.area.x;
+        plan.y = slot.area.y;
+        plan.transform = copy;
+        return plan;
+    }
+    if (settling) {
+        LeafSlot before;
+        Leaf* last = leafSlot(use.name, use.box, before) ? findLeaf(before.name) : nullptr;
+        const double ratio = std::sqrt(std::fabs(T.determinant() / use.transform.determinant()));
+        if (last && ratio > 0.5 && ratio < 2 && use.transform.invertible()) {
+            plan.kind = LeafPlan::Kind::Copy;
+            plan.picture = last->picture;
+            plan.x = before.area.x;
+            plan.y = before.area.y;
+            plan.transform = use.transform.inverted() * T;
+            return plan;
+        }
+    }
+    if (!keepable) return plan;
+    plan.kind = LeafPlan::Kind::Make;
+    plan.picture = ++m_lastId;
+    plan.x = slot.area.x;
+    plan.y = slot.area.y;
+    plan.transform = copy;
+    plan.area = slot.area;
+    plan.made = made;
+    plan.name = std::move(name);
+    plan.slot = std::move(slot.name);
+    plan.object = &o;
+    plan.drawing = std::move(drawing);
+    plan.box = box;
+    return plan;
+}
+
+void CachePolicy::madeLeaf(const LeafPlan& plan) {
+    const std::size_t bytes = static_cast<std::size_t>(plan.area.pixels()) * BytesPerPixel;
+    while (!m_leafUse.empty() && m_leafBytes + bytes > LeafBudget) {
+        auto last = m_leaves.find(m_leafUse.back());
+        m_leafBytes -= last->second.bytes;
+        release(last->second.picture);
+        m_leaves.erase(last);
+        m_leafUse.pop_back();
+    }
+    m_leafUse.push_front(plan.slot);
+    m_leafBytes += bytes;
+    Leaf& leaf = m_leaves[plan.slot];
+    leaf.picture = plan.picture;
+    leaf.bytes = bytes;
+    leaf.use = m_leafUse.begin();
+    auto use = m_scaleUses.find(ScaleUseKey{plan.object, plan.drawing});
+    if (use != m_scaleUses.end()) {
+        use->second.name = plan.name;
+        use->second.box = plan.box;
+        use->second.transform = plan.made;
+    }
+}
+
+}  // namespace tt

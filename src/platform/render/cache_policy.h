@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "pixel_rect.h"
+#include "projective.h"
+#include "render_backend.h"
+
+namespace tt {
+
+class DisplayObject;
+
+// What is kept as a picture of device pixels, when, at what size, and within what budget. Two
+// kinds are kept: layers (an object drawn alone, for filters, a colour transform, a mask, caching
+// asked for by the content or decided here) and leaf drawings (a shape, picture or text drawn
+// once at its device size and copied after that). The drawer asks for a plan, carries it out
+// through the backend and says what it made; the policy never draws. Pictures it lets go are
+// released in the backend.
+//
+// Frames are numbered by the drawer: beginFrame, the plans of that drawing, endFrame.
+class CachePolicy {
+public:
+    static constexpr std::uint64_t StableFrames = 3;       // drawings that a look must hold to be kept
+    static constexpr std::size_t LeafBudget = 128u << 20;  // bytes of leaf drawings
+    static constexpr std::int64_t KeptWholeBudget = 4ll * 1920 * 1152;  // pixels: 36 MB
+    static constexpr std::int64_t MaxLayerPixels = 24'000'000;
+
+    explicit CachePolicy(RenderBackend& backend);
+    ~CachePolicy();
+    CachePolicy(const CachePolicy&) = delete;
+    CachePolicy& operator=(const CachePolicy&) = delete;
+
+    // Off: clips that ask for bitmap caching are drawn afresh every frame like any other.
+    void setBitmapCaching(bool on);
+    bool bitmapCaching() const { return m_bitmapCaching; }
+    // On (a window's drawings, one after another): a clip whose content has not changed for
+    // StableFrames drawings is kept whole; while something zooms, its last drawing is copied at
+    // the new size until the size holds; turned leaves are copied from an upright drawing.
+    void setAutoCaching(bool on);
+    bool autoCaching() const { return m_autoCaching; }
+    // Off: leaves are drawn from their vectors every frame.
+    void setLeafDrawings(bool on) { m_leafDrawings = on; }
+
+    // target: the device pixels of the drawing; drawable: the part of them it may change.
+    void beginFrame(std::uint64_t frame, const PixelRect& target, const PixelRect& drawable);
+    // Lets go of the layers this drawing did not use.
+    void endFrame();
+
+    // True when a clip is to be kept whole, as one layer, because its content stays the same.
+    bool keepsWhole(const DisplayObject& o, const Projective& toDevice, double alpha);
+
+    struct LayerPlan {
+        enum class Kind {
+            Skip,    // nothing of it shows
+            Scaled,  // the kept picture, drawn through `transform` while its size settles
+            Kept,    // the kept picture as it is, placed at `rect`
+            Make,    // make the picture: `rect` of the object drawn alone, then use it
+        };
+        Kind kind = Kind::Skip;
+        PictureId picture = 0;
+        PixelRect rect;
+        int x = 0, y = 0;      // Scaled: the kept picture's top-left pixel
+        Projective transform;  // Scaled
+        PixelRect shown;       // Scaled: where it lands
+        bool clipped = false;  // Make: less than the whole object
+        std::uint64_t look = 0;
+    };
+    // `area`: the pixels of the target the layer is drawn into; `margin`: the filters' spread.
+    LayerPlan planLayer(const DisplayObject& o, const Projective& toDevice, const PixelRect& area, int margin,
+                        bool keptWhole);
+    void madeLayer(const DisplayObject& o, const LayerPlan& plan, const Projective& toDevice, bool keptWhole);
+
+    struct LeafPlan {
+        enum class Kind {
+            Vectors,  // draw it from its vectors
+            Copy,     // draw `picture`
+            Make,     // make `picture` first: the leaf drawn through `made` into `area`
+        };
+        Kind kind = Kind::Vectors;
+        PictureId picture = 0;
+        int x = 0, y = 0;      // the picture's top-left pixel
+        Projective transform;  // from there to the device
+        PixelRect area;
+        Projective made;
+        // What madeLeaf files the drawing under: its name at its size, and with its place.
+        std::string name;
+        std::string slot;
+        const DisplayObject* object = nullptr;
+        std::string drawing;
+        Rect box;
+    };
+    // `drawing` names what the leaf draws (the same name, the same drawing); `extent` is where it
+    // draws in its own units.
+    LeafPlan planLeaf(const DisplayObject& o, std::string drawing, const Projective& toDevice,
+                      const Rect& extent);
+    void madeLeaf(const LeafPlan& plan);
+
+    // A number for a picture that the caller makes, uses and releases itself.
+    PictureId newPicture() { return ++m_lastId; }
+
+    std::size_t layersKept() const { return m_layers.size(); }
+    std::size_t keptBytes() const;
+
+private:
+    struct Layer {
+        std::weak_ptr<const DisplayObject> owner;
+        std::uint64_t look = 0;
+        Projective transform;  // of the drawing kept
+        PixelRect rect;
+        bool clipped = false;
+        bool keptWhole = false;
+        Projective lastLinear;  // of the last drawing, and since when its scale holds
+        std::uint64_t linearSince = 0;
+        PictureId picture = 0;  // 0: none kept
+        std::uint64_t frame = 0;
+    };
+    struct Leaf {
+        PictureId picture = 0;
+        std::size_t bytes = 0;
+        std::list<std::string>::iterator use;
+    };
+    // Where an object's drawing was last made at its exact size, and since when its scale holds.
+    struct ScaleUse {
+        double sx = 0, sy = 0;
+        std::uint64_t since = 0;
+        std::uint64_t seen = 0;
+        std::string name;  // of the last drawing made at its exact size, with `box` and `transform`
+        Rect box;
+        Projective transform;
+    };
+    struct Stability {
+        std::weak_ptr<const DisplayObject> owner;
+        std::uint64_t key = 0;
+        std::uint64_t since = 0;
+        std::uint64_t seen = 0;
+    };
+    // A leaf drawing's full name (its size and place within its first pixel) and its pixels.
+    struct LeafSlot {
+        std::string name;
+        PixelRect area;
+    };
+    struct ScaleUseKey {
+        const DisplayObject* object;
+        std::string drawing;
+        bool operator==(const ScaleUseKey&) const = default;
+    };
+    struct ScaleUseHash {
+        std::size_t operator()(const ScaleUseKey& k) const;
+    };
+
+    std::uint64_t lookKey(const DisplayObject& o, bool top) const;
+    bool leafSlot(const std::string& drawing, const Rect& box, LeafSlot& slot) const;
+    Leaf* findLeaf(const std::string& name);
+    void release(PictureId id);
+
+    RenderBackend& m_backend;
+    bool m_bitmapCaching = true;
+    bool m_autoCaching = false;
+    bool m_leafDrawings = true;
+    std::uint64_t m_frame = 0;
+    PixelRect m_target;
+    PixelRect m_drawable;
+    PictureId m_lastId = 0;
+    std::unordered_map<const DisplayObject*, Layer> m_layers;
+    std::unordered_map<const DisplayObject*, Stability> m_stability;
+    std::int64_t m_keptWholePixels = 0;
+    std::unordered_map<ScaleUseKey, ScaleUse, ScaleUseHash> m_scaleUses;
+    std::unordered_map<std::string, Leaf> m_leaves;
+    std::list<std::string> m_leafUse;  // most recent first
+    std::size_t m_leafBytes = 0;
+};
+
+}  // namespace tt

@@ -1,0 +1,412 @@
+#include "shell/exit_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <set>
+
+#include "picture_bytes.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/text_field.h"
+#include "platform/net/net_downloader.h"
+#include "platform/render/renderer.h"
+#include "promo_server.h"
+#include "shell/exit_messages.h"
+#include "spin.h"
+#include "support/fake_downloader.h"
+#include "support/stage_harness.h"
+
+namespace tt {
+namespace {
+
+using test::CannedResponse;
+using test::encodeImage;
+using test::spinUntil;
+
+CannedResponse text(QByteArray body) {
+    CannedResponse r;
+    r.body = std::move(body);
+    return r;
+}
+
+CannedResponse picture(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    CannedResponse r;
+    r.body = encodeImage(image, "PNG");
+    r.contentType = "image/png";
+    return r;
+}
+
+CannedResponse notFound() {
+    CannedResponse r;
+    r.status = 404;
+    return r;
+}
+
+CannedResponse silent() {
+    CannedResponse r;
+    r.silent = true;
+    return r;
+}
+
+const char* const LinkPaths[] = {"/drive/4.txt", "/drive/5.txt", "/drive/6.txt"};
+const char* const PicturePaths[] = {"/drive/4.jpg", "/drive/5.jpg", "/drive/6.jpg"};
+
+class ExitPanelTest : public ::testing::Test {
+protected:
+    ExitPanelTest() {
+        registerExitPanelBehaviour(registry);
+        harness = std::make_unique<test::StageHarness>("exit_panel.yaml", registry);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(server.listen());
+        harness->fakes.services.net = &recorder;
+        harness->fakes.services.settings.promoServer = server.base().toStdString();
+        harness->fakes.services.settings.developerId = "Test+Maker";
+        server.route(LinkPaths[0], text(R"(<a href="https://example.org/app">https://example.org/app</a>)"));
+        server.route(LinkPaths[1], text("https://example.org/five"));
+        server.route(LinkPaths[2], text("<p>https://example.org/six</p>"));
+        server.route(PicturePaths[0], picture(100, 75));
+        server.route(PicturePaths[1], picture(64, 64));
+        server.route(PicturePaths[2], picture(30, 90));
+    }
+
+    // The root enters the panel's frame, which creates it; one tick brings it to its set-up frame.
+    Clip& createPanel() {
+        harness->root().showFrame(2);
+        harness->tick();
+        Clip* p = panel();
+        EXPECT_TRUE(p);
+        return *p;
+    }
+    Clip* panel() const { return harness->clip("ExitClipe"); }
+    void removePanel() { harness->root().showFrame(1); }
+    DisplayObject& child(const std::string& name) const {
+        DisplayObject* o = panel()->child(name);
+        EXPECT_TRUE(o) << name;
+        return *o;
+    }
+    TextField& field(const std::string& name) const { return dynamic_cast<TextField&>(child(name)); }
+    bool settle(int ms = 5000) {
+        return spinUntil([&] { return recorder.inFlight() == 0; }, ms);
+    }
+    Point centreOf(const std::string& name) const {
+        const Rect b = child(name).boundsOnStage();
+        return {b.x + b.width / 2, b.y + b.height / 2};
+    }
+    DisplayObject* tap(const std::string& name) {
+        const Point p = centreOf(name);
+        return harness->tap(p.x, p.y);
+    }
+    test::FakeHost& host() const { return harness->fakes.host; }
+
+    BehaviourRegistry registry;
+    std::unique_ptr<test::StageHarness> harness;
+    test::PromoServer server;
+    NetDownloader net;
+    test::FakeDownloader recorder{net};
+};
+
+// Set-up stops and hides the panel, stops the hand, asks for the three links then the three
+// pictures, and prompts for the arrow buttons.
+TEST_F(ExitPanelTest, SetUpStartsEveryDownloadAndHidesThePanel) {
+    Clip& p = createPanel();
+    EXPECT_EQ(p.frame(), 2);
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_FALSE(p.visible());
+    auto* hand = p.childClip("playHand");
+    ASSERT_TRUE(hand);
+    EXPECT_FALSE(hand->isPlaying());
+    EXPECT_EQ(field("infoBox").plainText(), exit_messages::Prompt);
+    const std::string base = server.base().toStdString();
+    EXPECT_EQ(recorder.requests,
+              (std::vector<std::string>{"text " + base + "/drive/4.txt", "text " + base + "/drive/5.txt",
+                                        "text " + base + "/drive/6.txt", "image " + base + "/drive/4.jpg",
+                                        "image " + base + "/drive/5.jpg", "image " + base + "/drive/6.jpg"}));
+    EXPECT_EQ(recorder.inFlight(), 6);
+    harness->tick(5);
+    EXPECT_EQ(p.frame(), 2);
+}
+
+// Links and pictures that arrive while the panel is hidden are in place when it shows: each
+// picture over its placeholder, on top, letting taps through to the placeholder.
+TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
+    Clip& p = createPanel();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(field("textA1").plainText(), "https://example.org/app");
+    EXPECT_TRUE(field("textA1").isHtml());
+    EXPECT_EQ(field("textA2").plainText(), "https://example.org/five");
+    EXPECT_EQ(field("textA3").plainText(), "https://example.org/six");
+    EXPECT_FALSE(field("infoBox").visible());
+    EXPECT_EQ(field("infoBox").plainText(), "");
+
+    const std::size_t count = p.children().size();
+    std::set<std::string> topThree;
+    for (std::size_t i = count - 3; i < count; ++i) topThree.insert(p.children()[i]->name());
+    EXPECT_EQ(topThree, (std::set<std::string>{"image1Ax", "image2Ax", "image3Ax"}));
+    for (int k = 1; k <= 3; ++k) {
+        const std::string n = std::to_string(k);
+        DisplayObject& image = child("image" + n + "Ax");
+        DisplayObject& slot = child("demo" + n + "Ax");
+        EXPECT_EQ(image.type(), DisplayObject::Type::Bitmap);
+        EXPECT_FALSE(image.mouseEnabled());
+        EXPECT_DOUBLE_EQ(image.x(), slot.x()) << k;
+        EXPECT_DOUBLE_EQ(image.y(), slot.y()) << k;
+        EXPECT_NEAR(image.width(), slot.width(), 1e-9) << k;
+        EXPECT_NEAR(image.height(), slot.height(), 1e-9) << k;
+        EXPECT_EQ(p.fields().getInt("image" + n + "Ax"), 1);
+        EXPECT_EQ(p.fields().getInt("loader" + n + "Ax"), 0);
+    }
+
+    p.setVisible(true);
+    tap("image1Ax");
+    tap("demo2Ax");
+    EXPECT_EQ(host().urls, (std::vector<std::string>{"https://example.org/app", "https://example.org/five"}));
+    EXPECT_TRUE(host().logs.empty());
+
+    // Once its picture shows, a slot's arrow does nothing.
+    tap("btnLoad1Ax");
+    EXPECT_EQ(recorder.requests.size(), 6u);
+    EXPECT_TRUE(child("btnLoad1Ax").visible());
+    EXPECT_FALSE(field("infoBox").visible());
+    EXPECT_EQ(field("infoBox").plainText(), "");
+}
+
+// A failed picture says so; its arrow loads it again once, hiding itself.
+TEST_F(ExitPanelTest, ArrowLoadsAFailedPictureAgain) {
+    for (const char* path : PicturePaths) server.route(path, notFound());
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(field("infoBox").plainText(), exit_messages::LoadError);
+    EXPECT_TRUE(field("infoBox").visible());
+    EXPECT_FALSE(p.child("image3Ax"));
+
+    server.route(PicturePaths[2], picture(40, 40));
+    tap("btnLoad3Ax");
+    EXPECT_EQ(field("infoBox").plainText(), exit_messages::LoadingStarts);
+    EXPECT_FALSE(child("btnLoad3Ax").visible());
+    EXPECT_FALSE(child("btnLoad3Ax").hasListener(EventType::Click));
+    EXPECT_TRUE(child("btnLoad2Ax").visible());
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(p.child("image3Ax"));
+    EXPECT_DOUBLE_EQ(child("image3Ax").width(), child("demo3Ax").width());
+    EXPECT_FALSE(field("infoBox").visible());
+    EXPECT_EQ(server.requests(PicturePaths[2]), 2);
+    EXPECT_EQ(server.requests(PicturePaths[1]), 1);
+}
+
+// An arrow clicked while its picture still loads gives that load up and starts anew.
+TEST_F(ExitPanelTest, ArrowRestartsALoadStillRunning) {
+    server.route(PicturePaths[0], silent());
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(spinUntil([&] { return recorder.inFlight() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return server.requests(PicturePaths[0]) == 1; }));
+
+    server.route(PicturePaths[0], picture(10, 10));
+    tap("btnLoad1Ax");
+    EXPECT_EQ(recorder.inFlight(), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(p.child("image1Ax"));
+    EXPECT_EQ(server.requests(PicturePaths[0]), 2);
+}
+
+// A slowly sent picture shows its progress in whole kilobytes, rounded down.
+TEST_F(ExitPanelTest, ShowsProgressInWholeKilobytes) {
+    // Noise does not compress: about 10.5 KB of PNG, padded to exactly 10,500 bytes.
+    QImage noise(56, 56, QImage::Format_RGB32);
+    auto* rng = QRandomGenerator::global();
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, rng->generate());
+    CannedResponse slow;
+    slow.body = encodeImage(noise, "PNG");
+    ASSERT_LT(slow.body.size(), 10500);
+    slow.body.append(QByteArray(10500 - slow.body.size(), '\0'));
+    slow.contentType = "image/png";
+    slow.chunkBytes = 700;
+    slow.chunkDelayMs = 120;
+    for (const char* path : PicturePaths) server.route(path, notFound());
+    server.route(PicturePaths[1], slow);
+
+    std::vector<std::string> shown;
+    const std::string slowUrl = (server.base() + PicturePaths[1]).toStdString();
+    recorder.afterProgress = [&](const std::string& url) {
+        if (url == slowUrl) shown.push_back(field("infoBox").plainText());
+    };
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(p.child("image2Ax"));
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), "Loading: 0 KB of 10 KB.");
+    EXPECT_EQ(shown.back(), "Loading: 10 KB of 10 KB.");
+    for (const std::string& s : shown) EXPECT_EQ(s.rfind("Loading: ", 0), 0u) << s;
+}
+
+// Yes quits; No hides the panel and leaves the app running.
+TEST_F(ExitPanelTest, YesQuitsAndNoHides) {
+    Clip& p = createPanel();
+    p.setVisible(true);
+    tap("button_No");
+    EXPECT_FALSE(p.visible());
+    EXPECT_EQ(host().quits, 0);
+    p.setVisible(true);
+    tap("button_yes");
+    EXPECT_EQ(host().quits, 1);
+}
+
+// More apps opens the developer page when the pointer is released on it, not on the press.
+TEST_F(ExitPanelTest, MoreAppsOpensTheDeveloperPageOnRelease) {
+    Clip& p = createPanel();
+    p.setVisible(true);
+    const Point more = centreOf("ourApps1m1");
+    harness->stage.pointerPress(more);
+    EXPECT_TRUE(host().urls.empty());
+    harness->stage.pointerRelease(more);
+    EXPECT_EQ(host().urls,
+              (std::vector<std::string>{"https://play.google.com/store/apps/dev?id=Test%2BMaker"}));
+}
+
+// Link texts that are not web addresses open nothing, each tap writing one log line.
+TEST_F(ExitPanelTest, HostileLinksOpenNothing) {
+    const std::vector<QByteArray> hostile = {
+        "javascript:alert(1)",
+        "file:///etc/passwd",
+        "intent://scan/#Intent;scheme=zxing;end",
+        "data:text/html,<script>alert(1)</script>",
+        "https://example.org/" + QByteArray(3000, 'a'),
+        "",
+    };
+    for (std::size_t i = 0; i < hostile.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) server.route(LinkPaths[k], text(hostile[i + k]));
+        removePanel();
+        Clip& p = createPanel();
+        p.setVisible(true);
+        ASSERT_TRUE(settle());
+        for (int k = 1; k <= 3; ++k) {
+            const std::size_t before = host().logs.size();
+            tap("demo" + std::to_string(k) + "Ax");
+            ASSERT_EQ(host().logs.size(), before + 1) << hostile[i + k - 1].left(40).constData();
+            EXPECT_NE(host().logs.back().find("not opening"), std::string::npos) << host().logs.back();
+            EXPECT_LT(host().logs.back().size(), 200u);
+        }
+    }
+    EXPECT_TRUE(host().urls.empty());
+    EXPECT_EQ(server.requests(LinkPaths[0]), 2);  // every new panel loads everything again
+}
+
+// A link that did not arrive leaves the text as placed, and a tap opens that.
+TEST_F(ExitPanelTest, TapOpensThePlacedTextWhenNoLinkArrived) {
+    server.route(LinkPaths[0], silent());
+    server.route(LinkPaths[1], notFound());
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(spinUntil([&] { return recorder.inFlight() == 1; }));
+    tap("demo1Ax");
+    tap("demo2Ax");
+    EXPECT_EQ(host().urls,
+              (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2"}));
+}
+
+// Link texts show and draw as HTML that loads nothing, and a very long one is cut to 16 KB.
+TEST_F(ExitPanelTest, LinkTextsLoadNothingAndAreCut) {
+    const QByteArray img = "<img src=\"" + server.base().toUtf8() + "/tracker.png\">https://example.org/app";
+    server.route(LinkPaths[0], text(img));
+    server.route(LinkPaths[1],
+                 text("<link rel=stylesheet href=\"" + server.base().toUtf8() + "/style.css\">x"));
+    server.route(LinkPaths[2], text("https://example.org/" + QByteArray(20000, 'b')));
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    Renderer renderer;
+    EXPECT_FALSE(renderer.renderImage(harness->stage, 1).isNull());  // the fields are drawn, too
+    test::spinFor(300);
+    EXPECT_EQ(server.requests("/tracker.png"), 0);
+    EXPECT_EQ(server.requests("/style.css"), 0);
+    EXPECT_NE(field("textA1").plainText().find("https://example.org/app"), std::string::npos);
+    EXPECT_LE(field("textA3").content().size(), 16u * 1024);
+    EXPECT_GT(field("textA3").content().size(), 16u * 1024 - 8);
+}
+
+// Nor does a link text read a local file: a red picture it names never shows.
+TEST_F(ExitPanelTest, LinkTextsReadNoLocalFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage red(120, 30, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    const QString file = dir.filePath("red.png");
+    ASSERT_TRUE(red.save(file));
+    const QByteArray link = "<img src=\"file://" + file.toUtf8() + "\">";
+    for (const char* path : LinkPaths) server.route(path, text(link));
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    const QImage shot = Renderer().renderImage(harness->stage, 1);
+    ASSERT_FALSE(shot.isNull());
+    int redPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            redPixels += qRed(c) > 240 && qGreen(c) < 20 && qBlue(c) < 20;
+        }
+    EXPECT_EQ(redPixels, 0);
+    EXPECT_TRUE(field("textA1").isHtml());
+}
+
+// With nothing listening, the panel says the pictures failed and still closes and quits.
+TEST_F(ExitPanelTest, WithoutAServerShowsTheErrorAndStillWorks) {
+    server.stop();
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(field("infoBox").plainText(), exit_messages::LoadError);
+    EXPECT_EQ(field("textA1").plainText(), "https://placed.example/1");
+    tap("button_No");
+    EXPECT_FALSE(p.visible());
+    p.setVisible(true);
+    tap("button_yes");
+    EXPECT_EQ(host().quits, 1);
+}
+
+// A picture over the limits counts as a load error.
+TEST_F(ExitPanelTest, OversizedPictureIsALoadError) {
+    for (const char* path : PicturePaths) server.route(path, notFound());
+    server.route(PicturePaths[0], picture(5000, 10));
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(field("infoBox").plainText(), exit_messages::LoadError);
+    EXPECT_FALSE(p.child("image1Ax"));
+}
+
+// A panel removed with its downloads running cancels them; nothing of them arrives afterwards.
+TEST_F(ExitPanelTest, RemovedPanelCancelsItsDownloads) {
+    for (int k = 0; k < 3; ++k) {
+        CannedResponse slowText = text("https://example.org/late");
+        slowText.chunkBytes = 4;
+        slowText.chunkDelayMs = 40;
+        server.route(LinkPaths[k], slowText);
+        CannedResponse slowPicture = picture(20, 20);
+        slowPicture.chunkBytes = 16;
+        slowPicture.chunkDelayMs = 20;
+        server.route(PicturePaths[k], slowPicture);
+    }
+    createPanel();
+    ASSERT_TRUE(spinUntil([&] { return server.requests() == 6; }));
+    test::spinFor(100);
+    EXPECT_EQ(recorder.inFlight(), 6);
+    removePanel();
+    EXPECT_FALSE(panel());
+    EXPECT_EQ(recorder.inFlight(), 0);
+    const int seen = recorder.notifications;
+    test::spinFor(800);
+    EXPECT_EQ(recorder.notifications, seen);
+}
+
+}  // namespace
+}  // namespace tt

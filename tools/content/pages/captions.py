@@ -1,0 +1,120 @@
+"""Words in three languages: the headings, page titles and menu card labels of every section, the
+language clips of the home and back buttons, the reading pages' picture captions and the songs'
+titles. A clip whose name starts with LangCaption_ holds Arabic on frame 1, English on frame 2 and
+French on frame 3."""
+
+from drawing import mirrored, mirrored_at
+from emit import LANGS, caption_symbol, ellipse, icon, linear, place, rect, rrect, text
+from model import (BAR, CARD_W, HOME_AT, HOME_CLASSES, MENU_BUTTON, PAGES, PIECE_NAMES, READ_PAGES, RETURN_AT,
+                   SECTIONS, SONG_STAGE_PAGES, SONGS, pages)
+
+OUTPUT = "captions.yaml"
+HEADER = ["Words in three languages. A clip whose name starts with LangCaption_ holds Arabic on frame 1,",
+          "English on frame 2 and French on frame 3."]
+
+
+def bar_caption(name, texts, fill, stroke, colour, size=30):
+    x, y, w, h = BAR
+    under = [rrect(x, y + 4, w, h, h / 2, "#26000000"),
+             rrect(x, y, w, h, h / 2, fill, stroke=(4, stroke))]
+    return caption_symbol(name, texts, [x + 16, y + 8, w - 32, h - 12], size, colour, under=under)
+
+
+def card_caption(name, label, colour):
+    """A menu card's label under its picture. A long label takes a smaller size, so that a word
+    keeps clear of the card's edges and two lines keep clear of its bottom."""
+    box = [8, 0, CARD_W - 16, 72]
+    return {"name": name, "frames": 3, "layers": [
+        {"frames": [k, k], **text(words, box, lang, 24 if len(words) <= 9 else 20, colour)}
+        for k, (lang, words) in enumerate(zip(LANGS, label), start=1)]}
+
+
+def heading_caption(section):
+    s = SECTIONS[section]
+    x, y, w, h = BAR
+    under = [rrect(x, y + 4, w, h, h / 2, "#33000000"),
+             rrect(x, y, w, h, h / 2, linear(0, y, 0, y + h, (0, s["colour"]), (1, s["dark"])),
+                   stroke=(4, "#FFFFFF"))]
+    return caption_symbol(f"LangCaption_Head_S{section}", s["head"], [x + 16, y + 8, w - 32, h - 12], 32,
+                          "#FFFFFF", under=under)
+
+
+def stage_sign_symbol():
+    layers = []
+    for k, words in enumerate(("على المسرح!", "On stage!", "En scène !"), start=1):
+        x = mirrored(644, 148, k - 1)
+        board = [
+            rect(x + 22, 0, 3, 22, "#8D6E63"), rect(x + 123, 0, 3, 22, "#8D6E63"),
+            rrect(x, 18, 148, 46, 6, linear(0, 18, 0, 64, (0, "#A1887F"), (1, "#795548"))),
+            rrect(x + 5, 23, 138, 36, 4, "#00FFFFFF", stroke=(2, "#D7CCC8")),
+            ellipse(x + 19, 15, 9, 9, "#5D4037"), ellipse(x + 120, 15, 9, 9, "#5D4037"),
+            text(words, [x + 10, 24, 128, 34], LANGS[k - 1], 20, "#FFF3C4"),
+        ]
+        layers += [{"frames": [k, k], **layer} for layer in board]
+    return {"name": "LangCaption_StageSign", "frames": 3, "layers": layers}
+
+
+def caption_symbols():
+    out = ["main menu"]
+    out.append(caption_symbol(
+        "LangCaption_MenuGreeting", ("هيا نصنع الموسيقى!", "Let's make music!", "Faisons de la musique !"),
+        [212, 16, 376, 52], 30, "#6A3FD0",
+        under=[rrect(150, 12, 500, 64, 32, "#26000000"),
+               rrect(150, 8, 500, 64, 32, "#FFFFFF", stroke=(5, "#FFC93C")),
+               icon("musical-note", [162, 16, 46, 46]), icon("musical-notes", [592, 16, 46, 46])]))
+    out.append(caption_symbol("LangCaption_SectionLabel4", SECTIONS[6]["label"], [6, 106, 224, 48], 30, "#FFFFFF"))
+
+    out.append("the home button of each language, top left on every section screen (top right in Arabic)")
+    out.append({"name": "LangCaption_HomeButtons", "frames": 3,
+                "layers": [{"frames": [k, k], **place(cls, "home", x=mirrored_at(HOME_AT, k - 1)[0], y=HOME_AT[1])}
+                           for k, cls in enumerate(HOME_CLASSES, start=1)]})
+    out.append("the back-to-menu button beside it: in Arabic mirrored, so that its arrow points right")
+    out.append({"name": "LangCaption_BackButtons", "frames": 3,
+                "layers": [{"frames": [k, k], **place(MENU_BUTTON, "a", x=mirrored_at(RETURN_AT, k - 1)[0],
+                                                      y=RETURN_AT[1], **({"scaleX": -1} if k == 1 else {}))}
+                           for k in (1, 2, 3)]})
+
+    out.append("section headings")
+    for section in SECTIONS:
+        out.append(heading_caption(section))
+
+    for section, section_pages in PAGES.items():
+        s = SECTIONS[section]
+        out.append(f"Scene {section}: page titles and menu card labels")
+        for p, (_, title, label) in zip(pages(section), section_pages):
+            out.append(bar_caption(f"LangCaption_Page_S{section}_P{p}", title, "#FFFFFF", s["colour"], s["dark"]))
+        for p, (_, title, label) in zip(pages(section), section_pages):
+            out.append(card_caption(f"LangCaption_Card_S{section}_P{p}", label, s["dark"]))
+
+    out.append("Scene 3: the sign over the stage, hung on two cords in the corner away from the buttons: a")
+    out.append("flat painted board, not a raised button")
+    out.append(stage_sign_symbol())
+
+    out.append("Scene 7: picture captions")
+    s = SECTIONS[7]
+    for p, (_, label) in zip(pages(7), READ_PAGES):
+        out.append(caption_symbol(
+            f"LangCaption_Read_P{p}", label, [540, 348, 230, 46], 28, "#FFFFFF",
+            under=[rrect(530, 342, 250, 56, 24, linear(0, 342, 0, 398, (0, s["colour"]), (1, s["dark"])),
+                         stroke=(3, "#FFFFFF"))]))
+
+    out.append("Scene 8: menu card labels")
+    for k, p in enumerate(pages(8)):
+        label = SONGS[k][3] if p not in SONG_STAGE_PAGES else SONG_STAGE_PAGES[p][2]
+        out.append(card_caption(f"LangCaption_Card_S8_P{p}", label, SECTIONS[8]["dark"]))
+
+    out.append("Scene 8: instrument names under the players, page headings (the song of the page)")
+    for inst, names in PIECE_NAMES.items():
+        out.append(caption_symbol(f"LangCaption_Piece_{inst}", names, [-114, 0, 228, 44], 24, SECTIONS[8]["dark"]))
+    for i, (_, _, _, _, long_) in enumerate(SONGS, start=1):
+        out.append(bar_caption(f"LangCaption_SongHead{i}", long_, "#FFFFFF", SECTIONS[8]["colour"],
+                               SECTIONS[8]["dark"], size=28))
+    out.append("Scene 8: titles of the stage and the dance floor")
+    for p, (_, title, _) in SONG_STAGE_PAGES.items():
+        out.append(bar_caption(f"LangCaption_Page_S8_P{p}", title, "#FFFFFF", SECTIONS[8]["colour"],
+                               SECTIONS[8]["dark"], size=28))
+    return out
+
+
+def symbols():
+    return caption_symbols()
