@@ -114,6 +114,7 @@ void App::tick() {
     m_impl->stage->tick();
     // The tick's 1/24 s of audio, with the sounds the tick started at its beginning.
     if (m_impl->headlessAudio) m_impl->headlessAudio->advanceTicks(1);
+    m_impl->sound.report();
 }
 
 const AppOptions& App::options() const {
