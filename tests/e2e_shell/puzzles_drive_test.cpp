@@ -152,6 +152,11 @@ void solve(Games& g, const Member& m) {
     const QJsonObject rest = g.get(puzzle + "goodM");
     EXPECT_EQ(DriverSession::valueAt(rest, "playing"), "false") << cls << ": the show ends resting";
     EXPECT_EQ(DriverSession::valueAt(rest, "frame"), DriverSession::valueAt(rest, "frames")) << cls;
+    // ... with nothing of it left over the finished puzzle.
+    const QJsonArray shown = rest.value("bounds").toArray();
+    EXPECT_TRUE(shown.size() == 4 && shown[2].toDouble() == 0 && shown[3].toDouble() == 0)
+        << cls << ": the show at rest still draws " << DriverSession::valueAt(rest, "width") << " x "
+        << DriverSession::valueAt(rest, "height");
     // Solved stays solved: a further drag is silent and moves nothing.
     const Box placed = g.bounds(puzzle + "shapeA1");
     g.drag(puzzle + "shapeA1", 400, 240);
