@@ -44,7 +44,7 @@ public:
     static constexpr Argb Opaque = 0xFFFFFFFF;
     static constexpr Argb Clear = 0x00000000;
     static constexpr Argb EraserColour = 0xFFFF0000;
-    static constexpr double GrainTravel = 48;  // stage units of rubbing between two grains
+    static constexpr double GrainTravel = 48;     // stage units of rubbing between two grains
     static constexpr double FirstGrainAfter = 8;  // units a new stroke travels before its first grain
     static constexpr const char* Grains[2] = {"scratch_grain1", "scratch_grain2"};
 

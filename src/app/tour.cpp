@@ -455,8 +455,8 @@ void Tour::answered(const Language& lang, const std::string& path, const std::st
         from = slash + 1;
     }
     if (!o || !shownOnStage(*o) || !tap(*o)) {
-        m_problems.push_back(std::string(lang.code) + " " + name + " (nothing to tap at " + path + " on " + where() +
-                             ")");
+        m_problems.push_back(std::string(lang.code) + " " + name + " (nothing to tap at " + path + " on " +
+                             where() + ")");
         return;
     }
     for (int i = 0; i < ticks; ++i) m_app.tick();

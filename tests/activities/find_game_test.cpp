@@ -178,7 +178,7 @@ TEST(FindGame, ATapOnAnythingElseGetsASoftNotThatOneAndNoStar) {
     // after the tap (2: the answer starts; 1: nothing happened), heard the sounds since the last.
     struct Step {
         const char* what;
-        Point at;  // stage point of the tap
+        Point at;   // stage point of the tap
         int ticks;  // before the tap
         std::vector<std::string> heard;
         int wobble, puff;

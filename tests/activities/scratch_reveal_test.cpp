@@ -190,7 +190,7 @@ TEST(ScratchRub, GrainsFollowTheFingersTravelOverTheCoverAndStopWhenItStops) {
     struct Case {
         const char* what;
         std::function<void(Game&, test::StageHarness&)> before;  // what happens before the stroke
-        std::vector<Point> stroke;                                // the press, then the moves
+        std::vector<Point> stroke;                               // the press, then the moves
         std::vector<std::string> heard;
     };
     auto none = [](Game&, test::StageHarness&) {};
@@ -208,10 +208,14 @@ TEST(ScratchRub, GrainsFollowTheFingersTravelOverTheCoverAndStopWhenItStops) {
         {"192 units in slow steps", none, steps({200, 200}, 48, 4, 0), {a, b, a, b}},
         {"one long jump starts one grain", none, {{150, 150}, {650, 350}, {655, 350}}, {a}},
         {"a rub in the margin, off the cover", none, steps({20, 20}, 40, 4, 0), {}},
-        {"a rub once the cover is revealed", [](Game& g, test::StageHarness&) { g.fl_MouseClickHandler(); },
-         slow, {}},
-        {"a rub on another screen, after the book", [](Game&, test::StageHarness& h) { h.root().showFrame(2); },
-         slow, {}},
+        {"a rub once the cover is revealed",
+         [](Game& g, test::StageHarness&) { g.fl_MouseClickHandler(); },
+         slow,
+         {}},
+        {"a rub on another screen, after the book",
+         [](Game&, test::StageHarness& h) { h.root().showFrame(2); },
+         slow,
+         {}},
     };
     for (const Case& c : cases) {
         BehaviourRegistry registry;

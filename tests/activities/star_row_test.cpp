@@ -73,9 +73,9 @@ TEST(SuccessShow, EachShowBringsTheNextDancerCountingOnFromTheLastOneShown) {
         int dancer;
     };
     const Case cases[] = {
-        {0, 1}, {1, 2}, {2, 3}, {3, 1},  // a run of shows, round the three dancers
-        {7, 2},                          // a count past the dancers goes round them
-        {-4, 1},                         // a count below zero starts them again
+        {0, 1},  {1, 2}, {2, 3}, {3, 1},  // a run of shows, round the three dancers
+        {7, 2},                           // a count past the dancers goes round them
+        {-4, 1},                          // a count below zero starts them again
     };
     for (const Case& c : cases) {
         Shows s;

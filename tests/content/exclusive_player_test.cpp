@@ -238,7 +238,8 @@ symbols:
         h->root().showFrame(2);
         h->root().fields().setInt("FrameLang", c.language);
         h->root().showFrame(1);  // the page again: its players made afresh
-        const std::pair<const char*, double> want[] = {{"s1", c.s1}, {"reset", c.reset}, {"m1", c.m1}, {"m2", c.m2}};
+        const std::pair<const char*, double> want[] = {
+            {"s1", c.s1}, {"reset", c.reset}, {"m1", c.m1}, {"m2", c.m2}};
         for (const auto& [name, x] : want) {
             EXPECT_DOUBLE_EQ(h->find(name)->x(), x) << name << ", language " << c.language;
             EXPECT_DOUBLE_EQ(h->find(name)->y(), std::string(name)[0] == 'm' ? 300 : 100) << name;

@@ -131,8 +131,8 @@ TEST_F(ColouringDrive, ThreeColoursFillThreeRegionsAndTheLinesStayBlack) {
     choose("b2_btn");
     fill(kSky);
     // each colour taken dabs its brush, each fill plinks; nothing silences the sounds before
-    EXPECT_EQ(soundsSinceLastLook(), (std::vector<std::string>{"brush_dab", "aaad", "brush_dab", "aaad", "brush_dab",
-                                                               "aaad"}));
+    EXPECT_EQ(soundsSinceLastLook(),
+              (std::vector<std::string>{"brush_dab", "aaad", "brush_dab", "aaad", "brush_dab", "aaad"}));
     EXPECT_EQ(tintOf("color_mc/sun"), "FF0000");
     EXPECT_EQ(tintOf("color_mc/bear_head"), "CC6600");
     EXPECT_EQ(tintOf("color_mc/sky"), "3399FF");

@@ -1,7 +1,8 @@
 // The games section played to the end through `tunetoy --drive` on the real content: the smallest
 // and the biggest shape puzzle solved by dragging, with a miss on the way; every find game
-// finished, after a wrong tap that gets its soft "not that one"; every puzzle and find game on a page that a child reaches by touch, in each language.
-// The members, their counts, pages and sounds are the rows of the games' tables.
+// finished, after a wrong tap that gets its soft "not that one"; every puzzle and find game on a page that a
+// child reaches by touch, in each language. The members, their counts, pages and sounds are the rows of the
+// games' tables.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>

@@ -213,7 +213,8 @@ symbols:
     for (const LayoutFault& f : check.check(h->stage))
         if (f.rule == "labels") found.push_back(f.object + ": " + f.detail);
     ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
-    EXPECT_EQ(found[0].rfind("shrunk/three/#1 (\"Bells\"): size 20.0, while 2 of the 3 labels", 0), 0u) << found[0];
+    EXPECT_EQ(found[0].rfind("shrunk/three/#1 (\"Bells\"): size 20.0, while 2 of the 3 labels", 0), 0u)
+        << found[0];
 }
 
 }  // namespace
