@@ -495,6 +495,65 @@ struct LayoutCheck::Impl {
         return e;
     }
 
+    // The size a text is drawn at on the stage: its pixel size under the scale of what holds it.
+    static double drawnSize(const DisplayObject& t) {
+        double size = 0;
+        if (t.type() == DisplayObject::Type::Text) {
+            size = static_cast<const TextField&>(t).style().size;
+        } else if (const auto* g = dynamic_cast<const GraphicObject*>(&t)) {
+            if (const auto* d = std::get_if<TextDef>(&g->graphic())) size = d->size;
+        }
+        const Affine m = t.stageTransform();
+        return size * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    }
+
+    void checkLabelSizes(const std::vector<const DisplayObject*>& shown) {
+        constexpr double Place = 8;      // units: texts this close to one place on their cards share it
+        constexpr std::size_t Menu = 3;  // like controls that make a menu
+        // The cards of a menu: the controls whose pictures one clip lays out.
+        std::map<const DisplayObject*, std::vector<const DisplayObject*>> menus;
+        for (const DisplayObject* c : shown) {
+            const DisplayObject* holder = nullptr;
+            pictureOf(*c, holder);
+            if (holder && holder->parent()) menus[holder->parent()].push_back(c);
+        }
+        for (const auto& [menu, cards] : menus) {
+            if (cards.size() < Menu) continue;
+            // The texts at each place on the cards, with their sizes.
+            std::map<std::pair<long, long>, std::vector<std::pair<const DisplayObject*, double>>> places;
+            for (const DisplayObject* card : cards) {
+                const Rect hit = hitArea(*card);
+                for (const auto& [t, alpha] : texts) {
+                    if (alpha < MinInkAlpha || textInk(*t).isEmpty()) continue;
+                    const Rect box = t->stageTransform().mapRect(boxOf(*t));
+                    if (!hit.contains({box.x + box.width / 2, box.y + box.height / 2})) continue;
+                    const std::pair<long, long> place{std::lround((box.x - hit.x) / Place),
+                                                      std::lround((box.y - hit.y) / Place)};
+                    places[place].emplace_back(t, drawnSize(*t));
+                }
+            }
+            for (const auto& [place, labels] : places) {
+                if (labels.size() < Menu) continue;
+                // The menu's size is the one most of its labels have; the larger, of two as many.
+                std::map<double, int> count;
+                for (const auto& [t, size] : labels) ++count[std::round(size * 10) / 10];
+                double menuSize = 0;
+                int most = 0;
+                for (const auto& [size, n] : count)
+                    if (n >= most) most = n, menuSize = size;
+                if (count.size() < 2) continue;
+                for (const auto& [t, size] : labels) {
+                    const double s = std::round(size * 10) / 10;
+                    if (s == menuSize || exempted("labels", *t)) continue;
+                    fault("labels", *t,
+                          "size " + num(s) + ", while " + std::to_string(most) + " of the " +
+                              std::to_string(labels.size()) + " labels at its place on the cards of " +
+                              pathOf(*menu) + " are size " + num(menuSize));
+                }
+            }
+        }
+    }
+
     void checkTexts() {
         for (const auto& [t, alpha] : texts) {
             if (alpha < MinInkAlpha) continue;
@@ -540,6 +599,7 @@ std::vector<LayoutFault> LayoutCheck::check(const Stage& stage, const std::vecto
     d.checkOverlaps(shown);
     d.checkButtons();
     d.checkTexts();
+    d.checkLabelSizes(shown);
     return d.faults;
 }
 

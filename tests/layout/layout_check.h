@@ -36,7 +36,11 @@ struct LayoutFault {
 //             device draws over the stage (the advert banner) lies on it;
 //   size      every control's hit area is at least about 60 units each way;
 //   overlap   no two controls' hit areas overlap;
-//   dead      everything drawn as a plain button does something.
+//   dead      everything drawn as a plain button does something;
+//   labels    one label size per menu: the cards of a menu (three or more controls whose
+//             pictures one clip lays out) that carry texts at the same place on their card (the
+//             texts whose box has its middle in the control's hit area, at the same offset from
+//             it) carry them at one size, so that no card's label is shrunk alone.
 // A control is an object that handles a press, a release or a click, or a plain button that
 // sounds when pressed. Its picture is what it draws (where a mask lets it show); a hit target that
 // draws nothing (the invisible `a` of a navigation button) takes the picture that its parent draws

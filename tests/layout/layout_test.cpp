@@ -158,5 +158,64 @@ symbols:
     EXPECT_EQ(found.size(), 7u);  // nothing else: the backdrop, the card and the right tile are fine
 }
 
+// One label size per menu: the check names the card whose label is shrunk alone, and lets be a
+// menu whose labels share their size, labels at another place on the cards (their number
+// badges), and two cards that make no menu.
+TEST(Layout, TheCheckNamesALabelShrunkAloneInItsMenu) {
+    const std::string yaml = R"(
+root: Screen
+symbols:
+  - name: Screen
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: "#FFFFFF"}}
+      - {name: shrunk, symbol: ShrunkMenu, x: 20, y: 20}
+      - {name: even, symbol: EvenMenu, x: 20, y: 250}
+      - {name: pair, symbol: Pair, x: 500, y: 250}
+  - name: Hit
+    kind: button
+    sound: click
+    up: [{shape: {rect: [0, 0, 140, 120], fill: "#01FFFFFF"}}]
+  - name: Card
+    layers:
+      - {shape: {roundRect: [0, 0, 140, 120], radius: 16, fill: "#FFE6D1"}}
+  - name: Card24
+    layers:
+      - {symbol: Card}
+      - {text: {string: "Drum", box: [8, 60, 124, 40], font: Andika, size: 24, bold: true, align: centre}}
+      - {text: {string: "1", box: [4, 4, 30, 30], font: Andika, size: 18, bold: true, align: centre}}
+      - {name: a, symbol: Hit}
+  - name: Card20
+    layers:
+      - {symbol: Card}
+      - {text: {string: "Bells", box: [8, 60, 124, 40], font: Andika, size: 20, bold: true, align: centre}}
+      - {text: {string: "2", box: [4, 4, 30, 30], font: Andika, size: 18, bold: true, align: centre}}
+      - {name: a, symbol: Hit}
+  - name: ShrunkMenu
+    layers:
+      - {name: one, symbol: Card24, x: 0, y: 0}
+      - {name: two, symbol: Card24, x: 150, y: 0}
+      - {name: three, symbol: Card20, x: 300, y: 0}
+  - name: EvenMenu
+    layers:
+      - {name: one, symbol: Card24, x: 0, y: 0}
+      - {name: two, symbol: Card24, x: 150, y: 0}
+      - {name: three, symbol: Card24, x: 300, y: 0}
+  - name: Pair
+    layers:
+      - {name: one, symbol: Card24, x: 0, y: 0}
+      - {name: two, symbol: Card20, x: 150, y: 0}
+)";
+    BehaviourRegistry registry;
+    auto h = test::StageHarness::fromText(yaml, registry);
+    ASSERT_TRUE(h && h->stage.root());
+    LayoutCheck check;
+    std::vector<std::string> found;
+    for (const LayoutFault& f : check.check(h->stage))
+        if (f.rule == "labels") found.push_back(f.object + ": " + f.detail);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+    EXPECT_EQ(found[0].rfind("shrunk/three/#1 (\"Bells\"): size 20.0, while 2 of the 3 labels", 0), 0u)
+        << found[0];
+}
+
 }  // namespace
 }  // namespace tt

@@ -56,7 +56,7 @@ PICTURES = {
     "macdonald": [("cow", [0, 0, 200, 200])],
     "boat": [("canoe", [0, 0, 200, 200])],
     "lamb": [("ewe", [0, 0, 200, 200])],
-    "bridge": [("bridge-at-night", [0, 0, 200, 200])],
+    "bridge": "Art_PicLondonBridge",  # the song's own bridge: stone arches over the river (songs.py)
     "spider": [("spider", [0, 0, 200, 200])],
     "ode": [("musical-score", [0, 0, 200, 200])],
     # the songs section's stage and dance floor

@@ -3,6 +3,7 @@ language clips of the home and back buttons, the reading pages' picture captions
 titles. A clip whose name starts with LangCaption_ holds Arabic on frame 1, English on frame 2 and
 French on frame 3."""
 
+import text_width
 from drawing import mirrored, mirrored_at
 from emit import LANGS, caption_symbol, ellipse, icon, linear, place, rect, rrect, text
 from model import (BAR, CARD_W, HOME_AT, HOME_CLASSES, MENU_BUTTON, PAGES, PIECE_NAMES, READ_PAGES, RETURN_AT,
@@ -20,13 +21,34 @@ def bar_caption(name, texts, fill, stroke, colour, size=30):
     return caption_symbol(name, texts, [x + 16, y + 8, w - 32, h - 12], size, colour, under=under)
 
 
-def card_caption(name, label, colour):
-    """A menu card's label under its picture. A long label takes a smaller size, so that a word
-    keeps clear of the card's edges and two lines keep clear of its bottom."""
-    box = [8, 0, CARD_W - 16, 72]
+CARD_LABEL_BOX = [8, 0, CARD_W - 16, 72]
+CARD_LABEL_ROOM = 68  # of the box's height, for the lines: the last one's tails keep clear of the card's round bottom
+CARD_LABEL_SIZES = (24, 23, 22, 21, 20, 19, 18)  # the sizes a menu's labels may take, largest first
+
+
+def menu_label_sizes(menu, labels):
+    """The size of the labels of one menu in each language (Arabic, English, French): the largest
+    at which every label of the menu fits its card, each word whole on a line, in two lines at most
+    (one in Arabic). One size for the whole menu, so that no card's label is shrunk alone."""
+    w, h = CARD_LABEL_BOX[2], CARD_LABEL_ROOM
+    sizes = []
+    for k, lang in enumerate(LANGS):
+        words = [label[k] for label in labels]
+        fit = next((size for size in CARD_LABEL_SIZES
+                    if all(text_width.fits(t, lang, size, w, h, 1 if lang == "ar" else 2) for t in words)), None)
+        if fit is None:
+            worst = next(t for t in words if not text_width.fits(t, lang, CARD_LABEL_SIZES[-1], w, h, 2))
+            raise SystemExit(f"tools/content/pages/captions.py: the label \"{worst}\" of {menu} does not fit its card "
+                             f"({w} x {h}) even at size {CARD_LABEL_SIZES[-1]}")
+        sizes.append(fit)
+    return tuple(sizes)
+
+
+def card_caption(name, label, colour, sizes):
+    """A menu card's label under its picture, at its menu's size in each language (sizes)."""
     return {"name": name, "frames": 3, "layers": [
-        {"frames": [k, k], **text(words, box, lang, 24 if len(words) <= 9 else 20, colour)}
-        for k, (lang, words) in enumerate(zip(LANGS, label), start=1)]}
+        {"frames": [k, k], **text(words, CARD_LABEL_BOX, lang, size, colour)}
+        for k, (lang, words, size) in enumerate(zip(LANGS, label, sizes), start=1)]}
 
 
 def heading_caption(section):
@@ -83,8 +105,9 @@ def caption_symbols():
         out.append(f"Scene {section}: page titles and menu card labels")
         for p, (_, title, label) in zip(pages(section), section_pages):
             out.append(bar_caption(f"LangCaption_Page_S{section}_P{p}", title, "#FFFFFF", s["colour"], s["dark"]))
+        sizes = menu_label_sizes(f"Scene {section}'s menu", [label for _, _, label in section_pages])
         for p, (_, title, label) in zip(pages(section), section_pages):
-            out.append(card_caption(f"LangCaption_Card_S{section}_P{p}", label, s["dark"]))
+            out.append(card_caption(f"LangCaption_Card_S{section}_P{p}", label, s["dark"], sizes))
 
     out.append("Scene 3: the sign over the stage, hung on two cords in the corner away from the buttons: a")
     out.append("flat painted board, not a raised button")
@@ -99,9 +122,10 @@ def caption_symbols():
                          stroke=(3, "#FFFFFF"))]))
 
     out.append("Scene 8: menu card labels")
-    for k, p in enumerate(pages(8)):
-        label = SONGS[k][3] if p not in SONG_STAGE_PAGES else SONG_STAGE_PAGES[p][2]
-        out.append(card_caption(f"LangCaption_Card_S8_P{p}", label, SECTIONS[8]["dark"]))
+    labels = [SONGS[k][3] if p not in SONG_STAGE_PAGES else SONG_STAGE_PAGES[p][2] for k, p in enumerate(pages(8))]
+    sizes = menu_label_sizes("Scene 8's menu", labels)
+    for p, label in zip(pages(8), labels):
+        out.append(card_caption(f"LangCaption_Card_S8_P{p}", label, SECTIONS[8]["dark"], sizes))
 
     out.append("Scene 8: instrument names under the players, page headings (the song of the page)")
     for inst, names in PIECE_NAMES.items():

@@ -3,6 +3,7 @@ section cards in each language, every section menu's cards in reading order, the
 buttons, the pictures made of icons, and the instrument pictures that sound when pressed."""
 
 import pages
+import text_width
 from drawing import INVISIBLE, PRESSED, mirrored, mirrored_at
 from emit import LANGS, ellipse, icon, linear, place, radial, rect, rrect, text
 from model import (CARD_H, CARD_W, ENTRY_CLASSES, HOME_AT, MENU_CARD_H, MENU_CARD_W, MORE_APPS_AT, PAGE_BUTTONS_PLAY,
@@ -87,12 +88,30 @@ def page_card_symbol(name, section, pic, caption):
     ]}
 
 
+BADGE_R = 21           # the badge's radius
+BADGE_CLEAR = 1.5 + 4  # half its ring, and the room a number keeps from it
+DIGIT_INK = 0.8        # the height of a number's ink, in em of its size
+DIGIT_MIDDLE = 0.86    # how far the middle of that ink lies below the top of its line, in em
+BADGE_MIDDLE = 17      # y of the badge's middle
+
+
+def badge_size(numbers):
+    """One size for the numbers of all the badges: the largest at which the widest, its ink a box
+    in the middle of the badge, keeps clear of the ring."""
+    def fits(n, size):
+        half_w = text_width.width(n, "en", size) / 2 + BADGE_CLEAR + 1  # and where its glyphs sit in their line
+        half_h = DIGIT_INK * size / 2 + BADGE_CLEAR
+        return half_w * half_w + half_h * half_h <= BADGE_R * BADGE_R
+    return next(size for size in (22, 21, 20, 19, 18, 17, 16) if all(fits(n, size) for n in numbers))
+
+
 def badge_layers(n, x):
     """A round number badge over a top corner of the card, its left edge at x, reaching 6 units
-    above the card."""
+    above the card; its number, at the size of every badge's, in its middle."""
+    size = badge_size([str(k) for k in range(1, 11)])
     return [ellipse(x, -2, 42, 42, "#E0A000"),
             ellipse(x, -4, 42, 42, radial(x + 12, 4, 30, (0, "#FFE9A0"), (1, "#FFC23C")), stroke=(3, "#FFFFFF")),
-            text(str(n), [x, 0, 42, 32] if n < 10 else [x, 2, 42, 32], "en", 22 if n < 10 else 17, "#5A3A00")]
+            text(str(n), [x, round(BADGE_MIDDLE - DIGIT_MIDDLE * size, 1), 42, 32], "en", size, "#5A3A00")]
 
 
 # The badge's left edge in each language: over the card's top right corner in Arabic (where its

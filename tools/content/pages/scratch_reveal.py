@@ -384,8 +384,11 @@ def moves(kind):
                  {"frame": 20, "y": -30, "rotation": 20, "scaleX": 1.2, "scaleY": 1.2},
                  {"frame": 30, "y": -10, "rotation": 0, "scaleX": 1, "scaleY": 1}]
     elif kind == "swim":
-        keys += [{"frame": 8, "x": 18, "rotation": 10}, {"frame": 16, "x": -18, "rotation": -10},
-                 {"frame": 24, "x": 18, "rotation": 10}, {"frame": 30, "x": 0, "rotation": 0}]
+        # the fish of the picture set looks left: it turns round to swim right, and back
+        keys += [{"frame": 3, "scaleX": -1}, {"frame": 8, "x": 18, "rotation": 10, "scaleX": -1},
+                 {"frame": 10, "x": 14, "scaleX": 1}, {"frame": 16, "x": -18, "rotation": -10, "scaleX": 1},
+                 {"frame": 18, "x": -14, "scaleX": -1}, {"frame": 24, "x": 18, "rotation": 10, "scaleX": -1},
+                 {"frame": 26, "x": 14, "scaleX": 1}, {"frame": 30, "x": 0, "rotation": 0, "scaleX": 1}]
     elif kind == "spin":
         keys += [{"frame": 12, "rotation": 180, "scaleX": 1.4, "scaleY": 1.4},
                  {"frame": 24, "rotation": 360, "scaleX": 1.2, "scaleY": 1.2},
