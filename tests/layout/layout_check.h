@@ -36,7 +36,14 @@ struct LayoutFault {
 //             device draws over the stage (the advert banner) lies on it;
 //   size      every control's hit area is at least about 60 units each way;
 //   overlap   no two controls' hit areas overlap;
-//   dead      everything drawn as a plain button does something.
+//   dead      everything drawn as a plain button does something;
+//   look      anything drawn with the look of a control takes a tap: a face (a filled box or
+//             round shape of a control's size) that carries a word or a picture and is raised
+//             (a base or shadow of its outline just under it) or framed (a border, or an inner
+//             frame line), where a tap on its middle reaches no control;
+//   round     no shape drawn outside a round button's circle: just outside the circle that
+//             bounds a control's picture, nothing else is drawn (a corner of something under
+//             it would show as part of the button), but what the button stands on wholly.
 // A control is an object that handles a press, a release or a click, or a plain button that
 // sounds when pressed. Its picture is what it draws (where a mask lets it show); a hit target that
 // draws nothing (the invisible `a` of a navigation button) takes the picture that its parent draws

@@ -158,5 +158,96 @@ symbols:
     EXPECT_EQ(found.size(), 7u);  // nothing else: the backdrop, the card and the right tile are fine
 }
 
+// The faults of one rule that the check finds on a screen: object -> what it says.
+std::map<std::string, std::string> faultsOf(const std::string& yaml, const std::string& rule) {
+    BehaviourRegistry registry;
+    auto h = test::StageHarness::fromText(yaml, registry);
+    EXPECT_TRUE(h && h->stage.root());
+    std::map<std::string, std::string> found;
+    if (!h || !h->stage.root()) return found;
+    LayoutCheck check;
+    for (const LayoutFault& f : check.check(h->stage))
+        if (f.rule == rule) found[f.object] += f.detail + " ";
+    return found;
+}
+
+// Rule "look": a raised or framed face with a word on it is taken for a button; one that a tap
+// does nothing on is named, a flat one, a live one and a title bar wider than any control are not.
+TEST(Layout, LookOfAControlTakesATap) {
+    const auto found = faultsOf(R"(
+root: Screen
+symbols:
+  - name: Screen
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: "#FFF7EC"}}
+      - {name: raised, symbol: Raised, x: 20, y: 20}
+      - {name: framed, symbol: Framed, x: 260, y: 20}
+      - {name: flat, symbol: Flat, x: 500, y: 20}
+      - {name: live, symbol: Raised, x: 20, y: 200}
+      - {name: key, symbol: Key, x: 20, y: 200}
+      - {name: title, symbol: Title, x: 20, y: 380}
+  - name: Raised
+    layers:
+      - {shape: {roundRect: [0, 6, 200, 70], radius: 20, fill: "#A84A00"}}
+      - {shape: {roundRect: [0, 0, 200, 70], radius: 20, fill: "#FF8C42"}}
+      - {text: {string: "Piano", box: [10, 16, 180, 40], font: Andika, size: 28, bold: true, align: centre}}
+  - name: Framed
+    layers:
+      - {shape: {roundRect: [0, 0, 200, 70], radius: 20, fill: "#14B8A6", stroke: {width: 3, color: "#FFFFFF"}}}
+      - {text: {string: "Drum", box: [10, 16, 180, 40], font: Andika, size: 28, bold: true, align: centre}}
+  - name: Flat
+    layers:
+      - {shape: {roundRect: [0, 0, 200, 70], radius: 20, fill: "#FFE6D1"}}
+      - {text: {string: "Guitar", box: [10, 16, 180, 40], font: Andika, size: 28, bold: true, align: centre}}
+  - name: Key
+    kind: button
+    sound: click
+    up: [{shape: {rect: [0, 0, 200, 76], fill: "#01FFFFFF"}}]
+  - name: Title
+    layers:
+      - {shape: {roundRect: [0, 4, 460, 64], radius: 32, fill: "#26000000"}}
+      - {shape: {roundRect: [0, 0, 460, 64], radius: 32, fill: "#FFFFFF", stroke: {width: 4, color: "#FF8C42"}}}
+      - {text: {string: "Meet the instruments", box: [16, 12, 428, 40], font: Andika, size: 28, align: centre}}
+)",
+                                "look");
+    EXPECT_NE(found.count("raised/#1"), 0u);
+    EXPECT_NE(found.count("framed/#0"), 0u);
+    EXPECT_EQ(found.size(), 2u) << "flat, live and title are no fault";
+}
+
+// Rule "round": the corner of a square under a round button, and an edge that passes just by it,
+// show as part of the button; a panel it stands on wholly, a halo round it and a square well away
+// do not.
+TEST(Layout, NothingDrawnOutsideARoundButtonsCircle) {
+    const auto found = faultsOf(R"(
+root: Screen
+symbols:
+  - name: Screen
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: "#F0FFFC"}}
+      - {name: square, shape: {rect: [90, 40, 64, 64], fill: "#80402A32"}}
+      - {name: corner, symbol: Round, x: 80, y: 100}
+      - {name: panel, shape: {roundRect: [200, 20, 200, 200], radius: 20, fill: "#FFFFFF"}}
+      - {name: onPanel, symbol: Round, x: 300, y: 120}
+      - {name: edge, symbol: Round, x: 300, y: 257}
+      - {name: halo, shape: {ellipse: [530, 70, 100, 100], fill: "#C0FFC93C"}}
+      - {name: glowing, symbol: Round, x: 580, y: 120}
+      - {name: far, shape: {rect: [40, 300, 40, 40], fill: "#FF000000"}}
+      - {name: clear, symbol: Round, x: 150, y: 360}
+  - name: Round
+    kind: button
+    sound: click
+    up:
+      - {shape: {ellipse: [-34, -29, 68, 68], fill: "#0B6E63"}}
+      - {shape: {ellipse: [-34, -34, 68, 68], fill: "#14B8A6", stroke: {width: 4, color: "#FFFFFF"}}}
+)",
+                                "round");
+    ASSERT_EQ(found.count("corner"), 1u);
+    EXPECT_NE(found.at("corner").find("square"), std::string::npos) << found.at("corner");
+    ASSERT_EQ(found.count("edge"), 1u);
+    EXPECT_NE(found.at("edge").find("panel"), std::string::npos) << found.at("edge");
+    EXPECT_EQ(found.size(), 2u) << "onPanel, glowing and clear are no fault";
+}
+
 }  // namespace
 }  // namespace tt
