@@ -31,6 +31,8 @@ bool PageLamp::onItsPage(const Clip& self, const Root& root) {
     return false;
 }
 
-void registerPageLamps(BehaviourRegistry& registry) { registerPrefixBehaviour<PageLamp>(registry, PageLamp::Prefix); }
+void registerPageLamps(BehaviourRegistry& registry) {
+    registerPrefixBehaviour<PageLamp>(registry, PageLamp::Prefix);
+}
 
 }  // namespace tt

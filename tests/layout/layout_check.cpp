@@ -659,7 +659,8 @@ struct LayoutCheck::Impl {
         return "";
     }
 
-    // The first word or picture drawn over the middle part of a face, after it; null if none.
+    // The first word or picture drawn after a face over its middle part (its central half each way),
+    // as a button's label sits; null if none.
     const DisplayObject* labelOn(const Leaf& face, const ShapeDef& s) {
         const Rect f = shapeBox(*face.object, s);
         const auto* g = static_cast<const GraphicObject*>(face.object);
@@ -669,8 +670,10 @@ struct LayoutCheck::Impl {
             Rect ink = l.onStage;
             if (isText(*l.object)) ink = l.object->stageTransform().mapRect(textInk(*l.object));
             if (ink.isEmpty() || ink.width > f.width || ink.height > f.height) continue;
-            const Point m = middleOf(ink);
-            if (fillContains(*g, s, m)) return l.object;
+            const Point m = middleOf(ink), c = middleOf(f);
+            if (std::abs(m.x - c.x) <= f.width / 4 && std::abs(m.y - c.y) <= f.height / 4 &&
+                fillContains(*g, s, m))
+                return l.object;
         }
         return nullptr;
     }

@@ -38,9 +38,9 @@ struct LayoutFault {
 //   overlap   no two controls' hit areas overlap;
 //   dead      everything drawn as a plain button does something;
 //   look      anything drawn with the look of a control takes a tap: a face (a filled box or
-//             round shape of a control's size) that carries a word or a picture and is raised
-//             (a base or shadow of its outline just under it) or framed (a border, or an inner
-//             frame line), where a tap on its middle reaches no control;
+//             round shape of a control's size) with a word or a picture in its middle, raised (a
+//             base or shadow of its outline just under it) or framed (a border, or an inner frame
+//             line), where a tap on its middle reaches no control;
 //   round     no shape drawn outside a round button's circle: just outside the circle that
 //             bounds a control's picture, nothing else is drawn (a corner of something under
 //             it would show as part of the button), but what the button stands on wholly.

@@ -41,11 +41,18 @@ bool appExemption(const std::string& rule, const DisplayObject& control) {
     // (each is 44 wide): a key may be that narrow where it is at least 120 tall (they are 276).
     if (within<InstrumentKeyboard>(control)) return rule == "size" && control.boundsOnStage().height >= 120;
     // Puzzle pieces are dragged over one another and over their shadows, and the success show
-    // covers the solved puzzle while it plays.
-    if (within<ShapePuzzle>(control)) return rule == "overlap" || rule == "covered";
+    // covers the solved puzzle while it plays. A puzzle's raised tray takes the piece dropped on
+    // it, not a tap.
+    if (within<ShapePuzzle>(control)) return rule == "overlap" || rule == "covered" || rule == "look";
     // The things to find hide behind and among the picture's own objects: a child finds them by
     // the part that peeks out.
     if (within<FindGame>(control)) return rule == "covered" || rule == "panel";
+    // A scratch cover (the root's maskN) answers a rub anywhere on it through the book's
+    // whole-stage listeners, which the check does not see: the spot it shows to rub is answered.
+    if (rule == "look") {
+        for (const DisplayObject* p = &control; p->parent(); p = p->parent())
+            if (!p->parent()->parent() && p->name().rfind("mask", 0) == 0) return true;
+    }
     return false;
 }
 
