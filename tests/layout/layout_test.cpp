@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "activities/find_game.h"
@@ -17,7 +18,9 @@
 #include "layout/layout_check.h"
 #include "platform/ads/simulated_ad_extension.h"
 #include "platform/display/clip.h"
+#include "platform/display/graphic_object.h"
 #include "platform/display/stage.h"
+#include "platform/display/text_field.h"
 #include "support/stage_harness.h"
 
 namespace tt {
@@ -56,6 +59,35 @@ bool appExemption(const std::string& rule, const DisplayObject& control) {
     return false;
 }
 
+// The words of a text as a child reads them: an HTML text without its tags.
+std::string wordsOf(const DisplayObject& o) {
+    if (o.type() == DisplayObject::Type::Text) return static_cast<const TextField&>(o).plainText();
+    const auto* g = dynamic_cast<const GraphicObject*>(&o);
+    const auto* t = g ? std::get_if<TextDef>(&g->graphic()) : nullptr;
+    if (!t) return {};
+    if (!t->html) return t->text;
+    std::string out;
+    bool inTag = false;
+    for (char c : t->text) {
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        else if (!inTag)
+            out += c;
+    }
+    return out;
+}
+
+// Numbers that the app shows in Arabic are written in Arabic-Indic digits: every text shown on an
+// Arabic screen that holds a digit 0 to 9, but the exit panel's status line and links, which are
+// quoted as the code and the promotion server give them.
+void latinDigits(const DisplayObject& o, std::vector<LayoutFault>& out) {
+    if (!o.visible() || o.name() == "ExitClipe") return;
+    const std::string words = wordsOf(o);
+    if (words.find_first_of("0123456789") != std::string::npos)
+        out.push_back({"digits", LayoutCheck::pathOf(o), "a number in Latin digits on an Arabic screen"});
+    for (const auto& c : o.children()) latinDigits(*c, out);
+}
+
 TEST(Layout, EveryScreenOfTheTourInEachLanguage) {
     std::string error;
     const auto options = parseCommandLine({"--offscreen"}, error);
@@ -79,6 +111,7 @@ TEST(Layout, EveryScreenOfTheTourInEachLanguage) {
             ++withBanner;
         }
         auto found = check.check(app.stage(), covers);
+        if (screen.rfind("ar/", 0) == 0 && app.stage().root()) latinDigits(*app.stage().root(), found);
         if (!found.empty()) faults[screen] = std::move(found);
     });
     std::ostringstream log;
