@@ -137,7 +137,7 @@ def scene7_layers():
     at(6, place("Resting_Read_trumpet", "sa", x=cx - 30, y=cy - 10, scaleX=0.62, scaleY=0.62, mirror="picture"),
        place("Symbol680copy_2103", "story", x=cx, y=cy, mirror="picture"),
        place("Art_StoryStarterTrumpet", "starter"))
-    at(9, place("Art_BirdTree", "aaa", x=cx + 30, y=cy - 30, mirror="picture"),
+    at(9, place("Art_BirdTree", "aaa", x=cx + 22, y=cy - 30, mirror="picture"),
        place("hand1_449", "hand", x=cx, y=cy))
     at(10, place("Resting_Read_tambourine", "ab", x=cx, y=cy, scaleX=0.72, scaleY=0.72),
        place("Symbol4_1970", "latch", x=cx, y=cy))
