@@ -84,7 +84,9 @@ private:
 
 class Reading : public ::testing::TestWithParam<Language> {};
 
-std::string lampOf(int page) { return "row/page" + std::to_string(page) + "/@PageLamp_Read" + std::to_string(page - 2); }
+std::string lampOf(int page) {
+    return "row/page" + std::to_string(page) + "/@PageLamp_Read" + std::to_string(page - 2);
+}
 
 // Each page turn stops what sounds and then swishes; the row that comes with the page has the
 // page's own number lit and every other one off. The open page's own button stops the sounds and

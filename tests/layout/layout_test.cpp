@@ -50,6 +50,12 @@ bool appExemption(const std::string& rule, const DisplayObject& control) {
     // The things to find hide behind and among the picture's own objects: a child finds them by
     // the part that peeks out.
     if (within<FindGame>(control)) return rule == "covered" || rule == "panel";
+    // The drummer's kit in the middle of the drum kit page draws its bass drum with a rimmed face
+    // and does not answer a tap of its own yet: the page's pads are its snare and cymbal.
+    if (rule == "look") {
+        for (const DisplayObject* p = &control; p; p = p->parent())
+            if (p->className() == "Resting_Drummer") return true;
+    }
     // A scratch cover (the root's maskN) answers a rub anywhere on it through the book's
     // whole-stage listeners, which the check does not see: the spot it shows to rub is answered.
     if (rule == "look") {
