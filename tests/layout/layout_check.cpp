@@ -53,7 +53,7 @@ constexpr double FrameInset = 10;
 // A round button: its picture lies within the box of its largest round shape and this much more
 // (the base that raises it); the shape may be this much wider than high, or higher than wide.
 constexpr double RoundSlack = 8;
-constexpr double RoundAspect = 1.25;
+constexpr double RoundStretch = 1.25;
 // Units outside the circle's outer edge (its border included) where nothing else may be drawn.
 constexpr double RingNear = 1;
 constexpr double RingFar = 3;
@@ -582,7 +582,7 @@ struct LayoutCheck::Impl {
         for (const auto& c : o.children()) collectLeaves(*c, alpha, mask);
     }
 
-    // Where a picture puts ink, as drawn into its box (its aspect kept, centred), PicturePixels
+    // Where a picture puts ink, as drawn into its box (its proportions kept, centred), PicturePixels
     // to a unit.
     const QImage* inkMapOf(const SvgDef& svg) {
         const int w = std::max(1, static_cast<int>(std::ceil(svg.box.width * PicturePixels)));
@@ -733,7 +733,8 @@ struct LayoutCheck::Impl {
         }
         if (!face) return;
         const Rect circle = face->onStage;  // its border included
-        if (circle.width > RoundAspect * circle.height || circle.height > RoundAspect * circle.width) return;
+        if (circle.width > RoundStretch * circle.height || circle.height > RoundStretch * circle.width)
+            return;
         // A round button is its circle: what it draws and where it takes taps lie within it (and
         // the base that raises it). A round badge on a card that takes the taps is no round button.
         const Rect area = hitArea(control);
