@@ -77,6 +77,8 @@ RootTimeline::RootTimeline(Clip& self) : Behaviour(self) {
     self.fields().setInt("outPro", 0);
     self.fields().setInt("waitPanelSFast", 0);
     if (!dynamic_cast<Root*>(&self)) return;  // bound to a clip that is not the root: nothing to drive
+    // Language 1, Arabic, reads right to left: the root's layers marked to mirror stand mirrored.
+    static_cast<Root&>(self).setReadsRightToLeft([&self] { return self.fields().getInt("FrameLang") == 1; });
 
     for (const SceneRow& row : sceneRows()) registerScene(row);
 

@@ -4,6 +4,7 @@
 #include "platform/display/family.h"
 #include "shell/more_apps_button.h"
 #include "shell/nav_button.h"
+#include "shell/page_lamp.h"
 #include "shell/root_timeline.h"
 #include "shell/text_selector.h"
 #include "shell/wait_panel.h"
@@ -24,6 +25,7 @@ void registerShellBehaviours(BehaviourRegistry& registry) {
         const ChildKind kind = row.target == NavButtonRow::Target::Clip ? ChildKind::Clip : ChildKind::Button;
         return std::vector<RequiredChild>{{NavButton::HitTarget, kind}};
     });
+    registerPageLamps(registry);
 }
 
 }  // namespace tt

@@ -4,14 +4,17 @@ titles. A clip whose name starts with LangCaption_ holds Arabic on frame 1, Engl
 French on frame 3."""
 
 import text_width
-from drawing import mirrored, mirrored_at
+from drawing import INVISIBLE, darker, mirrored, mirrored_at
 from emit import LANGS, caption_symbol, ellipse, icon, linear, place, rect, rrect, text
-from model import (BAR, CARD_W, HOME_AT, HOME_CLASSES, MENU_BUTTON, PAGES, PIECE_NAMES, READ_PAGES, RETURN_AT,
-                   SECTIONS, SONG_STAGE_PAGES, SONGS, pages)
+from model import (BAR, CARD_W, HOME_AT, HOME_CLASSES, MENU_BUTTON, PAGES, PIECE_NAMES, READ_LABEL_BOX, READ_PAGES,
+                   RETURN_AT, SECTIONS, SONG_STAGE_PAGES, SONGS, pages)
 
 OUTPUT = "captions.yaml"
 HEADER = ["Words in three languages. A clip whose name starts with LangCaption_ holds Arabic on frame 1,",
           "English on frame 2 and French on frame 3."]
+
+
+GREETING_X = 70  # the main menu's greeting, 500 wide: in the middle of what the two corner tiles leave
 
 
 def bar_caption(name, texts, fill, stroke, colour, size=30):
@@ -61,29 +64,60 @@ def heading_caption(section):
                           "#FFFFFF", under=under)
 
 
-def stage_sign_symbol():
+def stage_sign_symbols():
+    """The sign over the stage, a painted board on two cords in each language: a tap swings it on
+    its cords and sounds a drum roll and a ta-da."""
+    out = []
     layers = []
     for k, words in enumerate(("على المسرح!", "On stage!", "En scène !"), start=1):
-        x = mirrored(644, 148, k - 1)
         board = [
-            rect(x + 22, 0, 3, 22, "#8D6E63"), rect(x + 123, 0, 3, 22, "#8D6E63"),
-            rrect(x, 18, 148, 46, 6, linear(0, 18, 0, 64, (0, "#A1887F"), (1, "#795548"))),
-            rrect(x + 5, 23, 138, 36, 4, "#00FFFFFF", stroke=(2, "#D7CCC8")),
-            ellipse(x + 19, 15, 9, 9, "#5D4037"), ellipse(x + 120, 15, 9, 9, "#5D4037"),
-            text(words, [x + 10, 24, 128, 34], LANGS[k - 1], 20, "#FFF3C4"),
+            rect(-52, 0, 3, 22, "#8D6E63"), rect(49, 0, 3, 22, "#8D6E63"),
+            rrect(-74, 18, 148, 46, 6, linear(0, 18, 0, 64, (0, "#A1887F"), (1, "#795548"))),
+            rrect(-69, 23, 138, 36, 4, "#00FFFFFF", stroke=(2, "#D7CCC8")),
+            ellipse(-55, 15, 9, 9, "#5D4037"), ellipse(46, 15, 9, 9, "#5D4037"),
+            text(words, [-64, 24, 128, 34], LANGS[k - 1], 20, "#FFF3C4"),
         ]
-        layers += [{"frames": [k, k], **layer} for layer in board]
-    return {"name": "LangCaption_StageSign", "frames": 3, "layers": layers}
+        art, button = f"Art_StageSignBoard_{LANGS[k - 1]}", f"Art_StageSign_{LANGS[k - 1]}"
+        out.append({"name": art, "layers": board})
+        out.append({"name": button, "kind": "button", "sound": "stage_tada",
+                    "up": [place(art)], "down": [place(art, rotation=6)],
+                    "hit": [rect(-76, 0, 152, 66, INVISIBLE)]})
+        layers.append({"frames": [k, k], **place(button, x=mirrored(644, 148, k - 1) + 74, y=0)})
+    out.append({"name": "LangCaption_StageSign", "frames": 3, "layers": layers})
+    return out
+
+
+def read_label_symbols(p, key, words):
+    """The label under a reading page's picture, in each language: a button that says hello in the
+    instrument's own voice."""
+    s = SECTIONS[7]
+    x0, y0, w, h = READ_LABEL_BOX
+    out, layers = [], []
+    for k, (lang, label) in enumerate(zip(LANGS, words), start=1):
+        def face(dy, top, bottom):
+            return [rrect(0, dy, w, h, 24, linear(0, dy, 0, dy + h, (0, top), (1, bottom)), stroke=(3, "#FFFFFF")),
+                    text(label, [10, 4 + dy, w - 20, h - 8], lang, 28, "#FFFFFF")]
+        name = f"Art_ReadLabel_P{p}_{lang}"
+        out.append({"name": name, "kind": "button", "sound": f"hello_{key}",
+                    "up": face(0, s["colour"], s["dark"]),
+                    "down": face(3, darker(s["colour"], 0.12), darker(s["dark"], 0.12)),
+                    "hit": [rect(-2, -2, w + 4, h + 6, INVISIBLE)]})
+        layers.append({"frames": [k, k], **place(name, x=mirrored(x0, w, k - 1), y=y0)})
+    out.append({"name": f"LangCaption_Read_P{p}", "frames": 3, "layers": layers})
+    return out
 
 
 def caption_symbols():
-    out = ["main menu"]
-    out.append(caption_symbol(
-        "LangCaption_MenuGreeting", ("هيا نصنع الموسيقى!", "Let's make music!", "Faisons de la musique !"),
-        [212, 16, 376, 52], 30, "#6A3FD0",
-        under=[rrect(150, 12, 500, 64, 32, "#26000000"),
-               rrect(150, 8, 500, 64, 32, "#FFFFFF", stroke=(5, "#FFC93C")),
-               icon("musical-note", [162, 16, 46, 46]), icon("musical-notes", [592, 16, 46, 46])]))
+    out = ["main menu: the greeting, between the reading corner and the two tiles of the other one"]
+    greeting = []
+    for k, (lang, words) in enumerate(zip(LANGS, ("هيا نصنع الموسيقى!", "Let's make music!", "Faisons de la musique !"))):
+        x = mirrored(GREETING_X, 500, k)
+        greeting += [{"frames": [k + 1, k + 1], **layer} for layer in (
+            rrect(x, 12, 500, 64, 32, "#26000000"),
+            rrect(x, 8, 500, 64, 32, "#FFFFFF", stroke=(5, "#FFC93C")),
+            icon("musical-note", [x + 12, 16, 46, 46]), icon("musical-notes", [x + 442, 16, 46, 46]),
+            text(words, [x + 62, 16, 376, 52], lang, 30, "#6A3FD0"))]
+    out.append({"name": "LangCaption_MenuGreeting", "frames": 3, "layers": greeting})
     out.append(caption_symbol("LangCaption_SectionLabel4", SECTIONS[6]["label"], [6, 106, 224, 48], 30, "#FFFFFF"))
 
     out.append("the home button of each language, top left on every section screen (top right in Arabic)")
@@ -109,17 +143,13 @@ def caption_symbols():
         for p, (_, title, label) in zip(pages(section), section_pages):
             out.append(card_caption(f"LangCaption_Card_S{section}_P{p}", label, s["dark"], sizes))
 
-    out.append("Scene 3: the sign over the stage, hung on two cords in the corner away from the buttons: a")
-    out.append("flat painted board, not a raised button")
-    out.append(stage_sign_symbol())
+    out.append("Scene 3: the sign over the stage, hung on two cords in the corner away from the buttons; a tap")
+    out.append("swings it and sounds a ta-da")
+    out += stage_sign_symbols()
 
-    out.append("Scene 7: picture captions")
-    s = SECTIONS[7]
-    for p, (_, label) in zip(pages(7), READ_PAGES):
-        out.append(caption_symbol(
-            f"LangCaption_Read_P{p}", label, [540, 348, 230, 46], 28, "#FFFFFF",
-            under=[rrect(530, 342, 250, 56, 24, linear(0, 342, 0, 398, (0, s["colour"]), (1, s["dark"])),
-                         stroke=(3, "#FFFFFF"))]))
+    out.append("Scene 7: the labels under the pictures, each saying hello in its instrument's voice")
+    for p, (key, label) in zip(pages(7), READ_PAGES):
+        out += read_label_symbols(p, key, label)
 
     out.append("Scene 8: menu card labels")
     labels = [SONGS[k][3] if p not in SONG_STAGE_PAGES else SONG_STAGE_PAGES[p][2] for k, p in enumerate(pages(8))]

@@ -198,8 +198,10 @@ def surprise_layers(scene):
                   (5, "Symbol17_1988", "turtle", 0, 0), (9, "Symbol42_2041", "flower", 670, 330)],
               4: [(9, "Symbol11_219", "rocket", 110, 380), (9, "Symbolb4copy3_2099", "gift", 690, 380),
                   (10, "Symbol25copy_2071", "balloon", 66, 356), (11, "sprite45_136", "owl", 720, 146)],
-              7: [(12, "Symbol68_1968", "bird", 655, 262)]}
-    return [on(scene, p, p, place(cls, name, x=x, y=y)) for p, cls, name, x, y in places.get(scene, [])]
+              7: [(12, "Symbol68_1968", "bird", 690, 250)]}
+    # The reading pages' pictures stand mirrored in Arabic, in the picture box on the left.
+    mirror = {"mirror": "picture"} if scene == 7 else {}
+    return [on(scene, p, p, place(cls, name, x=x, y=y, **mirror)) for p, cls, name, x, y in places.get(scene, [])]
 
 
 OUTPUT = "self_contained_clip.yaml"
