@@ -38,10 +38,15 @@ struct Flags {
     QCommandLineOption audioOut{"audio-out", "Also write the sound mix to a WAV file.", "FILE.wav"};
     QCommandLineOption fullscreen{"fullscreen", "Open full screen (F11 switches)."};
     QCommandLineOption offscreen{"offscreen", "Without a window: render every resting screen to out/tour/."};
-    QCommandLineOption kiosk{"kiosk", "Hold the screen: full screen, no pointer, the app's keys never leave it, quitting asks the grown-up's gate."};
-    QCommandLineOption noParentalGate{"no-parental-gate", "Open addresses and quit without the grown-up's gate."};
-    QCommandLineOption interstitialInterval{"interstitial-interval", "Show at most one interstitial advert in SECONDS (0: no cap).", "SECONDS"};
-    QCommandLineOption gateSeed{"gate-seed", "Seed of the grown-up's gate's numbers (default: a new one each run).", "N"};
+    QCommandLineOption kiosk{"kiosk",
+                             "Hold the screen: full screen, no pointer, the app's keys never leave it, "
+                             "quitting asks the grown-up's gate."};
+    QCommandLineOption noParentalGate{"no-parental-gate",
+                                      "Open addresses and quit without the grown-up's gate."};
+    QCommandLineOption interstitialInterval{
+        "interstitial-interval", "Show at most one interstitial advert in SECONDS (0: no cap).", "SECONDS"};
+    QCommandLineOption gateSeed{"gate-seed",
+                                "Seed of the grown-up's gate's numbers (default: a new one each run).", "N"};
     QCommandLineParser parser;
 
     Flags() {
@@ -68,10 +73,10 @@ bool parseCount(const QString& s, int& out) {
 std::string usageText() {
     Flags f;
     std::string text = "Usage: tunetoy [options]\n" + f.parser.applicationDescription().toStdString() + "\n\nOptions:\n";
-    for (const QCommandLineOption* o : {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer,
-                                        &f.developerId, &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut,
-                                        &f.fullscreen, &f.offscreen, &f.kiosk, &f.noParentalGate,
-                                        &f.interstitialInterval, &f.gateSeed}) {
+    for (const QCommandLineOption* o :
+         {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer, &f.developerId,
+          &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut, &f.fullscreen, &f.offscreen, &f.kiosk,
+          &f.noParentalGate, &f.interstitialInterval, &f.gateSeed}) {
         std::string names;
         for (const QString& n : o->names()) names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") + n.toStdString();
         if (!o->valueName().isEmpty()) names += "=" + o->valueName().toStdString();
@@ -143,7 +148,8 @@ std::optional<AppOptions> parseCommandLine(const std::vector<std::string>& args,
     if (f.parser.isSet(f.gateSeed)) {
         int seed = 0;
         if (!parseCount(f.parser.value(f.gateSeed), seed)) {
-            error = "--gate-seed needs a whole number (0 or more), not '" + f.parser.value(f.gateSeed).toStdString() + "'";
+            error = "--gate-seed needs a whole number (0 or more), not '" +
+                    f.parser.value(f.gateSeed).toStdString() + "'";
             return std::nullopt;
         }
         o.gateSeed = static_cast<std::uint64_t>(seed);

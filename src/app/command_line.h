@@ -13,7 +13,7 @@ struct AppOptions {
     bool drive = false;
     bool simulatedAds = true;  // --ads=simulated (default) or none
     int adLoadTicks = -1;      // -1: the mode's default (0 when driven)
-    int interstitialIntervalSeconds = 0;  // the simulated network's frequency cap; 0: none
+    int interstitialIntervalSeconds = 0;    // the simulated network's frequency cap; 0: none
     std::optional<std::uint64_t> gateSeed;  // none: the gate's numbers are seeded afresh each run
     std::string audioOut;
     bool fullscreen = false;

@@ -237,7 +237,7 @@ Json Driver::state() const {
     j.set("banner",
           Json::object({{"exists", b.exists}, {"visible", b.visible}, {"count", ads.bannerCount()}}));
     j.set("interstitial", Json::object({{"exists", i.exists}, {"loaded", i.loaded}, {"showing", i.showing}}));
-    j.set("keyHandler", stage.hasKeyListeners());
+    j.set("keyHandler", stage.hasKeyListener("onKeyDown1"));
     j.set("dragging", target(stage.dragging()));
     j.set("quit", m_app.quitRequested());
     return j;

@@ -8,8 +8,8 @@
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
 #include "platform/display/text_field.h"
-#include "platform/host_port.h"
 #include "platform/downloader.h"
+#include "platform/host_port.h"
 #include "platform/services.h"
 #include "shell/developer_page.h"
 #include "shell/exit_link.h"
@@ -195,7 +195,8 @@ bool ExitPanel::onDisplay() const { return self().stage() != nullptr; }
 void ExitPanel::speakLanguage() {
     Clip& panel = self();
     m_language = panel.root() ? panel.root()->fields().getInt("FrameLang") : 0;
-    if (auto* link = dynamic_cast<TextField*>(panel.child(Slots[0].textField))) m_linkFont = link->style().font;
+    if (auto* link = dynamic_cast<TextField*>(panel.child(Slots[0].textField)))
+        m_linkFont = link->style().font;
     const bool arabic = m_language == 1;
     if (auto* info = dynamic_cast<TextField*>(panel.child("infoBox"))) {
         if (arabic) info->setWriting(ArabicFont, true);

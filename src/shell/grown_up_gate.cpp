@@ -217,10 +217,11 @@ void gateKeyDown(Root& root, KeyEvent& e) {
 }
 
 void registerGrownUpGate(BehaviourRegistry& registry) {
-    registry.add({.className = GrownUpGate::ClassName,
-                  .make = [](Clip& clip) -> std::unique_ptr<Behaviour> { return std::make_unique<GrownUpGate>(clip); },
-                  .requiredChildren = GrownUpGate::requiredChildren(),
-                  .requiredLabels = GrownUpGate::requiredLabels()});
+    registry.add(
+        {.className = GrownUpGate::ClassName,
+         .make = [](Clip& clip) -> std::unique_ptr<Behaviour> { return std::make_unique<GrownUpGate>(clip); },
+         .requiredChildren = GrownUpGate::requiredChildren(),
+         .requiredLabels = GrownUpGate::requiredLabels()});
 }
 
 }  // namespace tt
