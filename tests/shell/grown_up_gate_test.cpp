@@ -20,7 +20,8 @@
 namespace tt {
 namespace {
 
-constexpr const char* DeveloperPage = "openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1";
+constexpr const char* DeveloperPage =
+    "openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1";
 
 GrownUpGate& gateOf(ShellApp& app) {
     GrownUpGate* gate = GrownUpGate::of(app.root());
@@ -40,7 +41,9 @@ void openOnStartScreen(ShellApp& app) {
 
 void toMainMenu(ShellApp& app, int language) {
     app.tick(2);
-    app.tap(language == 1 ? "bench/Symbol99_19/a" : language == 2 ? "bench/Symbol88_16/a" : "bench/Symbol11_22/a");
+    app.tap(language == 1   ? "bench/Symbol99_19/a"
+            : language == 2 ? "bench/Symbol88_16/a"
+                            : "bench/Symbol11_22/a");
     app.settle();
     ASSERT_EQ(app.where(), "Scene 2 frame 2");
 }
@@ -120,8 +123,9 @@ TEST(GrownUpGate, SpeaksTheChosenLanguageOrAllThree) {
         }
         GrownUpGate& gate = gateOf(app);
         ASSERT_TRUE(gate.isOpen()) << language;
-        EXPECT_EQ(app.clip("grownUpGate")->currentLabel(),
-                  language == 0 ? std::string(GrownUpGate::EveryLanguage) : GrownUpGate::languageLabel(language));
+        EXPECT_EQ(app.clip("grownUpGate")->currentLabel(), language == 0
+                                                               ? std::string(GrownUpGate::EveryLanguage)
+                                                               : GrownUpGate::languageLabel(language));
         for (int l = 1; l <= 3; ++l) {
             const bool shown = language == 0 || l == language;
             EXPECT_EQ(said(app, l), shown ? GrownUpGate::instruction(l, gate.asked()) : "<absent>")
@@ -190,7 +194,8 @@ TEST(GrownUpGate, EveryWayOfClosingCarriesNothingOut) {
             EXPECT_TRUE(!hit || hit->name().rfind("key", 0) != 0) << name << ": key " << d << " takes taps";
         }
         app.tap("exit_btns2");
-        EXPECT_EQ(app.takeEvents(), (std::vector<std::string>{"quit"})) << name << ": the screen takes taps again";
+        EXPECT_EQ(app.takeEvents(), (std::vector<std::string>{"quit"}))
+            << name << ": the screen takes taps again";
     }
 }
 
@@ -201,13 +206,15 @@ TEST(GrownUpGate, NothingUnderItTakesATapOrTheBackKey) {
     app.tap("exit_btns2");
     EXPECT_TRUE(app.takeEvents().empty()) << "the door under the gate";
     const Rect door = app.find("exit_btns2")->boundsOnStage();
-    EXPECT_EQ(app.stage().hitTest({door.x + door.width / 2, door.y + door.height / 2}), app.find("grownUpGate"));
+    EXPECT_EQ(app.stage().hitTest({door.x + door.width / 2, door.y + door.height / 2}),
+              app.find("grownUpGate"));
 
     ShellApp menu;
     toMainMenu(menu, 2);
     menu.tap("moreApps/p1_Button");
     const int frame = menu.frame();
-    for (const char* under : {"bench/actios11_95/a", "bench/Symbol121_107/a", "moreApps/p1_Button"}) menu.tap(under);
+    for (const char* under : {"bench/actios11_95/a", "bench/Symbol121_107/a", "moreApps/p1_Button"})
+        menu.tap(under);
     EXPECT_EQ(menu.frame(), frame) << "no section button moved the root";
     EXPECT_TRUE(gateOf(menu).isOpen());
     EXPECT_TRUE(menu.key(Key::Back));
