@@ -6,88 +6,16 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "driver_session.h"
+#include "gate_reading.h"
 
 namespace tt::e2e {
 namespace {
 
-using Digits = std::vector<int>;
-
-// The numbers 1 to 9 as each language writes them in the instruction (Arabic after "on").
-const std::map<int, std::vector<std::string>> NumberWords = {
-    {1, {"واحد", "اثنين", "ثلاثة", "أربعة", "خمسة", "ستة", "سبعة", "ثمانية", "تسعة"}},
-    {2, {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}},
-    {3, {"un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"}},
-};
-
-// The digits an instruction names, in the order it names them: its words split at spaces and
-// commas (Latin or Arabic), each looked up in the language's number words.
-Digits readInstruction(const std::string& text, int language) {
-    Digits out;
-    std::string word;
-    auto flush = [&] {
-        const auto& words = NumberWords.at(language);
-        for (std::size_t i = 0; i < words.size(); ++i)
-            if (word == words[i]) out.push_back(static_cast<int>(i) + 1);
-        word.clear();
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool arabicComma = text.compare(i, 2, "\xD8\x8C") == 0;  // U+060C
-        if (text[i] == ' ' || text[i] == ',' || arabicComma) {
-            flush();
-            if (arabicComma) ++i;
-        } else {
-            word += text[i];
-        }
-    }
-    flush();
-    return out;
-}
-
 std::string language(int l) { return l == 1 ? "langAr" : l == 2 ? "langEn" : "langFr"; }
-
-std::vector<QJsonObject> eventsOfType(const QJsonObject& answer, const char* type) {
-    std::vector<QJsonObject> out;
-    for (const QJsonValue& e : answer["events"].toArray())
-        if (e.toObject()["t"].toString() == type) out.push_back(e.toObject());
-    return out;
-}
-
-struct Gate {
-    DriverSession& app;
-    int lang;  // the instruction field read: say1, say2 or say3
-
-    bool open() { return app.send("get grownUpGate")["visible"].toBool(); }
-    Digits asked() {
-        return readInstruction(app.send("get grownUpGate/say" + std::to_string(lang))["text"].toString().toStdString(),
-                               lang);
-    }
-    // The key that shows a digit, found by its name, as the driver reads every button.
-    void tap(int digit) {
-        const QJsonObject a = app.send("tap grownUpGate/key" + std::to_string(digit));
-        EXPECT_EQ(DriverSession::valueAt(a, "target"), "grownUpGate/key" + std::to_string(digit));
-    }
-    // Taps the right digits, checking that nothing leaves before the last one; returns the events
-    // that the last one brought.
-    QJsonObject pass() {
-        const Digits digits = asked();
-        EXPECT_EQ(digits.size(), 3u) << "the instruction names three numbers";
-        if (digits.size() != 3) return {};
-        app.send("events");
-        tap(digits[0]);
-        tap(digits[1]);
-        const QJsonObject before = app.send("events");
-        EXPECT_TRUE(eventsOfType(before, "openUrl").empty());
-        EXPECT_TRUE(eventsOfType(before, "quit").empty());
-        tap(digits[2]);
-        EXPECT_FALSE(open());
-        return app.send("events");
-    }
-};
 
 void toMainMenu(DriverSession& app, int l) {
     app.send("tick 3");
@@ -106,11 +34,13 @@ TEST(GrownUpGateDrive, EachWayOutOfTheMenusOpensOnlyAfterTheRightDigits) {
         Gate gate{app, l};
         app.send("tap @SymbolSFA_109/p1_Button");
         ASSERT_TRUE(gate.open()) << l;
-        EXPECT_EQ(DriverSession::valueAt(app.send("get grownUpGate"), "label"), "language " + std::to_string(l));
+        EXPECT_EQ(DriverSession::valueAt(app.send("get grownUpGate"), "label"),
+                  "language " + std::to_string(l));
         EXPECT_EQ(DriverSession::valueAt(app.send("state"), "banner.visible"), "false");
 
         const Digits first = gate.asked();
-        ASSERT_EQ(first.size(), 3u) << app.send("get grownUpGate/say" + std::to_string(l))["text"].toString().toStdString();
+        ASSERT_EQ(first.size(), 3u)
+            << app.send("get grownUpGate/say" + std::to_string(l))["text"].toString().toStdString();
         int wrong = 1;
         while (wrong == first[0]) ++wrong;
         app.send("events");
@@ -123,7 +53,8 @@ TEST(GrownUpGateDrive, EachWayOutOfTheMenusOpensOnlyAfterTheRightDigits) {
         const auto opened = eventsOfType(passed, "openUrl");
         ASSERT_EQ(opened.size(), 1u) << l;
         EXPECT_TRUE(opened[0]["url"].toString().startsWith("https://play.google.com/store/apps/dev?id="));
-        EXPECT_EQ(DriverSession::valueAt(app.send("state"), "banner.visible"), "true") << "the screen is as it was";
+        EXPECT_EQ(DriverSession::valueAt(app.send("state"), "banner.visible"), "true")
+            << "the screen is as it was";
 
         // The exit panel's "More apps": closed by its button, then by Back, then passed.
         app.send("key back");
