@@ -1,7 +1,7 @@
 #include "gate_reading.h"
 
-#include <QJsonArray>
 #include <gtest/gtest.h>
+#include <QJsonArray>
 #include <map>
 
 namespace tt::e2e {
@@ -50,8 +50,8 @@ std::vector<QJsonObject> eventsOfType(const QJsonObject& answer, const char* typ
 bool Gate::open() { return app.send("get grownUpGate")["visible"].toBool(); }
 
 Digits Gate::asked() {
-    return readInstruction(app.send("get grownUpGate/say" + std::to_string(lang))["text"].toString().toStdString(),
-                           lang);
+    return readInstruction(
+        app.send("get grownUpGate/say" + std::to_string(lang))["text"].toString().toStdString(), lang);
 }
 
 void Gate::tap(int digit) {

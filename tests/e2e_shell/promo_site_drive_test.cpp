@@ -36,7 +36,8 @@ double difference(const QImage& shot, const QRect& area, const QImage& picture) 
         for (int x = 2; x < area.width() - 2; ++x, ++n) {
             const QRgb a = shot.pixel(area.x() + x, area.y() + y);
             const QRgb b = expected.pixel(x, y);
-            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            sum +=
+                std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
         }
     return n ? sum / (3.0 * n) : 255;
 }
@@ -95,17 +96,21 @@ TEST_F(PromoSiteDrive, TheExitPanelShowsEachPictureAndOpensEachAddressAfterTheGa
             ASSERT_EQ(DriverSession::valueAt(image, "ok"), "true") << "slot " << k << " shows no picture";
             const QJsonObject tile = app.send("get ExitClipe/demo" + n + "Ax");
             for (const char* key : {"x", "y", "width", "height"})
-                EXPECT_EQ(DriverSession::valueAt(image, key), DriverSession::valueAt(tile, key)) << k << " " << key;
+                EXPECT_EQ(DriverSession::valueAt(image, key), DriverSession::valueAt(tile, key))
+                    << k << " " << key;
             // What the stage shows in the tile is the picture the tool wrote for the slot.
             const QJsonArray b = image["bounds"].toArray();
-            const QRect area(static_cast<int>(std::lround(b[0].toDouble())), static_cast<int>(std::lround(b[1].toDouble())),
-                             static_cast<int>(std::lround(b[2].toDouble())), static_cast<int>(std::lround(b[3].toDouble())));
+            const QRect area(static_cast<int>(std::lround(b[0].toDouble())),
+                             static_cast<int>(std::lround(b[1].toDouble())),
+                             static_cast<int>(std::lround(b[2].toDouble())),
+                             static_cast<int>(std::lround(b[3].toDouble())));
             const QImage written(site + "/drive/" + QString::number(3 + k) + ".jpg");
             ASSERT_FALSE(written.isNull());
             EXPECT_LT(difference(shot, area, written), 6) << "slot " << k << " in language " << l;
             if (k > 1) {
                 const QImage other(site + "/drive/" + QString::number(2 + k) + ".jpg");
-                EXPECT_GT(difference(shot, area, other), 6) << "slot " << k << " shows slot " << k - 1 << "'s picture";
+                EXPECT_GT(difference(shot, area, other), 6)
+                    << "slot " << k << " shows slot " << k - 1 << "'s picture";
             }
         }
 

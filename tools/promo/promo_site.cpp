@@ -10,8 +10,10 @@
 // Every entry is checked with the app's own code before anything is written: the link text read
 // back as the panel reads it (cut, its plain text) and its address with the rule the panel applies
 // before it opens a link (openableLink), the link text with the download and display limits of a
-// link text, each written picture with the picture decoder and the limits of a downloaded picture. A fault is named "LIST:LINE: what is wrong", all of them, and then
-// nothing is written; the exit status is 1 (2 for bad arguments).
+// link text, each written picture with the picture decoder and the limits of a downloaded picture. A fault is
+// named "LIST:LINE: what is wrong", all of them, and then nothing is written; the exit status is 1 (2 for bad
+// arguments).
+#include <yaml-cpp/yaml.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -29,21 +31,20 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <yaml-cpp/yaml.h>
 
+#include "platform/display/text_field.h"
 #include "platform/net/download_limits.h"
 #include "platform/net/picture_decoder.h"
-#include "platform/display/text_field.h"
 #include "shell/exit_link.h"
 
 namespace {
 
 constexpr int SlotCount = 3;
-constexpr int FirstFile = 4;                        // slot 1 is /drive/4.txt and /drive/4.jpg
-constexpr int PictureWidth = 300;                   // pixels: twice the tile's 150 x 100 units
+constexpr int FirstFile = 4;       // slot 1 is /drive/4.txt and /drive/4.jpg
+constexpr int PictureWidth = 300;  // pixels: twice the tile's 150 x 100 units
 constexpr int PictureHeight = 200;
-constexpr int PictureMargin = 12;                   // pixels kept clear round the picture
-constexpr int MaxSourceSide = 8192;                 // pixels of a raster picture read
+constexpr int PictureMargin = 12;    // pixels kept clear round the picture
+constexpr int MaxSourceSide = 8192;  // pixels of a raster picture read
 constexpr std::size_t MaxNameLength = 80;
 
 struct App {
@@ -117,13 +118,15 @@ std::optional<QImage> readPicture(const QString& path, std::string& error) {
         return std::nullopt;
     }
     if (size.width() > MaxSourceSide || size.height() > MaxSourceSide) {
-        error = "the picture " + path.toStdString() + " is too large to read (" + std::to_string(size.width()) +
-                " x " + std::to_string(size.height()) + " pixels, at most " + std::to_string(MaxSourceSide) + ")";
+        error = "the picture " + path.toStdString() + " is too large to read (" +
+                std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels, at most " +
+                std::to_string(MaxSourceSide) + ")";
         return std::nullopt;
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        error = "the picture " + path.toStdString() + " cannot be decoded: " + reader.errorString().toStdString();
+        error =
+            "the picture " + path.toStdString() + " cannot be decoded: " + reader.errorString().toStdString();
         return std::nullopt;
     }
     return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -135,7 +138,8 @@ QImage tilePicture(const QImage& picture, const QColor& background) {
     tile.fill(background);
     QPainter p(&tile);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QPoint((PictureWidth - picture.width()) / 2, (PictureHeight - picture.height()) / 2), picture);
+    p.drawImage(QPoint((PictureWidth - picture.width()) / 2, (PictureHeight - picture.height()) / 2),
+                picture);
     return tile;
 }
 
@@ -167,7 +171,8 @@ std::optional<App> readEntry(const YAML::Node& entry, const QDir& listDir, Fault
     for (const auto& kv : entry) {
         const std::string key = kv.first.IsScalar() ? kv.first.as<std::string>() : std::string();
         if (key != "name" && key != "picture" && key != "store" && key != "background") {
-            faults.add(kv.first, "unknown key " + quoted(key) + " (an app has name, picture, store and background)");
+            faults.add(kv.first,
+                       "unknown key " + quoted(key) + " (an app has name, picture, store and background)");
             ok = false;
         }
     }
@@ -257,7 +262,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!root.IsMap() || !root["apps"]) {
-        faults.add(root.IsDefined() && !root.IsNull() ? root.Mark().line + 1 : 1, "the list must be a map with apps:");
+        faults.add(root.IsDefined() && !root.IsNull() ? root.Mark().line + 1 : 1,
+                   "the list must be a map with apps:");
         faults.print();
         return 1;
     }
@@ -289,13 +295,12 @@ int main(int argc, char** argv) {
     }
     for (int k = 0; k < SlotCount; ++k) {
         const QString base = QDir(drive).filePath(QString::number(FirstFile + k));
-        if (!writeFile(base + ".txt", checked[k].link) ||
-            !writeFile(base + ".jpg", checked[k].picture)) {
+        if (!writeFile(base + ".txt", checked[k].link) || !writeFile(base + ".jpg", checked[k].picture)) {
             std::fprintf(stderr, "%s: cannot be written\n", base.toLocal8Bit().constData());
             return 1;
         }
-        std::printf("slot %d: %s -> drive/%d.txt, drive/%d.jpg\n", k + 1, checked[k].name.c_str(), FirstFile + k,
-                    FirstFile + k);
+        std::printf("slot %d: %s -> drive/%d.txt, drive/%d.jpg\n", k + 1, checked[k].name.c_str(),
+                    FirstFile + k, FirstFile + k);
     }
     return 0;
 }

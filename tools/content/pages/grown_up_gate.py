@@ -59,7 +59,7 @@ def key_button(digit, arabic):
     return {"name": key_symbol(digit, arabic), "kind": "button",
             "up": face(0, "#A594FF", "#6C58E0"),
             "down": face(5, "#8B78F2", "#5743C9"),
-            "hit": [rect(-4, -4, KEY + 8, KEY + 15, INVISIBLE)]}
+            "hit": [rect(-4, -4, KEY + 8, KEY + 11, INVISIBLE)]}
 
 
 def close_button():
