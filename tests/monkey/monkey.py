@@ -673,7 +673,25 @@ class Monkey:
         if self.state["quit"]:
             self.restart()
 
+    def gate_event(self):
+        """A tap that opens the grown-up's gate where the screen has a way to (the start screen's and
+        the main menu's shopping bags); while the gate shows, a tap anywhere on the stage."""
+        if self.gate_open:
+            return [("tap " + " ".join(f"{v:.1f}" for v in self.point()), ())]
+        scene, frame = self.screen()
+        if self.state["playing"] or self.state["quit"]:
+            return None
+        if (scene, frame) == (1, 3):
+            return [("tap p1_Button", ("nothing matches",))]
+        if (scene, frame) == (2, 2) and not (self.send("get ExitClipe", ("nothing matches",)).get("visible")):
+            return [("tap @SymbolSFA_109/p1_Button", ("nothing matches",))]
+        return None
+
     def generate(self):
+        if self.args.gate_focus and self.rng.random() < self.args.gate_focus:
+            cmds = self.gate_event()
+            if cmds:
+                return cmds
         steering = self.args.steer and self.covered_all_at is None and self.rng.random() < self.args.steer
         cmds = self.steer_event() if steering else None
         return cmds or self.random_event()
@@ -803,6 +821,9 @@ def main(argv):
     p.add_argument("--seed", default="1", help="a number, or 'date' for today's date (UTC) as YYYYMMDD")
     p.add_argument("--steer", type=float, default=0.3,
                    help="share of events that steer towards screens not yet reached (0: none)")
+    p.add_argument("--gate-focus", type=float, default=0,
+                   help="share of events that open the grown-up's gate where they can, or tap at random on it "
+                        "while it shows (to measure how often a random tapper passes it)")
     p.add_argument("--require-coverage", action="store_true", help="fail unless every screen was reached")
     p.add_argument("--excuse", action="append", default=[], metavar="SCENE:FRAMES",
                    help="screens that --require-coverage lets pass unreached, in every language, e.g. 6:6-12")
