@@ -131,10 +131,10 @@ def gate_symbol():
     shown = [2, LAST]
     layers = [
         "frame 1 is empty: the gate is closed",
+        # One translucent layer over the screen and an opaque card of one colour: the gate's
+        # opening frame draws the whole stage, and large blends and gradients are what cost there.
         {"frames": shown, **rect(0, 0, 800, 480, "#B81E1436")},
-        {"frames": shown, **rrect(x, y + 8, w, h, 34, "#40000000")},
-        {"frames": shown, **rrect(x, y, w, h, 34, linear(0, y, 0, y + h, (0, "#FFFFFF"), (1, "#EEE9FF")),
-                                  stroke=(6, "#8C7AE6"))},
+        {"frames": shown, **rrect(x, y, w, h, 34, "#F6F3FF", stroke=(6, "#8C7AE6"))},
     ]
     for language, frame in LANGUAGE_FRAMES.items():
         layers.append(f"language {language}")
