@@ -327,6 +327,8 @@ void Tour::startScreen(const Language& lang) {
         how = "start-up";
     }
     shot(lang, "scene1_start", 1, 3, how == "start-up" ? "tap" : how);
+    // The more-apps button asks the grown-up's gate, here before a language is chosen.
+    if (restsOn(1, 3) && tapName("p1_Button")) gate(lang, "scene1_gate");
 }
 
 void Tour::mainMenu(const Language& lang) {
@@ -342,6 +344,21 @@ void Tour::mainMenu(const Language& lang) {
     }
     settle();
     shot(lang, "scene2_menu", 2, 2, how);
+    if (restsOn(2, 2) && tapClass("SymbolSFA_109")) gate(lang, "scene2_gate");
+}
+
+void Tour::gate(const Language& lang, const std::string& name) {
+    Root* root = m_app.stage().root();
+    DisplayObject* panel = root ? root->child("grownUpGate") : nullptr;
+    if (!panel || !shownOnStage(*panel)) {
+        m_problems.push_back(std::string(lang.code) + " " + name +
+                             " (the tap did not show the grown-up's gate)");
+        return;
+    }
+    writePicture(lang, name, "tap");
+    DisplayObject* close = panel->child("btnClose");
+    if (!close || !tap(*close) || shownOnStage(*panel))
+        m_problems.push_back(std::string(lang.code) + " " + name + ": its close button does not close it");
 }
 
 void Tour::exitPanel(const Language& lang) {
@@ -361,6 +378,9 @@ void Tour::exitPanel(const Language& lang) {
         return;
     }
     writePicture(lang, "scene2_exit_panel", "tap");
+    // Its "More apps" asks the gate over the panel.
+    if (DisplayObject* more = panel->child("ourApps1m1"); more && tap(*more))
+        gate(lang, "scene2_exit_panel_gate");
     // The child stays: the panel's No.
     DisplayObject* no = panel->child("button_No");
     if (!no || !tap(*no) || shownOnStage(*panel)) {

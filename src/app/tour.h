@@ -40,6 +40,8 @@ private:
     void startScreen(const Language& lang);
     void mainMenu(const Language& lang);
     void exitPanel(const Language& lang);  // Back on the main menu, then the panel's No
+    // The grown-up's gate that the tap just asked for, pictured and closed by its close button.
+    void gate(const Language& lang, const std::string& name);
     void section(const Language& lang, int scene);
     void page(const Language& lang, int scene, int frame);
     void solvedPuzzle(const Language& lang);  // the games section's first puzzle, solved

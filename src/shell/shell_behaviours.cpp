@@ -2,6 +2,7 @@
 
 #include "platform/display/clip.h"
 #include "platform/display/family.h"
+#include "shell/grown_up_gate.h"
 #include "shell/more_apps_button.h"
 #include "shell/nav_button.h"
 #include "shell/page_lamp.h"
@@ -20,6 +21,7 @@ void registerShellBehaviours(BehaviourRegistry& registry) {
                   .requiredLabels = RootTimeline::requiredLabels()});
     registerBehaviour<TextSelector>(registry, TextSelector::ClassName);
     registerBehaviour<WaitPanel>(registry, WaitPanel::ClassName);
+    registerGrownUpGate(registry);
     registerBehaviour<MoreAppsButton>(registry, MoreAppsButton::ClassName, {MoreAppsButton::Target});
     registerFamilyWith<NavButton>(registry, navButtonRows(), [](const NavButtonRow& row) {
         const ChildKind kind = row.target == NavButtonRow::Target::Clip ? ChildKind::Clip : ChildKind::Button;

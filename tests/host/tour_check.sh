@@ -15,7 +15,7 @@ echo "$out"
 grep -q "out/tour" <<<"$out" || { echo "FAIL: the run does not say where the pictures are"; exit 1; }
 missing=0
 for lang in ar en fr; do
-    names=(scene1_start scene2_menu scene2_exit_panel)
+    names=(scene1_start scene1_gate scene2_menu scene2_gate scene2_exit_panel scene2_exit_panel_gate)
     for s in 3 4 5 8; do
         names+=("scene${s}_menu")
         for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene${s}_page$f"); done

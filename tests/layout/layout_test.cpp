@@ -117,11 +117,13 @@ TEST(Layout, EveryScreenOfTheTourInEachLanguage) {
     std::ostringstream log;
     EXPECT_EQ(tour.run(log), 0) << log.str();
 
-    // The walk met every kind of screen in each language (menus, pages, the exit panel).
+    // The walk met every kind of screen in each language (menus, pages, the exit panel, the
+    // grown-up's gate).
     for (const char* lang : {"ar", "en", "fr"}) {
         for (const char* name :
-             {"scene1_start", "scene2_menu", "scene2_exit_panel", "scene3_page03", "scene4_page03",
-              "scene5_page12", "scene6_page05", "scene7_page12", "scene8_page10"}) {
+             {"scene1_start", "scene1_gate", "scene2_menu", "scene2_gate", "scene2_exit_panel",
+              "scene2_exit_panel_gate", "scene3_page03", "scene4_page03", "scene5_page12", "scene6_page05",
+              "scene7_page12", "scene8_page10"}) {
             EXPECT_NE(std::find(screens.begin(), screens.end(), std::string(lang) + "/" + name),
                       screens.end())
                 << lang << "/" << name;

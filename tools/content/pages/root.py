@@ -47,7 +47,8 @@ def scene1():
             on(1, menu, menu, place(LANG_BUTTONS[2], "langEn", x=290, y=222)),
             on(1, menu, menu, place(LANG_BUTTONS[3], "langFr", x=525, y=222)),
             on(1, menu, menu, place("Art_ExitButton", "exit_btns2", x=52, y=430)),
-            on(1, menu, menu, place("Art_MoreAppsButton", "p1_Button", x=748, y=430))]
+            on(1, menu, menu, place("Art_MoreAppsButton", "p1_Button", x=748, y=430)),
+            *pages.root_layers(1)]
 
 
 def scene2():
@@ -58,7 +59,8 @@ def scene2():
             on(2, 1, last, place("LangCaption_MenuGreeting", "nott")),
             on(2, 1, last, place("LangCaption_MenuSections", "act")),
             on(2, 1, last, place("LangCaption_MenuCorners", "corners")),
-            on(2, menu, menu, place("Symbol3copy27_117", "ExitClipe"))]
+            on(2, menu, menu, place("Symbol3copy27_117", "ExitClipe")),
+            *pages.root_layers(2)]
 
 
 def page_picture(scene, p, pic):
