@@ -111,7 +111,10 @@ TEST(Layout, EveryScreenOfTheTourInEachLanguage) {
             ++withBanner;
         }
         auto found = check.check(app.stage(), covers);
-        if (screen.rfind("ar/", 0) == 0 && app.stage().root()) latinDigits(*app.stage().root(), found);
+        // Before a language is chosen (the start screen) the app writes every language at once.
+        const Root* root = app.stage().root();
+        if (screen.rfind("ar/", 0) == 0 && root && root->fields().getInt("FrameLang") == 1)
+            latinDigits(*root, found);
         if (!found.empty()) faults[screen] = std::move(found);
     });
     std::ostringstream log;
