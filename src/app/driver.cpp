@@ -237,7 +237,14 @@ Json Driver::state() const {
     j.set("banner",
           Json::object({{"exists", b.exists}, {"visible", b.visible}, {"count", ads.bannerCount()}}));
     j.set("interstitial", Json::object({{"exists", i.exists}, {"loaded", i.loaded}, {"showing", i.showing}}));
-    j.set("keyHandler", stage.hasKeyListeners());
+    // The audience the newest advert load was asked for.
+    const AdExtension::RequestConfiguration& request = ads.lastRequest();
+    j.set("adRequest", Json::object({{"count", ads.requestCount()},
+                                     {"childDirected", request.childDirected},
+                                     {"underAgeOfConsent", request.underAgeOfConsent},
+                                     {"maxAdContentRating", request.maxAdContentRating},
+                                     {"nonPersonalised", request.nonPersonalised}}));
+    j.set("keyHandler", stage.hasKeyListener("onKeyDown1"));
     j.set("dragging", target(stage.dragging()));
     j.set("quit", m_app.quitRequested());
     return j;

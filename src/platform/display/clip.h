@@ -13,6 +13,7 @@
 namespace tt {
 
 class Behaviour;
+struct Placement;
 struct SymbolDef;
 
 // An instance of a clip symbol: a playhead over the symbol's frames, the children that the
@@ -62,6 +63,9 @@ public:
 protected:
     // Moves the playhead to an absolute frame and runs the entry steps above.
     void enterFrame(int frame);
+    // Whether the placements marked to mirror stand mirrored now (the root's, in a language that
+    // reads right to left).
+    virtual bool mirrorsPlacements() const { return false; }
 
 private:
     // One slot per placement of the symbol: whether the playhead is inside its run, and the child
@@ -71,6 +75,7 @@ private:
         std::weak_ptr<DisplayObject> child;
     };
     void syncChildren(int frame, std::vector<std::shared_ptr<DisplayObject>>& created);
+    void mirrorIfMarked(DisplayObject& child, const Placement& p) const;
     std::size_t insertionIndex(std::size_t placementIndex) const;
     void linkMasks(const std::vector<std::shared_ptr<DisplayObject>>& created);
 
