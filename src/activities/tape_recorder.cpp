@@ -59,9 +59,8 @@ Clip* TapeRecorder::tape() const { return root().childClip(TapeName); }
 void TapeRecorder::setUpPage(int page) {
     // Whatever ran on the page before ends with it: a recording keeps what it has, a playback's
     // sounds went with the jump (every jump away stops all sounds).
-    if (m_mode == Mode::Playing && sound()) sound()->cancelPlaysAhead();
+    if (m_mode == Mode::Playing) stopPlayback(true);
     m_mode = Mode::Idle;
-    m_down.clear();
     m_voices.clear();
     m_page = 0;
     Clip* t = tape();
@@ -190,8 +189,10 @@ void TapeRecorder::onPlayed(int voice) {
 void TapeRecorder::stopRecording() { show(Mode::Idle); }
 
 void TapeRecorder::startPlayback() {
-    if (m_tapes[m_page].notes().empty()) return;  // nothing to play: the button goes down and back
-    m_base = now() + frames(kLeadSeconds);
+    const auto& notes = m_tapes[m_page].notes();
+    if (notes.empty()) return;  // nothing to play: the button goes down and back
+    // The first note sounds a moment after the press, however long the child waited to play it.
+    m_base = now() + frames(kLeadSeconds) - notes.front().offset;
     m_asked = m_shown = 0;
     m_down.clear();
     show(Mode::Playing);

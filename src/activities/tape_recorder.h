@@ -92,7 +92,8 @@ private:
     Mode m_mode = Mode::Idle;
     std::vector<Voice> m_voices;
     std::map<int, TapeRecording> m_tapes;  // by page
-    // Playback: the frame of the first note, the next note to ask for and to show, the keys down.
+    // Playback: the clock frame that the recording's start falls on, the next note to ask for and
+    // to show, the keys down.
     std::int64_t m_base = 0;
     std::size_t m_asked = 0, m_shown = 0;
     std::map<int, std::int64_t> m_down;  // voice -> when its key goes up
