@@ -104,7 +104,8 @@ std::vector<std::int64_t> onsets(const std::vector<float>& level, std::size_t fr
             while (level[f] <= 0.02f) ++f;
             out.push_back(static_cast<std::int64_t>(f));
         }
-        if (loudest > 0.02f || quiet < 15) quiet = 0;  // a rise between the two levels is still the quiet's end
+        if (loudest > 0.02f || quiet < 15)
+            quiet = 0;  // a rise between the two levels is still the quiet's end
     }
     return out;
 }
@@ -152,11 +153,14 @@ Spread run(int frameMs, bool ahead, std::mt19937& random) {
         std::this_thread::sleep_until(frame + std::chrono::milliseconds(late(random)));
         const std::int64_t now = engine.clockFrames();
         if (ahead) {
-            for (; asked < recorded.size() && base + recorded[asked] - recorded[0] < now + kAheadSeconds * kRate; ++asked)
+            for (; asked < recorded.size() &&
+                   base + recorded[asked] - recorded[0] < now + kAheadSeconds * kRate;
+                 ++asked)
                 engine.playAt("tick", base + recorded[asked] - recorded[0]);
             played = asked;
         } else {
-            for (; played < recorded.size() && base + recorded[played] - recorded[0] <= now; ++played) engine.play("tick");
+            for (; played < recorded.size() && base + recorded[played] - recorded[0] <= now; ++played)
+                engine.play("tick");
             asked = played;
         }
     }
@@ -166,7 +170,8 @@ Spread run(int frameMs, bool ahead, std::mt19937& random) {
     const auto heard = onsets(device.heard(), playbackFrom);
     Spread s;
     if (std::getenv("TT_BENCH_VERBOSE"))
-        std::fprintf(stderr, "  heard %zu onsets in the playback of %zu notes\n", heard.size(), recorded.size());
+        std::fprintf(stderr, "  heard %zu onsets in the playback of %zu notes\n", heard.size(),
+                     recorded.size());
     if (heard.size() != recorded.size()) return s;
     s.worstMs = 0;
     for (std::size_t i = 1; i < recorded.size(); ++i) {
@@ -200,14 +205,17 @@ int main(int argc, char** argv) {
                 frameClock.worstMs = std::max(frameClock.worstMs, f.worstMs);
             }
             if (missed) {
-                std::printf("playback timing spread, %d ms frames%s: not measured | baseline - | a note was not heard\n",
-                            frameMs, loaded ? ", every core busy" : "");
+                std::printf(
+                    "playback timing spread, %d ms frames%s: not measured | baseline - | a note was not "
+                    "heard\n",
+                    frameMs, loaded ? ", every core busy" : "");
                 continue;
             }
-            std::printf("playback timing spread (worst of %d x 11 notes), %d ms frames%s: %.2f ms | baseline "
-                        "frame-clock playback %.2f ms | ratio %.2f\n",
-                        rounds, frameMs, loaded ? ", every core busy" : "", worst.worstMs, frameClock.worstMs,
-                        frameClock.worstMs > 0 ? worst.worstMs / frameClock.worstMs : 0.0);
+            std::printf(
+                "playback timing spread (worst of %d x 11 notes), %d ms frames%s: %.2f ms | baseline "
+                "frame-clock playback %.2f ms | ratio %.2f\n",
+                rounds, frameMs, loaded ? ", every core busy" : "", worst.worstMs, frameClock.worstMs,
+                frameClock.worstMs > 0 ? worst.worstMs / frameClock.worstMs : 0.0);
             std::printf("  mean distance of a note from its recorded place: %.2f ms\n", worst.meanMs);
         }
     }

@@ -72,8 +72,10 @@ void TapeRecorder::setUpPage(int page) {
         DisplayObject* at = voice.key.empty() ? root().childClip(voice.instrument)->child("a") : keyOf(voice);
         if (at) at->on(EventType::Press, "tapeNote", [this, v](PointerEvent&) { onPlayed(v); });
     }
-    if (DisplayObject* rec = t->child("rec")) rec->on(EventType::Press, "tapeRecord", [this](PointerEvent&) { onRecord(); });
-    if (DisplayObject* play = t->child("play")) play->on(EventType::Press, "tapePlay", [this](PointerEvent&) { onPlay(); });
+    if (DisplayObject* rec = t->child("rec"))
+        rec->on(EventType::Press, "tapeRecord", [this](PointerEvent&) { onRecord(); });
+    if (DisplayObject* play = t->child("play"))
+        play->on(EventType::Press, "tapePlay", [this](PointerEvent&) { onPlay(); });
     // Every frame of a running tape takes one step; the end of each run loops back to its start.
     const int count = t->frameCount();
     const auto& labels = t->def().labels;
@@ -105,15 +107,16 @@ void TapeRecorder::findVoices() {
             if (!key) break;
             if (key->type() != DisplayObject::Type::Button) continue;
             const std::string& s = static_cast<Button*>(key)->def().downSound;
-            m_voices.push_back({clip->name(), key->name(), s.empty() ? std::vector<std::string>{}
-                                                                      : std::vector<std::string>{s}});
+            m_voices.push_back({clip->name(), key->name(),
+                                s.empty() ? std::vector<std::string>{} : std::vector<std::string>{s}});
         }
     }
     for (const char* name : kPads) {
         Clip* pad = r.childClip(name);
         if (!pad || !pad->child("a")) continue;
         auto sounds = pad->def().sounds.find(PadFrame);
-        m_voices.push_back({name, {}, sounds == pad->def().sounds.end() ? std::vector<std::string>{} : sounds->second});
+        m_voices.push_back(
+            {name, {}, sounds == pad->def().sounds.end() ? std::vector<std::string>{} : sounds->second});
     }
 }
 
@@ -251,7 +254,9 @@ void TapeRecorder::step() {
 
 void registerTapeRecorder(BehaviourRegistry& registry) {
     registry.add({.className = "Tape_Recorder",
-                  .make = [](Clip& clip) -> std::unique_ptr<Behaviour> { return std::make_unique<TapeRecorderClip>(clip); },
+                  .make = [](Clip& clip) -> std::unique_ptr<Behaviour> {
+                      return std::make_unique<TapeRecorderClip>(clip);
+                  },
                   .requiredChildren = {{"rec", ChildKind::Button}, {"play", ChildKind::Button}},
                   .requiredLabels = {TapeRecorderClip::RecordLabel, TapeRecorderClip::PlayLabel}});
     registry.attachToRoot({.scene = PlaySection,

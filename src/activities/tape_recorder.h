@@ -56,9 +56,9 @@ public:
 // recording until the app quits. The tape's fields show the state: recording, playing, notes.
 class TapeRecorder : public RootActivity {
 public:
-    static constexpr double kLeadSeconds = 0.08;   // from the press of play to the first note
-    static constexpr double kAheadSeconds = 0.5;   // how far ahead of the clock notes are asked
-    static constexpr double kHoldSeconds = 0.18;   // a played-back key stays down this long
+    static constexpr double kLeadSeconds = 0.08;  // from the press of play to the first note
+    static constexpr double kAheadSeconds = 0.5;  // how far ahead of the clock notes are asked
+    static constexpr double kHoldSeconds = 0.18;  // a played-back key stays down this long
     static constexpr const char* TapeName = "tape";
 
     explicit TapeRecorder(Clip& root);

@@ -59,7 +59,8 @@ std::vector<ScoreNote> RecordingSound::notesOf(const std::string& sound, const s
 void RecordingSound::report() {
     if (m_ahead.empty()) return;
     const std::int64_t now = clockFrames();
-    std::stable_sort(m_ahead.begin(), m_ahead.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(m_ahead.begin(), m_ahead.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     auto due = m_ahead.begin();
     while (due != m_ahead.end() && due->first < now) ++due;
     for (auto it = m_ahead.begin(); it != due; ++it) m_events.add(soundEvent(it->second, it->first));

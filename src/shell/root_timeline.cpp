@@ -202,7 +202,8 @@ void RootTimeline::registerScene(const SceneRow& row) {
                     Root& r = root();
                     r.stop();
                     if (Clip* player = startsPlayer ? r.childClip(FirstPlayer) : nullptr) player->playFrom(2);
-                    if (RootActivity* activity = r.activity(row.scene)) activity->setUpPage(page - row.pages.first + 1);
+                    if (RootActivity* activity = r.activity(row.scene))
+                        activity->setUpPage(page - row.pages.first + 1);
                 });
             }
             break;

@@ -191,7 +191,7 @@ TEST_F(Tape, WhatTheRecordAndPlayButtonsDo) {
     EXPECT_EQ(field("playing"), 0);
     EXPECT_EQ(h->fakes.sound.cancels, cancels + 1);
     EXPECT_EQ(h->fakes.sound.events, std::vector<std::string>{"note2"});  // the child's note sounds
-    EXPECT_EQ(field("notes"), 1);  // and is not recorded
+    EXPECT_EQ(field("notes"), 1);                                         // and is not recorded
 
     // a second press of play stops it; play during a recording ends the recording and plays it
     tap(kPlay);

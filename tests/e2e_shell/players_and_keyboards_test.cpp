@@ -178,7 +178,8 @@ std::vector<Timed> timedSounds(const QJsonObject& events) {
     for (const auto& v : events.value("events").toArray()) {
         const QJsonObject e = v.toObject();
         if (e.value("t").toString() == "sound")
-            out.push_back({e.value("name").toString().toStdString(), static_cast<long long>(e.value("sample").toDouble())});
+            out.push_back({e.value("name").toString().toStdString(),
+                           static_cast<long long>(e.value("sample").toDouble())});
     }
     return out;
 }

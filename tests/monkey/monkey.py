@@ -61,6 +61,8 @@ NUMBER_WORDS = {
     3: ["un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"],
 }
 GATE = "grownUpGate"
+# Root children whose buttons are not named `a`: a tap by name picks one of them.
+CONTROLS = {"tape": ["rec", "play"]}
 
 
 def read_instruction(text, lang):
@@ -464,7 +466,9 @@ class Monkey:
             if not names:
                 return [("tap " + fmt(self.point()), ())]
             name = r.choice(names)
-            if r.random() < 0.5:
+            if name in CONTROLS:
+                name += "/" + r.choice(CONTROLS[name])
+            elif r.random() < 0.5:
                 name += "/a"
             return [("tap " + name, ("nothing matches",))]
         if kind == "stroke":

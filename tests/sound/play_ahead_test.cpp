@@ -90,7 +90,8 @@ TEST(PlayAhead, StopsCancelsAndPlaysDueInThePast) {
         {"nothing more", [](SoundEngine&) {}, 2, 0},
         {"a stop of all sounds", [](SoundEngine& e) { e.stopAll(); }, 0, 0},
         {"a cancel", [](SoundEngine& e) { e.cancelPlaysAhead(); }, 0, 0},
-        {"a play due 20 ms ago", [](SoundEngine& e) { e.playAt("tick", e.clockFrames() - 20 * kPerMs); }, 3, 0},
+        {"a play due 20 ms ago", [](SoundEngine& e) { e.playAt("tick", e.clockFrames() - 20 * kPerMs); }, 3,
+         0},
         {"a play due a second ago", [](SoundEngine& e) { e.playAt("tick", e.clockFrames() - kRate); }, 2, 1},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,7 @@ public:
 
     std::vector<std::string> events;  // sound names played, and "stopAll"
     std::set<std::string> known;
-    std::int64_t clock = 0;                                     // frames at 48 kHz
+    std::int64_t clock = 0;                                   // frames at 48 kHz
     std::vector<std::pair<std::int64_t, std::string>> ahead;  // frame, name; in the order asked
     int cancels = 0;
     std::map<std::pair<std::string, std::string>, std::vector<ScoreNote>> scores;  // (sound, part)

@@ -195,7 +195,8 @@ std::vector<ScoreNote> SoundEngine::notesOf(const std::string& sound, const std:
         for (const Score::Note& n : p.notes)
             out.push_back({n.start * secondsPerBeat, n.written * secondsPerBeat, n.key});
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScoreNote& a, const ScoreNote& b) { return a.start < b.start; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScoreNote& a, const ScoreNote& b) { return a.start < b.start; });
     return out;
 }
 
@@ -271,7 +272,8 @@ void SoundEngine::startAhead() {
             note({Note::Kind::LateDropped, (clock - at) * 1000 / m_rate});
             continue;
         }
-        m_mixer->apply({SoundCommand::Kind::Play, a.sound}, static_cast<std::uint64_t>(std::max<std::int64_t>(0, at - clock)));
+        m_mixer->apply({SoundCommand::Kind::Play, a.sound},
+                       static_cast<std::uint64_t>(std::max<std::int64_t>(0, at - clock)));
     }
 }
 

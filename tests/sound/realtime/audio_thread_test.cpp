@@ -114,7 +114,8 @@ TEST(AudioThread, AMinuteOfRenderingAllocatesNothingAndTakesNoLock) {
             engine->play(asked % 3 ? "hit" : "key");
             // A playback asks its notes ahead, some seconds at a time, and is stopped now and then.
             if (asked % 20 == 0)
-                for (int i = 0; i < 30; ++i) engine->playAt(i % 2 ? "key" : "hit", engine->clockFrames() + i * 4800);
+                for (int i = 0; i < 30; ++i)
+                    engine->playAt(i % 2 ? "key" : "hit", engine->clockFrames() + i * 4800);
             if (asked % 70 == 0) engine->cancelPlaysAhead();
             if (asked % 50 == 0) engine->play("song");
             if (asked % 90 == 0)
