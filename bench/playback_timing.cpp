@@ -18,6 +18,11 @@
 #include <mutex>
 #include <random>
 #include <thread>
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "busy_processes.h"
@@ -115,6 +120,16 @@ struct Spread {
     double meanMs = 0;
 };
 
+// The audio thread's priority as the window's output asks for it: real time, else nice -10, else
+// what it has.
+const char* raisePriority() {
+    sched_param param{};
+    param.sched_priority = std::min(10, sched_get_priority_max(SCHED_FIFO));
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) return "real-time";
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10) == 0) return "nice -10";
+    return "normal";
+}
+
 // One recording and its playback; by the sound clock (ahead) or by the frame clock.
 Spread run(int frameMs, bool ahead, std::mt19937& random) {
     tt::SoundEngine::Options o;
@@ -127,6 +142,7 @@ Spread run(int frameMs, bool ahead, std::mt19937& random) {
     engine.setTiming(nowNs, kBufferMs * kPerMs);
     std::atomic<bool> stop{false};
     std::thread audio([&] {
+        raisePriority();
         while (!stop.load()) {
             feeder.feed();
             std::this_thread::sleep_for(std::chrono::milliseconds(kPumpMs));
@@ -148,9 +164,12 @@ Spread run(int frameMs, bool ahead, std::mt19937& random) {
     const std::int64_t base = engine.clockFrames() + kRate / 10;
     std::size_t asked = 0, played = 0;
     auto frame = Clock::now();
-    while (played < recorded.size() || asked < recorded.size()) {
-        frame += std::chrono::milliseconds(frameMs);
-        std::this_thread::sleep_until(frame + std::chrono::milliseconds(late(random)));
+    // The press of play asks for what comes first at once; each app frame then asks on.
+    for (bool first = true; played < recorded.size() || asked < recorded.size(); first = false) {
+        if (!first) {
+            frame += std::chrono::milliseconds(frameMs);
+            std::this_thread::sleep_until(frame + std::chrono::milliseconds(late(random)));
+        }
         const std::int64_t now = engine.clockFrames();
         if (ahead) {
             for (; asked < recorded.size() &&

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "activities/song_book.h"
 #include "platform/display/behaviour.h"
 
 namespace tt {
@@ -47,25 +50,37 @@ public:
     static constexpr const char* PlayLabel = "playing";
 };
 
-// The recorder of the play section: on every page that places a `tape`, record (its button `rec`)
-// keeps every note the child plays on the page's keyboards and pads, from every finger, for up to a
-// minute or until record is pressed again; play (`play`) sounds it back in the same voices at the
-// recorded times, asked ahead of the sound clock so that the timing does not depend on the frame
-// rate, with the keys going down and the pads playing on each note. A second press of play, or any
-// note the child plays, stops a playback; record is refused while one runs. Each page keeps its own
-// recording until the app quits. The tape's fields show the state: recording, playing, notes.
+// The recorder and song book of the play section. On every page that places a `tape`, record (its
+// button `rec`) keeps every note the child plays on the page's keyboards and pads, from every
+// finger, for up to a minute or until record is pressed again; play (`play`) sounds it back in the
+// same voices at the recorded times, asked ahead of the sound clock so that the timing does not
+// depend on the frame rate, with the keys going down and the pads playing on each note. A second
+// press of play, or any note the child plays, stops a playback. Each page keeps its own recording
+// until the app quits. The tape's fields show the state: recording, playing, notes.
+//
+// On a page that also places a song book (`book`, its shelf `shelf`, the lamp `lamp` and the show
+// `hooray`), the book opens the shelf of songs; a song chosen there (its card is named after its
+// sound) is moved onto the keyboard's keys and followed: the lamp stands on the key to play next and
+// waits for it however long; another key sounds as always and the lamp pulses once, unless it came
+// with the lit key in one chord. With the ear (`listen`) lit, the keyboard plays the song once
+// first. At its end the show plays, then the keyboard plays the whole tune in its rhythm. The book
+// again, or leaving the page, ends the song; record and play are refused while one runs. The lamp's
+// fields show it: lit (the key to play, from 1; 0 for none), step and steps.
 class TapeRecorder : public RootActivity {
 public:
-    static constexpr double kLeadSeconds = 0.08;  // from the press of play to the first note
-    static constexpr double kAheadSeconds = 0.5;  // how far ahead of the clock notes are asked
-    static constexpr double kHoldSeconds = 0.18;  // a played-back key stays down this long
+    static constexpr double kLeadSeconds = 0.08;   // from the press of play to the first note
+    static constexpr double kAheadSeconds = 0.5;   // how far ahead of the clock notes are asked
+    static constexpr double kHoldSeconds = 0.18;   // a played-back key stays down this long
+    static constexpr double kChordSeconds = 0.12;  // keys pressed within this are one chord
+    static constexpr double kShowSeconds = 2.6;    // the success show, before the tune plays back
     static constexpr const char* TapeName = "tape";
+    static constexpr const char* TunePart = "melody";  // the part of a song the lights follow
 
     explicit TapeRecorder(Clip& root);
     void setUpPage(int page) override;
 
 private:
-    enum class Mode { Idle, Recording, Playing };
+    enum class Mode { Idle, Recording, Playing, Listening, Following, Showing, Replaying };
     struct Voice {
         std::string instrument;  // the root's child
         std::string key;         // the key button of a keyboard; empty for a pad (its clip plays)
@@ -73,15 +88,24 @@ private:
     };
 
     void findVoices();
+    void setUpSongBook();
     void onRecord();
     void onPlay();
     void onPlayed(int voice);
-    void step();  // while the tape runs: the limit, the next notes asked ahead, keys down and up
-    void startPlayback();
+    void onBook();
+    void chooseSong(const std::string& sound);
+    void step();  // while a tape or a lamp runs: the limit, the next notes asked ahead, keys down and up
+    void startPlayback(std::vector<TapeRecording::Note> notes, Mode mode);
     void stopPlayback(bool cancelAhead);
+    void playbackEnded();
     void stopRecording();
+    void startFollowing();
+    void endSong();
+    void lightKey();
+    bool inSong() const;
     void show(Mode mode);
     void showVoice(int voice);
+    void loopRuns(Clip& clip, const std::vector<std::pair<int, int>>& runs);  // (last frame, back to)
     Button* keyOf(const Voice& v) const;
     Clip* tape() const;
     SoundPort* sound() const;
@@ -92,11 +116,20 @@ private:
     Mode m_mode = Mode::Idle;
     std::vector<Voice> m_voices;
     std::map<int, TapeRecording> m_tapes;  // by page
-    // Playback: the clock frame that the recording's start falls on, the next note to ask for and
+    // Playback: what plays, the clock frame that its start falls on, the next note to ask for and
     // to show, the keys down.
+    std::vector<TapeRecording::Note> m_playback;
     std::int64_t m_base = 0;
     std::size_t m_asked = 0, m_shown = 0;
     std::map<int, std::int64_t> m_down;  // voice -> when its key goes up
+    // The song book: the keyboard's first voice and its keys' notes, the song followed, its tune as
+    // notes to play back, and when the show ends.
+    int m_firstKey = -1;
+    std::vector<int> m_keyNotes;
+    std::vector<SongStep> m_song;
+    std::optional<FollowedSong> m_followed;
+    std::vector<TapeRecording::Note> m_tune;
+    std::int64_t m_showEnd = 0;
 };
 
 void registerTapeRecorder(BehaviourRegistry& registry);
