@@ -261,6 +261,73 @@ TEST(RecordAndPlayBackPads, ThePadsComeBackAtTheirTimes) {
     }
 }
 
+// Follow the lights on the piano: the book opens the shelf, Mary's lamb is chosen, and the child
+// plays the lit key each time (one wrong key on the way, which only pulses the lamp) to the end; the
+// success show plays, then the tune sounds back in its rhythm and the page rests.
+class FollowTheLights : public ::testing::TestWithParam<int> {};
+
+TEST_P(FollowTheLights, AWholeSongOnThePiano) {
+    const int language = GetParam();
+    Child c;
+    ASSERT_TRUE(c.open(language, kPlayEntry[language - 1], 3));
+    EXPECT_EQ(c.value("tap book", "target"), "book");
+    EXPECT_EQ(c.value("get shelf", "visible"), "true");
+    EXPECT_EQ(c.value("tap shelf/song_mary_lamb", "target"), "shelf/song_mary_lamb");
+    EXPECT_EQ(c.value("get shelf", "visible"), "false");
+    const int steps = std::stoi(c.value("get lamp", "fields.steps"));
+    EXPECT_EQ(steps, 26);
+    c.send("tap piano/aaa01");  // not the lit key (e5)
+    EXPECT_EQ(c.value("get lamp", "label"), "pulse");
+    c.sounds();
+    std::vector<std::string> played;
+    for (int i = 0; i < steps; ++i) {
+        const int lit = std::stoi(c.value("get lamp", "fields.lit"));
+        ASSERT_GT(lit, 0) << "step " << i;
+        c.send("tap piano/" + keyName(static_cast<std::size_t>(lit - 1)));
+        c.send("tick 2");
+    }
+    for (const std::string& s : c.sounds()) played.push_back(s);
+    EXPECT_EQ(c.value("get lamp", "fields.lit"), "0");
+    EXPECT_GE(c.frameOf("hooray"), 2);
+    EXPECT_EQ(played.size(), static_cast<std::size_t>(steps) + 1);  // each key's note, and the show's
+    // The show, then the tune played back: the same notes in the song's rhythm.
+    std::vector<Timed> back;
+    for (int t = 0; t < 600 && c.frameOf("lamp") != 1; ++t) {
+        c.send("tick");
+        for (const Timed& s : timedSounds(c.send("events"))) back.push_back(s);
+    }
+    EXPECT_EQ(c.frameOf("lamp"), 1);
+    ASSERT_EQ(back.size(), static_cast<std::size_t>(steps));
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i].name, played[i]) << i;
+    // Mary's lamb at 120 beats a minute: the third note starts two beats (48,000 samples) after the first
+    EXPECT_EQ(back[2].sample - back[0].sample, 48000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FollowTheLights, ::testing::Values(1, 2, 3), [](const auto& info) {
+    return std::string(info.param == 1 ? "Arabic" : info.param == 2 ? "English" : "French");
+});
+
+// Every song on every shelf fits its keyboard: choosing it lights a key.
+TEST(FollowTheLightsShelves, EverySongOfEveryShelfLightsAKey) {
+    for (const int page : {3, 4, 5}) {
+        Child c;
+        ASSERT_TRUE(c.open(2, kPlayEntry[1], page));
+        const QJsonArray cards = c.send("get shelf").value("children").toArray();
+        int songs = 0;
+        for (const auto& v : cards) {
+            const std::string card = v.toString().toStdString();
+            if (card.rfind("song_", 0) != 0) continue;
+            ++songs;
+            c.send("tap book");
+            EXPECT_EQ(c.value("tap shelf/" + card, "target"), "shelf/" + card) << page;
+            EXPECT_GT(std::stoi(c.value("get lamp", "fields.lit")), 0) << card << " on page " << page;
+            c.send("tap book");  // leaves the song
+            EXPECT_EQ(c.value("get lamp", "fields.lit"), "0");
+        }
+        EXPECT_GE(songs, page == 3 ? 4 : page == 4 ? 3 : 2) << "page " << page;
+    }
+}
+
 // Every member of the exclusive players and the keyboards stands on a screen reached by touch, in
 // each language.
 class EveryMemberByTouch : public ::testing::TestWithParam<int> {};
