@@ -20,7 +20,8 @@ std::optional<int> midiKeyOf(const std::string& noteName) {
         --key;
         ++at;
     }
-    if (at + 1 != noteName.size() || !std::isdigit(static_cast<unsigned char>(noteName[at]))) return std::nullopt;
+    if (at + 1 != noteName.size() || !std::isdigit(static_cast<unsigned char>(noteName[at])))
+        return std::nullopt;
     return 12 * (noteName[at] - '0' + 1) + key;
 }
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "activities/instrument_keyboard.h"
-#include "platform/display/geometry.h"
 #include "platform/display/button.h"
 #include "platform/display/clip.h"
+#include "platform/display/geometry.h"
 #include "platform/display/root.h"
 #include "platform/display/symbol.h"
 #include "platform/services.h"
@@ -103,7 +103,8 @@ void TapeRecorder::loopRuns(Clip& clip, const std::vector<std::pair<int, int>>& 
             Clip* c = root().childClip(name);
             if (!loopTo || !c) return;
             // a lamp that pulsed goes back to bouncing; a run that ends starts again while it is wanted
-            if (name == TapeName ? m_mode == Mode::Recording || m_mode == Mode::Playing : inSong()) c->playFrom(loopTo);
+            if (name == TapeName ? m_mode == Mode::Recording || m_mode == Mode::Playing : inSong())
+                c->playFrom(loopTo);
         });
     }
 }
@@ -116,7 +117,8 @@ void TapeRecorder::setUpSongBook() {
     if (!shelf || !lamp || !book) return;
     // The page's one keyboard: its first voice and its keys' notes.
     for (int v = 0; v < static_cast<int>(m_voices.size()); ++v) {
-        if (m_voices[v].key.empty() || (m_firstKey >= 0 && m_voices[v].instrument != m_voices[m_firstKey].instrument))
+        if (m_voices[v].key.empty() ||
+            (m_firstKey >= 0 && m_voices[v].instrument != m_voices[m_firstKey].instrument))
             continue;
         if (m_firstKey < 0) m_firstKey = v;
         const std::string& s = m_voices[v].sounds.empty() ? std::string() : m_voices[v].sounds[0];
@@ -153,7 +155,8 @@ void TapeRecorder::setUpSongBook() {
         return it == labels.end() ? 0 : it->second;
     };
     const int bounce = label("bounce"), pulse = label("pulse"), wait = label("wait");
-    if (bounce && pulse && wait) loopRuns(*lamp, {{pulse - 1, bounce}, {wait - 1, bounce}, {lamp->frameCount(), wait}});
+    if (bounce && pulse && wait)
+        loopRuns(*lamp, {{pulse - 1, bounce}, {wait - 1, bounce}, {lamp->frameCount(), wait}});
 }
 
 void TapeRecorder::findVoices() {

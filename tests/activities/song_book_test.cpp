@@ -21,8 +21,10 @@ TEST(SongBook, NoteNamesGiveTheirKeys) {
     const struct {
         const char* name;
         std::optional<int> key;
-    } cases[] = {{"c4", 60}, {"e6", 88}, {"f#5", 78}, {"bb3", 58}, {"a0", 21}, {"ting", std::nullopt},
-                 {"h4", std::nullopt}, {"c", std::nullopt}, {"c44", std::nullopt}, {"", std::nullopt}};
+    } cases[] = {{"c4", 60},           {"e6", 88},          {"f#5", 78},
+                 {"bb3", 58},          {"a0", 21},          {"ting", std::nullopt},
+                 {"h4", std::nullopt}, {"c", std::nullopt}, {"c44", std::nullopt},
+                 {"", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(midiKeyOf(c.name), c.key) << c.name;
 }
 
@@ -164,7 +166,7 @@ TEST_F(Lights, TheChildFollowsTheSongToItsEndThenTheShowAndTheTunePlay) {
     choose();
     EXPECT_FALSE(shelfShown());
     EXPECT_TRUE(h->find("lamp")->visible());
-    EXPECT_EQ(lit(), 3);  // e5
+    EXPECT_EQ(lit(), 3);                          // e5
     EXPECT_DOUBLE_EQ(h->find("lamp")->x(), 248);  // over the middle of the key
 
     // a wrong key sounds its own note and pulses the lamp; the lit key stays

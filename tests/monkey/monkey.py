@@ -62,7 +62,7 @@ NUMBER_WORDS = {
 }
 GATE = "grownUpGate"
 # Root children whose buttons are not named `a`: a tap by name picks one of them.
-CONTROLS = {"tape": ["rec", "play"]}
+CONTROLS = {"tape": ["rec", "play"], "shelf": ["song_twinkle", "song_mary_lamb", "song_old_macdonald", "listen/a"]}
 
 
 def read_instruction(text, lang):

@@ -1,5 +1,5 @@
 """Follow the lights, on the piano, the xylophone and the bells (Scene 4 pages 3 to 5): a song-book
-button under the record and play buttons opens a shelf of song pictures, the app's own songs whose
+button beside the page's title, by the record and play buttons, opens a shelf of song pictures, the app's own songs whose
 tune the keyboard can play (moved into its range where needed, as src/activities/song_book.cpp moves
 them), and an ear that asks to hear the song first. While a song is followed the lamp `lamp` stands
 on the key to play next: a glow and a small hand bouncing over it; a wrong key makes it pulse once.
@@ -9,7 +9,7 @@ At the song's end the success show `hooray` plays, then the keyboard plays the w
 import scores
 from drawing import INVISIBLE
 from emit import ellipse, icon, on, place, radial, rrect
-from model import SONGS, picture
+from model import BAR, BOOK_ROOM, SONG_BOOK_PAGES, SONGS, picture
 import tables
 
 OUTPUT = "song_book.yaml"
@@ -18,9 +18,11 @@ HEADER = ["Follow the lights on the piano, the xylophone and the bells of the pl
 
 KEYBOARDS = {row["instrument"]: row for row in tables.read("keyboards")}
 BOOKS = ("piano", "xylophone", "bells")  # the keyboards with a song book, by instrument
-BOOK_AT = (716, 116)  # under the record and play buttons (English places; mirrored in Arabic)
-BOOK_R = 31
-SHELF = [130, 96, 540]  # the shelf's panel: left, top, width; as high as its rows of cards
+BOOK_R = 30
+BOOK_AT = (BAR[0] + BAR[2] - BOOK_ROOM / 2 + 6, BAR[1] + BAR[3] / 2)  # where the title bar leaves room for it
+                      # (English places; mirrored in Arabic)
+SHELF = [113, 96, 574]  # the shelf's panel: left, top, width (over whole keys of the piano); as high as
+                        # its rows of cards
 CARD = 112                   # a song's card
 LAMP_BOUNCE = (2, 25)        # the hand bounces, looped
 LAMP_PULSE = (26, 37)        # the glow flashes once, then the bounce again
@@ -76,7 +78,7 @@ def shelf(instrument):
     and the ear (frame 2 of `listen`: lit, the song is heard first)."""
     songs = songs_for(instrument)
     x, y, w = SHELF
-    h = 84 + -(-len(songs) // 4) * (CARD + 16)
+    h = 98 + -(-len(songs) // 4) * (CARD + 16)
     layers = [rrect(x, y + 6, w, h, 36, "#40000000"),
               rrect(x, y, w, h, 36, radial(x + w / 2, y, w, (0, "#FFFFFF"), (1, "#FFF4D6")), stroke=(6, "#F5A623")),
               icon("open-book", [x + 20, y + 14, 48, 48])]
@@ -84,8 +86,8 @@ def shelf(instrument):
     gap = (w - 40 - per_row * CARD) / (per_row - 1)
     for i, (sound, pic, colour) in enumerate(songs):
         row, col = divmod(i, per_row)
-        layers.append(place(f"Art_SongCard_{sound}", sound, x=x + 20 + col * (CARD + gap), y=y + 74 + row * (CARD + 16)))
-    layers.append(place("Art_ListenFirst", "listen", x=x + w - 56, y=y + 38))
+        layers.append(place(f"Art_SongCard_{sound}", sound, x=x + 20 + col * (CARD + gap), y=y + 88 + row * (CARD + 16)))
+    layers.append(place("Art_ListenFirst", "listen", x=x + w - 60, y=y + 40))
     return {"name": f"Art_SongShelf_{instrument}", "layers": layers}
 
 
@@ -151,6 +153,15 @@ def root_layers(scene):
         out.append(on(4, page, page, place("Lights_Lamp", "lamp")))
         out.append(on(4, page, page, place("Resting_SongShow", "hooray", x=400, y=260)))
         out.append(on(4, page, page, {**place(f"Art_SongShelf_{instrument}", "shelf"), "mirror": "picture"}))
+    return out
+
+
+def top_layers(scene):
+    if scene != 4:
+        return []
+    out = ["song_book: the song-book buttons, on the title bars"]
+    for instrument in BOOKS:
+        page = KEYBOARDS[instrument]["page"]
         out.append(on(4, page, page, {**place("Art_SongBookButton", "book", x=BOOK_AT[0], y=BOOK_AT[1]),
                                       "mirror": "picture"}))
     return out
