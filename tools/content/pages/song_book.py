@@ -21,8 +21,8 @@ BOOKS = ("piano", "xylophone", "bells")  # the keyboards with a song book, by in
 BOOK_R = 30
 BOOK_AT = (BAR[0] + BAR[2] - BOOK_ROOM / 2 + 6, BAR[1] + BAR[3] / 2)  # where the title bar leaves room for it
                       # (English places; mirrored in Arabic)
-SHELF = [113, 96, 574]  # the shelf's panel: left, top, width (over whole keys of the piano); as high as
-                        # its rows of cards
+SHELF = [29, 96, 742, 366]  # the shelf's panel: over the whole keyboard, so that no key shows beside it
+SHELF_R = 20                # its corners, which leave no key's corner out
 CARD = 112                   # a song's card
 LAMP_BOUNCE = (2, 25)        # the hand bounces, looped
 LAMP_PULSE = (26, 37)        # the glow flashes once, then the bounce again
@@ -77,16 +77,15 @@ def shelf(instrument):
     """The shelf of one keyboard: a panel that takes every tap on it, the song cards in rows of four,
     and the ear (frame 2 of `listen`: lit, the song is heard first)."""
     songs = songs_for(instrument)
-    x, y, w = SHELF
-    h = 98 + -(-len(songs) // 4) * (CARD + 16)
-    layers = [rrect(x, y + 6, w, h, 36, "#40000000"),
-              rrect(x, y, w, h, 36, radial(x + w / 2, y, w, (0, "#FFFFFF"), (1, "#FFF4D6")), stroke=(6, "#F5A623")),
+    x, y, w, h = SHELF
+    layers = [rrect(x, y, w, h, SHELF_R, radial(x + w / 2, y, w, (0, "#FFFFFF"), (1, "#FFF4D6")),
+                    stroke=(6, "#F5A623")),
               icon("open-book", [x + 20, y + 14, 48, 48])]
-    per_row = 4
-    gap = (w - 40 - per_row * CARD) / (per_row - 1)
+    per_row, gap = 4, 40
+    left = x + (w - per_row * CARD - (per_row - 1) * gap) / 2
     for i, (sound, pic, colour) in enumerate(songs):
         row, col = divmod(i, per_row)
-        layers.append(place(f"Art_SongCard_{sound}", sound, x=x + 20 + col * (CARD + gap), y=y + 88 + row * (CARD + 16)))
+        layers.append(place(f"Art_SongCard_{sound}", sound, x=left + col * (CARD + gap), y=y + 88 + row * (CARD + 20)))
     layers.append(place("Art_ListenFirst", "listen", x=x + w - 60, y=y + 40))
     return {"name": f"Art_SongShelf_{instrument}", "layers": layers}
 
