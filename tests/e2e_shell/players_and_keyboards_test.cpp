@@ -215,10 +215,13 @@ TEST_P(RecordAndPlayBack, TwelveNotesComeBackAtTheirTimes) {
     EXPECT_EQ(c.value("tap tape/play", "target"), "tape/play");
     EXPECT_EQ(c.value("get tape", "fields.playing"), "1");
     std::vector<Timed> back;
+    int seenDown = 0;  // ticks on which the first note's key was drawn pressed
     for (int t = 0; t < 120 && c.value("get tape", "fields.playing") == "1"; ++t) {
         c.send("tick");
         for (const Timed& s : timedSounds(c.send("events"))) back.push_back(s);
+        if (c.value("get piano/aaa01", "state") == "down") ++seenDown;
     }
+    EXPECT_GT(seenDown, 0) << "the keys go down on their notes";
     EXPECT_EQ(c.value("get tape", "fields.playing"), "0");
     ASSERT_EQ(back.size(), played.size());
     for (std::size_t i = 0; i < played.size(); ++i) {
@@ -325,6 +328,41 @@ TEST(FollowTheLightsShelves, EverySongOfEveryShelfLightsAKey) {
             EXPECT_EQ(c.value("get lamp", "fields.lit"), "0");
         }
         EXPECT_GE(songs, page == 3 ? 4 : page == 4 ? 3 : 2) << "page " << page;
+    }
+}
+
+// A finger held down and drawn across five keys of each keyboard sounds five notes, each key drawn
+// pressed while the finger is on it and let up as it leaves; lifted on the fifth key it is no tap
+// (n stays at rest), and a tap on a key afterwards is a tap as always.
+TEST(Keyboards, AFingerSlidAcrossFiveKeysSoundsFiveNotes) {
+    for (const Keyboard& kb : kKeyboards) {
+        if (kb.notes.size() < 5) continue;
+        SCOPED_TRACE(kb.name);
+        Child c;
+        ASSERT_TRUE(c.open(3, kPlayEntry[2], kb.page));
+        c.sounds();
+        const std::string first = std::string(kb.name) + "/" + keyName(0);
+        const auto [x0, y0] = c.centre(first);
+        c.send("press " + std::to_string(x0) + " " + std::to_string(y0));
+        std::vector<std::string> heard = c.sounds(), expected = {std::string(kb.name) + "_" + kb.notes[0]};
+        for (std::size_t k = 1; k < 5; ++k) {
+            const std::string key = std::string(kb.name) + "/" + keyName(k);
+            const auto [x, y] = c.centre(key);
+            c.send("move " + std::to_string(x) + " " + std::to_string(y));
+            EXPECT_EQ(c.value("get " + key, "state"), "down") << key;
+            EXPECT_EQ(c.value("get " + std::string(kb.name) + "/" + keyName(k - 1), "state"), "up") << key;
+            for (const std::string& s : c.sounds()) heard.push_back(s);
+            expected.push_back(std::string(kb.name) + "_" + kb.notes[k]);
+        }
+        EXPECT_EQ(heard, expected);
+        const auto [x4, y4] = c.centre(std::string(kb.name) + "/" + keyName(4));
+        c.send("release " + std::to_string(x4) + " " + std::to_string(y4));
+        c.send("tick 2");
+        EXPECT_EQ(c.frameOf("n"), 1);
+        EXPECT_TRUE(c.sounds().empty());
+        c.send("tap " + first);
+        EXPECT_EQ(c.sounds(), std::vector<std::string>{std::string(kb.name) + "_" + kb.notes[0]});
+        EXPECT_EQ(c.frameOf("n"), 2);
     }
 }
 

@@ -63,6 +63,13 @@ public:
     // One timeline step of a playing clip (called by the stage's tick).
     void advance();
 
+    // The plain buttons directly in this clip are keys of one instrument: a held pointer or finger
+    // that slides from one of them onto another presses the other (down look, its sound, its press
+    // listeners), as a mallet drawn across bars sounds each. A tap still needs the press and the
+    // release on the same key.
+    void setKeysGlide(bool glide) { m_keysGlide = glide; }
+    bool keysGlide() const { return m_keysGlide; }
+
 protected:
     // Moves the playhead to an absolute frame and runs the entry steps above.
     void enterFrame(int frame);
@@ -89,6 +96,7 @@ private:
     std::vector<Slot> m_slots;
     bool m_playing = true;
     bool m_quietEntry = false;  // the next frame entry starts no frame sounds
+    bool m_keysGlide = false;
     std::map<int, std::function<void()>> m_actions;
     std::unique_ptr<Behaviour> m_behaviour;
     Fields m_fields;
