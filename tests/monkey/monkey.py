@@ -43,7 +43,9 @@ import time
 import zlib
 
 ANSWER_TIMEOUT = 10.0  # seconds: no answer in this time is a hang
-StepsToGiveUp = 80     # steering steps towards one screen before the monkey says it found no way
+StepsToGiveUp = 160    # steering steps towards one screen before the monkey says it found no way: the
+                       # longest road (the last scratch-off page, eight turns from the section menu) is
+                       # broken off by random play between its steps, which may take it back to the menu
 STAGE_W, STAGE_H = 800, 480
 
 # The screens of the app: scene -> the frames the root rests on there.
