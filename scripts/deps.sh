@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# python3: the content generator and the test scripts use its standard library only (the build runs
+# python3: the content generator and the test scripts (the scenario server of the network tests
+# among them) use its standard library only (the build runs
 # the generator with -S, without site packages, so that an import of anything else fails there).
 PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
@@ -11,7 +12,7 @@ PACKAGES=(
     libfluidsynth-dev fluidr3mono-gm-soundfont libsndfile1-dev libyaml-cpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-sil-andika fonts-noto-core
-    xvfb xauth python3
+    xvfb xauth python3 openssl
     pulseaudio pulseaudio-utils libxtst6
     lintian desktop-file-utils appstream dpkg-dev
 )

@@ -37,7 +37,7 @@ struct NetDownloader::Impl {
 
 NetDownloader::NetDownloader(DownloadLimits limits) : m_impl(std::make_unique<Impl>()) {
     m_impl->limits = limits;
-    m_impl->manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_impl->manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 NetDownloader::~NetDownloader() = default;

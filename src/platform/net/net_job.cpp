@@ -65,8 +65,11 @@ void NetJob::start(const std::string& url) {
     m_https = target.scheme().toLower() == "https";
 
     QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Qt follows the redirects itself, to http and https addresses only, never from https to
+    // http, at most maxRedirects; each one it follows is checked again below. (With the policy that
+    // leaves each step to the caller, Qt 6.4 reads freed memory on the second redirect of a
+    // connection it keeps, and fails the third with the status of the first answer.)
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     request.setTransferTimeout(m_limits.timeoutMs);
     m_reply = m_manager.get(request);
@@ -138,7 +141,6 @@ void NetJob::onRedirected(const QUrl& target) {
     }
     m_https = target.scheme().toLower() == "https";
     m_body.clear();
-    emit m_reply->redirectAllowed();
 }
 
 void NetJob::onFinished() {
