@@ -77,6 +77,22 @@ TEST_F(ScenarioDownloads, RedirectChainsOfOneToFiveHopsArriveWhole) {
     }
 }
 
+// An answer is a whole one only with status 200 and a body: a 204, any other 2xx, an empty 200,
+// also at the end of a redirect, ends the download in one error, for texts and pictures alike.
+TEST_F(ScenarioDownloads, AnswersWithoutABodyOrOtherThan200Fail) {
+    NetDownloader net;
+    for (const QString prefix : {"/status/204", "/status/201", "/status/202", "/status/203", "/status/206",
+                                 "/status/299", "/empty", "/hops/2/status/204", "/hops/1/empty"}) {
+        for (const bool image : {false, true}) {
+            const std::string what = prefix.toStdString() + (image ? " picture" : " text");
+            Outcome o = fetch(net, image, server.url(prefix + (image ? "/drive/4.jpg" : "/drive/4.txt")));
+            EXPECT_TRUE(o.error) << what << ": " << o.text.value_or("(a picture)");
+            EXPECT_EQ(o.notifications, 1) << what;
+        }
+    }
+    EXPECT_EQ(fetch(net, false, server.url("/drive/4.txt")).text, demoLink(4));
+}
+
 // What a redirect may do, against real http and https servers: http to https and https to https
 // are followed; a redirect from https to http, to another scheme, to a name that never resolves,
 // or past the fifth one ends the download in one error, and the refused address is never asked.

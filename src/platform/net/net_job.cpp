@@ -149,12 +149,18 @@ void NetJob::onFinished() {
         fail(m_reply->errorString().toStdString());
         return;
     }
+    // Only a whole answer counts: 200 with a body. Any other status (204 No Content, 206 Partial
+    // Content, ...) or an empty body fails like a download that did not arrive.
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) {
+    if (status != 200) {
         fail("HTTP status " + std::to_string(status));
         return;
     }
     if (!readAvailable()) return;
+    if (m_body.isEmpty()) {
+        fail("an answer without a body");
+        return;
+    }
 
     if (!m_image) {
         const std::string text = QString::fromUtf8(m_body).toStdString();
