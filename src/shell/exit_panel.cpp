@@ -119,7 +119,13 @@ void ExitPanel::loadPicture(int k) {
     handlers.error = [this](const std::string&) {
         if (onDisplay()) setInfo(exit_messages::LoadError);
     };
-    slot.picture = net->getImage(promoUrl(Slots[k].picturePath), std::move(handlers));
+    // Decoded at the size the placeholder shows it on the stage.
+    ShownSize shown;
+    if (DisplayObject* placeholder = self().child(Slots[k].placeholder)) {
+        const Rect area = placeholder->boundsOnStage();
+        shown = {area.width, area.height};
+    }
+    slot.picture = net->getImage(promoUrl(Slots[k].picturePath), shown, std::move(handlers));
 }
 
 void ExitPanel::loadAgain(int k) {

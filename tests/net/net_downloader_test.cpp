@@ -84,7 +84,7 @@ protected:
 
     Outcome fetch(NetDownloader& net, bool image, const std::string& address) {
         Outcome o;
-        auto download = image ? net.getImage(address, record(o)) : net.getText(address, record(o));
+        auto download = image ? net.getImage(address, {}, record(o)) : net.getText(address, record(o));
         EXPECT_TRUE(spinUntil([&] { return o.ended(); }, 8000)) << address;
         return o;
     }
@@ -290,7 +290,7 @@ TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
     NetDownloader net;
 
     Outcome cancelled;
-    auto a = net.getImage(url("/slow.png"), record(cancelled));
+    auto a = net.getImage(url("/slow.png"), {}, record(cancelled));
     Outcome dropped;
     auto b = net.getText(url("/late.txt"), record(dropped));
     ASSERT_TRUE(spinUntil([&] { return server.requests() == 2; }));
@@ -305,7 +305,7 @@ TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
         ++inner.notifications;
         self.reset();
     };
-    self = net.getImage(url("/slow.png"), h);
+    self = net.getImage(url("/slow.png"), {}, h);
     ASSERT_TRUE(spinUntil([&] { return inner.notifications > 0; }));
     test::spinFor(600);
     EXPECT_EQ(cancelled.notifications + static_cast<int>(cancelled.progress.size()), 0);
@@ -359,7 +359,7 @@ TEST_F(NetDownloaderTest, ADownloadOnItsWayHoldsWhatHasArrived) {
     ASSERT_GT(before, 0) << "no heap figure on this system";
     std::vector<Outcome> outcomes(3);
     std::vector<std::unique_ptr<Download>> downloads;
-    for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), record(o)));
+    for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), {}, record(o)));
     ASSERT_TRUE(spinUntil(
         [&] {
             for (const Outcome& o : outcomes)
@@ -382,7 +382,7 @@ TEST_F(NetDownloaderTest, DownloadsGivenUpInTheEventLoopAreDeleted) {
     std::vector<std::unique_ptr<Download>> downloads;
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
-        for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), record(o)));
+        for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), {}, record(o)));
     });
     QTimer leave;
     leave.setInterval(20);

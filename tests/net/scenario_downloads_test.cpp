@@ -31,7 +31,7 @@ DownloadHandlers record(Outcome& o) {
 
 Outcome fetch(NetDownloader& net, bool image, const std::string& address) {
     Outcome o;
-    auto download = image ? net.getImage(address, record(o)) : net.getText(address, record(o));
+    auto download = image ? net.getImage(address, {}, record(o)) : net.getText(address, record(o));
     EXPECT_TRUE(test::spinUntil([&] { return o.ended(); }, 10000)) << address;
     test::spinUntil([&] { return net.inFlight() == 0; }, 1000);
     return o;
@@ -59,8 +59,9 @@ TEST_F(ScenarioDownloads, RedirectChainsOfOneToFiveHopsArriveWhole) {
             for (int k = 0; k < 3; ++k) {
                 downloads.push_back(net.getText(
                     server.url(prefix + QStringLiteral("/drive/%1.txt").arg(k + 4)), record(texts[k])));
-                downloads.push_back(net.getImage(
-                    server.url(prefix + QStringLiteral("/drive/%1.jpg").arg(k + 4)), record(pictures[k])));
+                downloads.push_back(
+                    net.getImage(server.url(prefix + QStringLiteral("/drive/%1.jpg").arg(k + 4)), {},
+                                 record(pictures[k])));
             }
             ASSERT_TRUE(test::spinUntil([&] { return net.inFlight() == 0; }, 15000)) << kind << " " << hops;
             for (int k = 0; k < 3; ++k) {
@@ -91,6 +92,49 @@ TEST_F(ScenarioDownloads, AnswersWithoutABodyOrOtherThan200Fail) {
         }
     }
     EXPECT_EQ(fetch(net, false, server.url("/drive/4.txt")).text, demoLink(4));
+}
+
+// A picture is decoded no larger than it is shown at the device's resolution, each side on its
+// own and never larger than it is; one whose header promises more than 4096 pixels a side is
+// refused before it is decoded.
+TEST_F(ScenarioDownloads, PicturesDecodeAtTheSizeTheyAreShown) {
+    NetDownloader net;
+    EXPECT_GE(net.pixelsPerUnit(), 1.0);
+    net.setPixelsPerUnit(2);
+    const ShownSize tile{153, 103};
+    struct Case {
+        const char* prefix;
+        int width, height;    // of the surface; 0: refused
+        const char* refusal;  // part of the error
+    };
+    for (const Case& c : std::vector<Case>{
+             {"/picture/4096x4096", 306, 206, nullptr},
+             {"/picture/4096x100", 306, 100, nullptr},
+             {"/picture/200x3000", 200, 206, nullptr},
+             {"/picture/120x80", 120, 80, nullptr},
+             {"/picture/306x206", 306, 206, nullptr},
+             {"/picture/4097x16", 0, 0, "too large"},
+             {"/claims/60000x60000", 0, 0, "too large: 60000 x 60000"},
+             {"/claims/4096x5000", 0, 0, "too large: 4096 x 5000"},
+         }) {
+        Outcome o;
+        auto download = net.getImage(server.url(QString(c.prefix) + "/drive/4.jpg"), tile, record(o));
+        ASSERT_TRUE(test::spinUntil([&] { return o.ended(); }, 10000)) << c.prefix;
+        if (c.width == 0) {
+            EXPECT_NE(o.error.value_or("").find(c.refusal), std::string::npos)
+                << c.prefix << ": " << o.error.value_or("");
+            continue;
+        }
+        ASSERT_TRUE(o.image) << c.prefix << ": " << o.error.value_or("");
+        EXPECT_EQ(o.image->width(), c.width) << c.prefix;
+        EXPECT_EQ(o.image->height(), c.height) << c.prefix;
+        EXPECT_EQ(o.image->pixel(c.width / 2, c.height / 2), 0xFF2878DCu) << c.prefix;  // its colour
+    }
+    // Without a shown size, the picture comes at its own size.
+    Outcome whole = fetch(net, true, server.url("/picture/1000x700/drive/4.jpg"));
+    ASSERT_TRUE(whole.image) << whole.error.value_or("");
+    EXPECT_EQ(whole.image->width(), 1000);
+    EXPECT_EQ(whole.image->height(), 700);
 }
 
 // What a redirect may do, against real http and https servers: http to https and https to https

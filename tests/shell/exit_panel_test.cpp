@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cmath>
 #include <set>
 
 #include "picture_bytes.h"
@@ -176,6 +177,27 @@ TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
     EXPECT_EQ(field("infoBox").plainText(), "");
 }
 
+// Each picture is asked for at the size its placeholder takes on the stage (the third one is
+// scaled), and is decoded no larger: a large picture comes as a small surface.
+TEST_F(ExitPanelTest, PicturesAreAskedForAtTheSizeTheirSlotsShow) {
+    server.route(PicturePaths[2], picture(2000, 2000));
+    net.setPixelsPerUnit(1);
+    createPanel();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(recorder.shownSizes.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        const Rect slot = child("demo" + std::to_string(k + 1) + "Ax").boundsOnStage();
+        EXPECT_DOUBLE_EQ(recorder.shownSizes[k].width, slot.width) << k;
+        EXPECT_DOUBLE_EQ(recorder.shownSizes[k].height, slot.height) << k;
+    }
+    EXPECT_NEAR(recorder.shownSizes[2].width, 101, 1.5);  // 202 units at scale 0.5
+    auto* third = dynamic_cast<Bitmap*>(panel()->child("image3Ax"));
+    ASSERT_TRUE(third);
+    ASSERT_TRUE(third->surface());
+    EXPECT_EQ(third->surface()->width(), static_cast<int>(std::ceil(recorder.shownSizes[2].width)));
+    EXPECT_EQ(third->surface()->height(), static_cast<int>(std::ceil(recorder.shownSizes[2].height)));
+}
+
 // A failed picture says so; its arrow loads it again once, hiding itself.
 TEST_F(ExitPanelTest, ArrowLoadsAFailedPictureAgain) {
     for (const char* path : PicturePaths) server.route(path, notFound());
@@ -280,7 +302,7 @@ TEST_F(ExitPanelTest, HostileLinksOpenNothing) {
         "intent://scan/#Intent;scheme=zxing;end",
         "data:text/html,<script>alert(1)</script>",
         "https://example.org/" + QByteArray(3000, 'a'),
-        "",
+        " \t ",
     };
     for (std::size_t i = 0; i < hostile.size(); i += 3) {
         for (int k = 0; k < 3; ++k) server.route(LinkPaths[k], text(hostile[i + k]));
@@ -300,17 +322,20 @@ TEST_F(ExitPanelTest, HostileLinksOpenNothing) {
     EXPECT_EQ(server.requests(LinkPaths[0]), 2);  // every new panel loads everything again
 }
 
-// A link that did not arrive leaves the text as placed, and a tap opens that.
+// A link that did not arrive (no answer, an error status, an answer without a body) leaves the
+// text as placed, and a tap opens that.
 TEST_F(ExitPanelTest, TapOpensThePlacedTextWhenNoLinkArrived) {
     server.route(LinkPaths[0], silent());
     server.route(LinkPaths[1], notFound());
+    server.route(LinkPaths[2], text(""));
     Clip& p = createPanel();
     p.setVisible(true);
     ASSERT_TRUE(spinUntil([&] { return recorder.inFlight() == 1; }));
     tap("demo1Ax");
     tap("demo2Ax");
-    EXPECT_EQ(host().urls,
-              (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2"}));
+    tap("demo3Ax");
+    EXPECT_EQ(host().urls, (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2",
+                                                     "https://placed.example/3"}));
 }
 
 // Link texts show and draw as HTML that loads nothing, and a very long one is cut to 16 KB.

@@ -28,13 +28,14 @@ bool isReservedInvalid(const QUrl& url) {
 
 }  // namespace
 
-NetJob::NetJob(QNetworkAccessManager& manager, const DownloadLimits& limits, bool image,
+NetJob::NetJob(QNetworkAccessManager& manager, const DownloadLimits& limits, bool image, QSize fit,
                NetDownloader::SurfaceMaker surfaces, DownloadHandlers handlers, PhaseHook hook,
                QObject* parent)
     : QObject(parent),
       m_manager(manager),
       m_limits(limits),
       m_image(image),
+      m_fit(fit),
       m_surfaces(std::move(surfaces)),
       m_handlers(std::move(handlers)),
       m_hook(std::move(hook)) {
@@ -170,7 +171,7 @@ void NetJob::onFinished() {
         return;
     }
     std::string why;
-    const QImage picture = decodePicture(m_body, m_limits.maxImageSide, why);
+    const QImage picture = decodePicture(m_body, m_limits.maxImageSide, m_fit, why);
     std::shared_ptr<Surface> surface = picture.isNull() || !m_surfaces ? nullptr : m_surfaces(picture);
     if (!surface || surface->width() <= 0) {
         fail(why.empty() ? "no surface for the picture" : why);
