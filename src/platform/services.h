@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tt {
 
@@ -16,6 +17,8 @@ struct Settings {
     std::string interstitialAdUnitId;
     std::string developerId;
     std::string promoServer;  // scheme and host, e.g. "http://127.0.0.1:8080"
+    // The hosts a promoted link may open (https only), lower case, e.g. "play.google.com".
+    std::vector<std::string> linkHosts;
 };
 
 // What behaviour code may ask of the device. The app sets every member (real adapters); a test sets

@@ -96,8 +96,15 @@ void ExitPanel::loadText(int k) {
     handlers.text = [this, k](const std::string& text) {
         m_slots[k].text.reset();
         if (!onDisplay()) return;
-        if (auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField)))
-            field->setHtml(cutLinkText(text));
+        // A link that may not open (not https, or a host off the maker's list) is refused as a
+        // link that did not arrive: the slot keeps its placed text.
+        const std::string html = cutLinkText(text);
+        if (!openableLink(htmlToPlainText(html), services().settings.linkHosts)) {
+            log(std::string("ExitPanel: refused the link of ") + Slots[k].placeholder + ": " +
+                quoteForLog(htmlToPlainText(html)));
+            return;
+        }
+        if (auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField))) field->setHtml(html);
     };
     // A link text that does not arrive leaves the text placed in the panel.
     handlers.error = [this, k](const std::string&) { m_slots[k].text.reset(); };
@@ -163,7 +170,7 @@ void ExitPanel::showPicture(int k, std::shared_ptr<Surface> picture) {
 void ExitPanel::openLink(int k) {
     auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField));
     const std::string text = field ? field->plainText() : std::string();
-    if (const auto url = openableLink(text)) {
+    if (const auto url = openableLink(text, services().settings.linkHosts)) {
         if (HostPort* host = services().host) host->openUrl(*url);
         return;
     }

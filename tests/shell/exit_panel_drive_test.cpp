@@ -29,7 +29,8 @@ struct DriveRun {
 // event loop that waits for the app.
 DriveRun drive(const QString& promoServer, const QByteArray& script) {
     QProcess p;
-    p.start(QString(TT_BUILD_DIR) + "/tunetoy", {"--drive", "--promo-server=" + promoServer});
+    p.start(QString(TT_BUILD_DIR) + "/tunetoy",
+            {"--drive", "--promo-server=" + promoServer, "--link-hosts=example.org"});
     DriveRun r;
     if (!p.waitForStarted(10000)) return r;
     p.write(script);
