@@ -17,7 +17,7 @@ A path is a row of scenario steps, then what is asked for:
     picture/WxH/...    pictures are PNGs of W x H pixels, of one colour
     claims/WxH/...     pictures are a 1 x 1 PNG whose header claims W x H
     link/TEXT/...      link texts are TEXT (percent-encoded)
-    longlink/...       link texts are a long, large HTML text
+    longlink/...       link texts are a long store link in large letters, in long HTML
     drive/K.txt        a link text: "https://play.google.com/store/apps/details?id=org.tunetoy.demoK"
     drive/K.jpg        a picture (a PNG, whatever the name says), 120 x 80 by default
 
@@ -68,8 +68,9 @@ def png_claiming(width, height):
 
 
 def long_link():
-    word = "https://play.google.com/store/apps/details?id=org.tunetoy.demo"
-    return ('<p style="font-size:160px"><b>' + (word + "WWWWWWWWWW ") * 40 + "</b></p>").encode()
+    """A store link, 1,562 characters long, in letters of 160 pixels, and 10 KB of markup beside."""
+    word = "https://play.google.com/store/apps/details?id=org.tunetoy.demo" + "W" * 1500
+    return ('<p style="font-size:160px"><b>' + word + "</b></p><!-- " + "x" * 10000 + " -->").encode()
 
 
 def size_of(text):
