@@ -68,8 +68,8 @@ void NetJob::start(const std::string& url) {
     QNetworkRequest request(target);
     // Qt follows the redirects itself, to http and https addresses only, never from https to
     // http, at most maxRedirects; each one it follows is checked again below. (With the policy that
-    // leaves each step to the caller, Qt 6.4 reads freed memory on the second redirect of a
-    // connection it keeps, and fails the third with the status of the first answer.)
+    // leaves each step to the caller, Qt 6.4 hands over bytes that are not the answer's, or none,
+    // from the second redirect on, and fails the third with the status of the first answer.)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     request.setTransferTimeout(m_limits.timeoutMs);
