@@ -18,8 +18,8 @@ namespace tt {
 namespace {
 
 using test::CannedResponse;
-using test::PromoServer;
 using test::encodeImage;
+using test::PromoServer;
 using test::spinUntil;
 
 QImage swatch(int w, int h) {
@@ -213,6 +213,21 @@ TEST_F(NetDownloaderTest, FollowsRedirectsToHttp) {
     Outcome o = fetch(net, false, url("/old"));
     EXPECT_EQ(o.text, "https://example.org/app");
     EXPECT_EQ(server.requests("/drive/4.txt"), 1);
+}
+
+// A server's cookies are neither kept nor sent back: each download is asked for alone, and
+// nothing a server sets piles up answer after answer.
+TEST_F(NetDownloaderTest, KeepsNoCookies) {
+    CannedResponse r;
+    r.body = "https://example.org/app";
+    r.headers = {{"Set-Cookie", "child=42; Path=/; Max-Age=3600"}, {"Set-Cookie", "other=1"}};
+    server.route("/drive/4.txt", r);
+    NetDownloader net;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fetch(net, false, url("/drive/4.txt")).text, "https://example.org/app");
+    ASSERT_EQ(server.heads().size(), 3);
+    for (const QByteArray& head : server.heads())
+        EXPECT_FALSE(head.toLower().contains("cookie")) << head.toStdString();
 }
 
 // Only http and https addresses with a real host are asked for; others fail from the event loop,

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
@@ -28,6 +30,15 @@ public:
 
 private:
     QPointer<NetJob> m_job;
+};
+
+// Keeps no cookie: what a server sets is neither stored (it would grow with every answer) nor sent
+// back (it would follow the child from one download to the next).
+class NoCookies : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
 // The largest the stage is drawn at on this device: fitted to its largest screen.
@@ -56,6 +67,7 @@ struct NetDownloader::Impl {
 NetDownloader::NetDownloader(DownloadLimits limits) : m_impl(std::make_unique<Impl>()) {
     m_impl->limits = limits;
     m_impl->manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_impl->manager.setCookieJar(new NoCookies(&m_impl->manager));
 }
 
 NetDownloader::~NetDownloader() = default;
