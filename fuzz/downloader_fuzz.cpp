@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QGuiApplication app(*argc, *argv);
     server = new Server;
     check(server->listener.listen(QHostAddress::LocalHost, 0));
-    QObject::connect(&server->listener, &QTcpServer::newConnection, &server->listener, [] { server->accept(); });
+    QObject::connect(&server->listener, &QTcpServer::newConnection, &server->listener,
+                     [] { server->accept(); });
     tt::DownloadLimits limits;
     limits.timeoutMs = 1500;  // an answer that never ends is cut here
     net = new tt::NetDownloader(limits);
@@ -102,13 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.text = [&](const std::string& t) { ++notifications, text = t; };
     h.image = [&](std::shared_ptr<tt::Surface> s) { ++notifications, picture = std::move(s); };
     h.error = [&](const std::string& e) { ++notifications, error = e; };
-    const std::string url = "http://127.0.0.1:" + std::to_string(server->listener.serverPort()) + "/drive/4." +
-                            (image ? "jpg" : "txt");
+    const std::string url = "http://127.0.0.1:" + std::to_string(server->listener.serverPort()) +
+                            "/drive/4." + (image ? "jpg" : "txt");
     auto download = image ? net->getImage(url, tile ? tt::ShownSize{153, 103} : tt::ShownSize{}, h)
                           : net->getText(url, h);
 
     QDeadlineTimer deadline(5000);
-    while (notifications == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (notifications == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     check(notifications == 1);  // the download's own time-out ends it well before
     if (text) check(!image && text->size() <= 4 * 64 * 1024);  // UTF-8 of at most 64 KB read
     if (picture) {

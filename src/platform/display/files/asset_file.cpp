@@ -52,7 +52,8 @@ bool RegularFile::open(const std::string& path, std::string& why) {
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != before.st_dev || st.st_ino != before.st_ino) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != before.st_dev ||
+        st.st_ino != before.st_ino) {
         ::close(fd);
         why = "not a regular file (it changed while it was opened)";
         return false;
@@ -112,7 +113,8 @@ bool isRegularFile(const std::string& path, std::string& why) {
     return statRegular(path, st, why);
 }
 
-std::optional<std::string> resolveInside(const std::string& folder, const std::string& path, std::string& why) {
+std::optional<std::string> resolveInside(const std::string& folder, const std::string& path,
+                                         std::string& why) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path home = fs::weakly_canonical(fs::absolute(folder, ec), ec);

@@ -48,6 +48,7 @@ bool isRegularFile(const std::string& path, std::string& why);
 // path, with every link followed and every "." and ".." resolved, when it lies inside folder
 // (resolved the same way); otherwise nothing, and why. A path that does not exist (yet) is
 // resolved as far as it exists.
-std::optional<std::string> resolveInside(const std::string& folder, const std::string& path, std::string& why);
+std::optional<std::string> resolveInside(const std::string& folder, const std::string& path,
+                                         std::string& why);
 
 }  // namespace tt::files
