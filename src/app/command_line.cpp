@@ -45,29 +45,25 @@ struct Flags {
     QCommandLineOption audioOut{"audio-out", "Also write the sound mix to a WAV file.", "FILE.wav"};
     QCommandLineOption fullscreen{"fullscreen", "Open full screen (F11 switches)."};
     QCommandLineOption offscreen{"offscreen", "Without a window: render every resting screen to out/tour/."};
+    QCommandLineOption kiosk{"kiosk",
+                             "Hold the screen: full screen, no pointer, the app's keys never leave it, "
+                             "quitting asks the grown-up's gate."};
+    QCommandLineOption noParentalGate{"no-parental-gate",
+                                      "Open addresses and quit without the grown-up's gate."};
+    QCommandLineOption interstitialInterval{
+        "interstitial-interval", "Show at most one interstitial advert in SECONDS (0: no cap).", "SECONDS"};
+    QCommandLineOption gateSeed{"gate-seed",
+                                "Seed of the grown-up's gate's numbers (default: a new one each run).", "N"};
     QCommandLineParser parser;
 
     Flags() {
         parser.setApplicationDescription("Tunetoy: meet the instruments, play them, sing along and play music games.");
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions({help, version, drive, ads, adLoadTicks, promoServer, developerId, linkHosts,
-                           bannerAdUnit, interstitialAdUnit, audioOut, fullscreen, offscreen});
+                           bannerAdUnit, interstitialAdUnit, audioOut, fullscreen, offscreen, kiosk,
+                           noParentalGate, interstitialInterval, gateSeed});
     }
 };
-
-// Host names separated by commas, each a name a link host list may hold, in lower case.
-bool parseHosts(const QString& list, std::vector<std::string>& out, std::string& bad) {
-    out.clear();
-    for (const QString& item : list.split(',', Qt::SkipEmptyParts)) {
-        const std::string host = item.trimmed().toLower().toStdString();
-        if (!isLinkHostName(host)) {
-            bad = item.toStdString();
-            return false;
-        }
-        out.push_back(host);
-    }
-    return true;
-}
 
 bool parseCount(const QString& s, int& out) {
     if (s.isEmpty() || s.size() > 9) return false;
@@ -86,7 +82,8 @@ std::string usageText() {
     std::string text = "Usage: tunetoy [options]\n" + f.parser.applicationDescription().toStdString() + "\n\nOptions:\n";
     for (const QCommandLineOption* o :
          {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer, &f.developerId, &f.linkHosts,
-          &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut, &f.fullscreen, &f.offscreen}) {
+          &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut, &f.fullscreen, &f.offscreen, &f.kiosk,
+          &f.noParentalGate, &f.interstitialInterval, &f.gateSeed}) {
         std::string names;
         for (const QString& n : o->names()) names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") + n.toStdString();
         if (!o->valueName().isEmpty()) names += "=" + o->valueName().toStdString();
@@ -146,8 +143,9 @@ std::optional<AppOptions> parseCommandLine(const std::vector<std::string>& args,
     if (f.parser.isSet(f.developerId)) o.settings.developerId = f.parser.value(f.developerId).toStdString();
     std::string badHost;
     const bool hostsGiven = f.parser.isSet(f.linkHosts);
-    if (!parseHosts(hostsGiven ? f.parser.value(f.linkHosts) : QStringLiteral(TT_DEFAULT_LINK_HOSTS),
-                    o.settings.linkHosts, badHost)) {
+    if (!parseLinkHosts(
+            hostsGiven ? f.parser.value(f.linkHosts).toStdString() : std::string(TT_DEFAULT_LINK_HOSTS),
+            o.settings.linkHosts, badHost)) {
         error = std::string(hostsGiven ? "--link-hosts" : "the build's TT_LINK_HOSTS") +
                 " needs host names separated by commas, not '" + badHost + "'";
         return std::nullopt;
@@ -155,6 +153,23 @@ std::optional<AppOptions> parseCommandLine(const std::vector<std::string>& args,
     if (f.parser.isSet(f.bannerAdUnit)) o.settings.bannerAdUnitId = f.parser.value(f.bannerAdUnit).toStdString();
     if (f.parser.isSet(f.interstitialAdUnit))
         o.settings.interstitialAdUnitId = f.parser.value(f.interstitialAdUnit).toStdString();
+    o.settings.kiosk = f.parser.isSet(f.kiosk);
+    o.settings.parentalGate = !f.parser.isSet(f.noParentalGate);
+    if (f.parser.isSet(f.interstitialInterval) &&
+        !parseCount(f.parser.value(f.interstitialInterval), o.interstitialIntervalSeconds)) {
+        error = "--interstitial-interval needs a whole number of seconds (0 or more), not '" +
+                f.parser.value(f.interstitialInterval).toStdString() + "'";
+        return std::nullopt;
+    }
+    if (f.parser.isSet(f.gateSeed)) {
+        int seed = 0;
+        if (!parseCount(f.parser.value(f.gateSeed), seed)) {
+            error = "--gate-seed needs a whole number (0 or more), not '" +
+                    f.parser.value(f.gateSeed).toStdString() + "'";
+            return std::nullopt;
+        }
+        o.gateSeed = static_cast<std::uint64_t>(seed);
+    }
     if (f.parser.isSet(f.audioOut)) {
         o.audioOut = f.parser.value(f.audioOut).toStdString();
         if (o.audioOut.empty()) {

@@ -8,6 +8,7 @@ namespace tt {
 class AdExtension;
 class Downloader;
 class HostPort;
+class RandomSource;
 class SoundPort;
 class SurfaceFactory;
 
@@ -19,6 +20,8 @@ struct Settings {
     std::string promoServer;  // scheme and host, e.g. "http://127.0.0.1:8080"
     // The hosts a promoted link may open (https only), lower case, e.g. "play.google.com".
     std::vector<std::string> linkHosts;
+    bool parentalGate = true;  // false: addresses open and the app quits without the grown-up's gate
+    bool kiosk = false;  // the app holds the screen: its own keys never leave it, quitting passes the gate
 };
 
 // What behaviour code may ask of the device. The app sets every member (real adapters); a test sets
@@ -30,6 +33,7 @@ struct PlatformServices {
     Downloader* net = nullptr;
     HostPort* host = nullptr;
     SurfaceFactory* surfaces = nullptr;
+    RandomSource* random = nullptr;
     Settings settings;
 };
 

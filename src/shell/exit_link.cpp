@@ -1,5 +1,7 @@
 #include "shell/exit_link.h"
 
+#include <algorithm>
+
 namespace tt {
 
 namespace {
@@ -176,6 +178,28 @@ bool isLinkHostName(const std::string& name) {
     for (std::size_t i = dot + 1; i < name.size(); ++i)
         if ((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= 'A' && name[i] <= 'Z')) return true;
     return false;
+}
+
+bool parseLinkHosts(const std::string& list, std::vector<std::string>& out, std::string& bad) {
+    static const char* space = " \t\r\n\f\v";
+    out.clear();
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const std::string item = list.substr(at, comma - at);
+        at = comma + 1;
+        const std::size_t first = item.find_first_not_of(space);
+        if (first == std::string::npos) continue;
+        std::string host = item.substr(first, item.find_last_not_of(space) - first + 1);
+        for (char& c : host)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!isLinkHostName(host)) {
+            bad = item;
+            return false;
+        }
+        out.push_back(host);
+    }
+    return true;
 }
 
 std::optional<std::string> openableLink(const std::string& plainText, const std::vector<std::string>& hosts) {

@@ -26,6 +26,11 @@ std::string hostOf(const std::string& address);
 // letters in its last label, so never an IP address or a bare name such as "localhost".
 bool isLinkHostName(const std::string& name);
 
+// A list of link hosts as a maker writes it: names separated by commas, white space around each
+// and empty items ignored, each made lower case. False, with the first item that is not such a
+// name in bad, otherwise.
+bool parseLinkHosts(const std::string& list, std::vector<std::string>& out, std::string& bad);
+
 // The address a promoted link may open: a web address (above) that is https and whose host is on
 // hosts, compared without regard to case or a trailing dot (each name exactly: a host under a
 // listed one is not on the list). Otherwise nothing.

@@ -266,6 +266,13 @@ const ErrorCase kErrors[] = {
      "lies outside the asset folder"},
     {"PictureThatIsAFolder", rootLayer("image: {file: icons, box: [0, 0, 9, 9]}"), 5,
      "picture 'icons' is not a regular file (a folder)"},
+    {"MirrorOutsideTheRoot", rootLayer("mirror: place, " + kRect), 5, "only the root's layers mirror"},
+    {"MirrorOfAnUnknownKind",
+     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S, frames: 2}\n    layers:\n      - "
+     "{mirror: "
+     "sideways, " +
+         kRect + "}\n",
+     7, "'mirror' is place or picture, not 'sideways'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoaderErrors, ::testing::ValuesIn(kErrors),

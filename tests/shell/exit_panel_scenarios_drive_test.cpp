@@ -24,8 +24,9 @@ const QByteArray ToThePanel = "tick 4\ntap langEn\ntick 6\nkey back\nnet wait 15
 std::vector<QJsonObject> drive(const QString& promoServer, const QByteArray& script,
                                const QStringList& more = {}) {
     QProcess p;
-    p.start(QString(TT_BUILD_DIR) + "/tunetoy",
-            QStringList{"--drive", "--ads=none", "--promo-server=" + promoServer} + more);
+    p.start(
+        QString(TT_BUILD_DIR) + "/tunetoy",
+        QStringList{"--drive", "--ads=none", "--no-parental-gate", "--promo-server=" + promoServer} + more);
     std::vector<QJsonObject> answers;
     if (!p.waitForStarted(10000)) return answers;
     p.write(ToThePanel + script);
