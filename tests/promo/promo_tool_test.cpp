@@ -14,6 +14,8 @@
 #include "platform/display/text_field.h"
 #include "platform/net/download_limits.h"
 #include "platform/net/picture_decoder.h"
+#include "platform/render/font_setup.h"
+#include "platform/render/text_painter.h"
 
 namespace tt {
 namespace {
@@ -68,6 +70,33 @@ TEST(PromoTool, WritesTheFolderTheExitPanelReads) {
         EXPECT_EQ(picture.left(2), QByteArray("\xFF\xD8")) << "a JPEG";
     }
     EXPECT_NE(r.out.find("slot 3: Drum time -> drive/6.txt, drive/6.jpg"), std::string::npos) << r.out;
+}
+
+// The panel draws a link text only inside its field's box (150 x 28 units, the field's type) and a
+// quarter of the type's size around it: each written link text, laid out as the app lays it out
+// (wrapped, its document margins included), is no taller than that (a line break after the text
+// would add one of the field's own lines: 44 units).
+TEST(PromoTool, EachLinkTextFitsItsFieldsBox) {
+    ASSERT_TRUE(registerFonts(std::string(TT_BUILD_DIR) + "/assets/fonts").empty());
+    QTemporaryDir dir;
+    const QString site = dir.filePath("site");
+    ASSERT_EQ(promo(QString(TT_TEST_FIXTURES) + "/promo/apps.yaml", site, {}).exitCode, 0);
+    TextDef field;  // as the exit panel places textA1 ... textA3
+    field.html = true;
+    field.font = "Andika";
+    field.size = 18;
+    field.align = TextDef::Align::Centre;
+    field.box = {0, 0, 150, 0};  // no height: the extent is the whole laid-out text
+    TextPainter text;
+    for (int k = 4; k <= 6; ++k) {
+        const std::string link = readAll(site + "/drive/" + QString::number(k) + ".txt").toStdString();
+        const QRectF used = text.extent(field, link, true);
+        EXPECT_LE(used.height(), 28 + field.size / 4) << link;
+        EXPECT_LE(used.width(), 150) << link;
+        TextDef oneLine = field;
+        oneLine.box.width = 0;  // unwrapped: one line wider than the box
+        EXPECT_GT(text.extent(oneLine, link, true).width(), 150) << link;
+    }
 }
 
 // Each kind of fault, alone in an otherwise good list, is named by its line; the folder is not
