@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "behaviour.h"
+#include "compiled_content.h"
 #include "content_loader_reader.h"
 #include "symbol.h"
 
@@ -53,6 +54,29 @@ struct ContentLoader::Impl {
             return;
         }
         content::readContentFile(r, parsed.doc.root());
+    }
+
+    // The compiled content: a regular file within the content's bound, read whole.
+    static bool readCompiledFile(const std::string& path, std::string& bytes, std::string& why) {
+        std::error_code ec;
+        const auto size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+        if (ec || size == 0) {
+            why = ec ? "cannot be read: " + ec.message() : "not a regular file, or empty";
+            return false;
+        }
+        if (size > content::kMaxContentBytes) {
+            why = "it holds more than " + std::to_string(content::kMaxContentBytes) + " bytes";
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        bytes.resize(static_cast<std::size_t>(size) + 1);  // one more: a file that grew is refused
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (!in.eof() || bytes.size() != size) {
+            why = "it changed while it was read";
+            return false;
+        }
+        return true;
     }
 
     bool readWhole(const fs::path& path, const std::string& shown, std::string& text) {
@@ -134,6 +158,26 @@ void ContentLoader::addFile(const std::string& path, const std::string& displayN
 void ContentLoader::addText(const std::string& text, const std::string& fileName) {
     Impl& d = *m_impl;
     if (d.take(fileName, text.size())) d.interpret(YamlDocument::parse(text, d.limits()), fileName);
+}
+
+bool ContentLoader::addCompiled(const std::string& path, const std::string& sourceDir, std::string& why) {
+    Impl& d = *m_impl;
+    if (!d.r.symbols.empty() || !d.r.rootName.empty()) {
+        why = "the loader already holds content";
+        return false;
+    }
+    std::string bytes;
+    std::uint64_t digest = 0;
+    if (!d.readCompiledFile(path, bytes, why) || !CompiledContent::digest(sourceDir, digest, why))
+        return false;
+    content::Reader scratch(d.r.options);
+    if (!content::readCompiled(scratch, bytes, digest, why)) return false;
+    d.r.symbols = std::move(scratch.symbols);
+    d.r.byName = std::move(scratch.byName);
+    d.r.rootName = std::move(scratch.rootName);
+    d.r.rootFile = std::move(scratch.rootFile);
+    d.r.rootLine = scratch.rootLine;
+    return true;
 }
 
 bool ContentLoader::finish(SymbolLibrary& library) {

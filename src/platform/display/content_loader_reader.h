@@ -147,6 +147,9 @@ public:
     // ---- pictures and sounds
     std::string assetPath(const std::string& relative) const;
     bool checkPicture(Node at, const std::string& path);
+    // The same check for a picture named relative to the asset folder away from any YAML node (the
+    // compiled content): path is where it lies, why the fault.
+    bool checkPictureFile(const std::string& name, std::string& path, std::string& why) const;
     void checkSound(Node at, const std::string& name);
 
 private:
@@ -185,6 +188,9 @@ bool readFilters(Reader& r, Node v, std::string_view key, std::vector<Filter>& o
 bool readColorTransform(Reader& r, Node v, std::string_view key, ColorTransform& out);
 // timelines and keys
 void readContentFile(Reader& r, Node doc);
+// the compiled content (compiled_content.h): its symbols and root into r, every record checked as
+// the readers check what they read; false, with why, at the first fault
+bool readCompiled(Reader& r, std::string_view file, std::uint64_t sourceDigest, std::string& why);
 // the resolve pass: links names, checks the whole, and gives the root (null on a fault)
 const SymbolDef* resolveContent(Reader& r);
 // a message for each registry entry that used() says no symbol takes

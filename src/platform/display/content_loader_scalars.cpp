@@ -214,6 +214,15 @@ bool Reader::checkPicture(Node at, const std::string& path) {
     return fs::is_regular_file(path, ec) || fail(at, "picture file not found: " + path);
 }
 
+bool Reader::checkPictureFile(const std::string& name, std::string& path, std::string& why) const {
+    path = assetPath(name);
+    if (options.assetDir.empty()) return true;
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return true;
+    why = "picture file not found: " + path;
+    return false;
+}
+
 void Reader::checkSound(Node at, const std::string& name) {
     if (options.soundExists && !options.soundExists(name)) fail(at, "unknown sound '" + name + "'");
 }
