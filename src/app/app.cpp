@@ -64,12 +64,23 @@ struct App::Impl {
         return ms >= 1 && ms <= 200 ? ms : QtAudioOutput::kBufferMs;
     }
 
+    // The compiled sound bank, or the YAML one where the compiled is refused (said in the log).
+    SoundBank loadBank(const std::string& assetDir) {
+        const std::string yaml = assetDir + "/sounds/bank.yaml";
+        std::string why;
+        if (auto bank = SoundBank::loadCompiled(assetDir + "/compiled/bank.ttc", yaml, why))
+            return std::move(*bank);
+        host.log("sound: " + assetDir + "/compiled/bank.ttc is not used (" + why +
+                 "); the YAML bank is read");
+        return SoundBank::load(yaml);
+    }
+
     // The sound bank and its output. A driven run synthesizes only to write --audio-out.
     void loadSound(const std::string& assetDir) {
         SoundEngine::Options o;
         o.synthesize = !options.drive || !options.audioOut.empty();
         auto log = [this](const std::string& line) { host.log(line); };
-        soundEngine = std::make_unique<SoundEngine>(SoundBank::load(assetDir + "/sounds/bank.yaml"), o, log);
+        soundEngine = std::make_unique<SoundEngine>(loadBank(assetDir), o, log);
         sound.setInner(soundEngine.get());
         if (options.drive)
             headlessAudio = std::make_unique<HeadlessAudioOutput>(*soundEngine, options.audioOut);
@@ -92,13 +103,14 @@ bool App::load(const std::string& assetDir, std::string& errors) {
         errors = std::string(e.what()) + "\n";
         return false;
     }
-    const AppContent content{assetDir, assetDir + "/content", &d.registry,
-                             [&d](const std::string& name) { return d.soundEngine->has(name); }};
-    std::vector<std::string> unused;
-    if (!loadAppContent(content, d.library, errors, unused)) return false;
+    AppContent content{assetDir, assetDir + "/content", &d.registry,
+                       [&d](const std::string& name) { return d.soundEngine->has(name); }};
+    content.compiledFile = assetDir + "/compiled/content.ttc";
+    std::vector<std::string> notes;
+    if (!loadAppContent(content, d.library, errors, notes)) return false;
     // A behaviour whose symbols are not drawn yet is told, not refused (the build's check of the
-    // content refuses it).
-    for (const auto& line : unused) d.services.host->log("content: " + line);
+    // content refuses it); so is a compiled content left for the YAML.
+    for (const auto& line : notes) d.services.host->log("content: " + line);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
     d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
     if (Overlay* o = overlay()) d.renderer->addOverlay(o);
