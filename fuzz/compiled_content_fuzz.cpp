@@ -5,6 +5,7 @@
 //
 // Seeds: fuzz_compiled_content --write-seeds DIR FILE.yaml... writes the compiled form of each
 // content file that loads into DIR, then exits.
+#include <unistd.h>
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/display/behaviour.h"
 #include "platform/display/compiled/frame.h"
@@ -53,7 +53,8 @@ void writeSeeds(int argc, char** argv) {
         loader.addFile(argv[i]);
         tt::SymbolLibrary library;
         std::string bytes, why;
-        if (!loader.finish(library) || !tt::CompiledContent::write(library, "", g_digest, bytes, why)) continue;
+        if (!loader.finish(library) || !tt::CompiledContent::write(library, "", g_digest, bytes, why))
+            continue;
         std::ofstream(dir + "/" + fs::path(argv[i]).stem().string() + ".ttc", std::ios::binary) << bytes;
     }
 }

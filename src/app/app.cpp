@@ -12,6 +12,7 @@
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
 #include "platform/net/net_downloader.h"
+#include "platform/render/font_setup.h"
 #include "platform/render/qimage_surface_factory.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
@@ -19,6 +20,13 @@
 #include "platform/sound/qt_audio_output.h"
 #include "platform/sound/sound_engine.h"
 #include "platform/sound/sound_error.h"
+
+#include <exception>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace tt {
 
@@ -38,6 +46,10 @@ struct App::Impl {
         services.settings = options.settings;
         // Only the driver reports events; a window keeps none (it would gather them for ever).
         if (!options.drive) events.setCapacity(0);
+    }
+
+    ~Impl() {
+        if (engineMaker.joinable()) engineMaker.join();
     }
 
     AppOptions options;
@@ -75,18 +87,55 @@ struct App::Impl {
         return SoundBank::load(yaml);
     }
 
-    // The sound bank and its output. A driven run synthesizes only to write --audio-out.
-    void loadSound(const std::string& assetDir) {
+    // The synthesizer of the bank, made on a thread of its own while the content loads (reading
+    // the SoundFont's presets and timing every sound of the bank take as long as the content); its
+    // log lines are held until it is joined, so that the log is only written from this thread.
+    // A driven run synthesizes only to write --audio-out.
+    void startEngine(SoundBank bank) {
         SoundEngine::Options o;
         o.synthesize = !options.drive || !options.audioOut.empty();
-        auto log = [this](const std::string& line) { host.log(line); };
-        soundEngine = std::make_unique<SoundEngine>(loadBank(assetDir), o, log);
+        holdSoundLog = true;
+        engineMaker = std::thread([this, o, bank = std::move(bank)]() mutable {
+            try {
+                soundEngine = std::make_unique<SoundEngine>(
+                    std::move(bank), o, [this](const std::string& line) { soundLog(line); });
+            } catch (const SoundError&) {
+                engineError = std::current_exception();
+            }
+        });
+    }
+
+    void soundLog(const std::string& line) {
+        std::lock_guard lock(soundLogMutex);
+        if (holdSoundLog)
+            heldSoundLog.push_back(line);
+        else
+            host.log(line);
+    }
+
+    // The engine joined, its held lines logged, and its output opened. Throws what making it threw.
+    void finishSound() {
+        if (engineMaker.joinable()) engineMaker.join();
+        {
+            std::lock_guard lock(soundLogMutex);
+            holdSoundLog = false;
+            for (const auto& line : heldSoundLog) host.log(line);
+            heldSoundLog.clear();
+        }
+        if (engineError) std::rethrow_exception(std::exchange(engineError, nullptr));
         sound.setInner(soundEngine.get());
+        auto log = [this](const std::string& line) { soundLog(line); };
         if (options.drive)
             headlessAudio = std::make_unique<HeadlessAudioOutput>(*soundEngine, options.audioOut);
         else
             deviceAudio = std::make_unique<QtAudioOutput>(*soundEngine, log, deviceBufferMs());
     }
+
+    std::thread engineMaker;
+    std::exception_ptr engineError;
+    std::mutex soundLogMutex;
+    bool holdSoundLog = false;
+    std::vector<std::string> heldSoundLog;
 };
 
 App::App(AppOptions options) : m_impl(std::make_unique<Impl>(std::move(options))) {
@@ -97,17 +146,29 @@ App::~App() = default;
 
 bool App::load(const std::string& assetDir, std::string& errors) {
     Impl& d = *m_impl;
+    // The fonts are read on a thread of their own meanwhile; the renderer waits for them.
+    registerFontsAhead(assetDir + "/fonts");
+    std::set<std::string, std::less<>> soundNames;
     try {
-        d.loadSound(assetDir);
+        SoundBank bank = d.loadBank(assetDir);
+        for (const auto& s : bank.sounds()) soundNames.insert(s.name);
+        d.startEngine(std::move(bank));
     } catch (const SoundError& e) {
         errors = std::string(e.what()) + "\n";
         return false;
     }
     AppContent content{assetDir, assetDir + "/content", &d.registry,
-                       [&d](const std::string& name) { return d.soundEngine->has(name); }};
+                       [&soundNames](const std::string& name) { return soundNames.count(name) > 0; }};
     content.compiledFile = assetDir + "/compiled/content.ttc";
     std::vector<std::string> notes;
-    if (!loadAppContent(content, d.library, errors, notes)) return false;
+    const bool loaded = loadAppContent(content, d.library, errors, notes);
+    try {
+        d.finishSound();
+    } catch (const SoundError& e) {
+        errors = std::string(e.what()) + "\n";
+        return false;
+    }
+    if (!loaded) return false;
     // A behaviour whose symbols are not drawn yet is told, not refused (the build's check of the
     // content refuses it); so is a compiled content left for the YAML.
     for (const auto& line : notes) d.services.host->log("content: " + line);
@@ -157,6 +218,8 @@ Overlay* App::overlay() const {
 Renderer& App::renderer() const {
     return *m_impl->renderer;
 }
+
+bool App::soundReady() const { return m_impl->soundEngine && m_impl->soundEngine->ready(); }
 
 QImageSurfaceFactory& App::surfaces() const {
     return m_impl->surfaces;

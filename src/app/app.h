@@ -45,6 +45,8 @@ public:
     Overlay* overlay() const;    // what the device draws over the stage, if anything
     Renderer& renderer() const;  // made by load(); draws the stage and the overlay
     QImageSurfaceFactory& surfaces() const;
+    // True once load() is done and the instruments are prepared: a play is heard from then on.
+    bool soundReady() const;
     // True while anything counts timeline ticks: a clip plays or an advert is loading.
     bool wantsTicks() const;
     // The device's own host (browser, quit) behind the recorded one; null: record only.
