@@ -111,7 +111,7 @@ TEST(CompiledSoundBank, TheBuildsOneGivesTheSoundsOfTheYaml) {
     std::string why;
     const auto compiled = SoundBank::loadCompiled(kAssets + "/compiled/bank.ttc", yamlPath, why);
     ASSERT_TRUE(compiled) << why;
-    EXPECT_EQ(yaml.soundFont(), compiled->soundFont());
+    EXPECT_EQ(compiled->soundFont(), kAssets + "/compiled/instruments.sf2");  // the trimmed one
     EXPECT_EQ(yaml.gain(), compiled->gain());
     ASSERT_EQ(yaml.sounds().size(), compiled->sounds().size());
     for (std::size_t i = 0; i < yaml.sounds().size(); ++i) {

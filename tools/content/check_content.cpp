@@ -4,8 +4,9 @@
 // ASSETS/content unless given. Prints each fault, "file:line: what is wrong", with the file named
 // as it stands in the sources (assets/content/...), and exits 1; exits 0, silent, when the content
 // loads. With --compile, it then writes the compiled forms of the content and of the sound bank to
-// DIR/content.ttc and DIR/bank.ttc and reads them back as the app does: a compiled form the app
-// would refuse, or one that does not read back as it was written, is a fault too.
+// DIR/content.ttc and DIR/bank.ttc (whose instruments come from DIR/instruments.sf2, the bank's
+// SoundFont trimmed to the presets and keys it plays) and reads them back as the app does: a compiled form
+// the app would refuse, or one that does not read back as it was written, is a fault too.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "platform/display/symbol.h"
 #include "platform/sound/sound_bank.h"
 #include "platform/sound/sound_error.h"
+#include "platform/sound/soundfont_trim.h"
 
 namespace {
 
@@ -68,8 +70,19 @@ bool compile(const tt::AppContent& yaml, const tt::SymbolLibrary& library, const
     return true;
 }
 
-// The sound bank likewise.
-bool compileBank(const tt::SoundBank& bank, const std::string& yaml, const std::string& dir) {
+// The sound bank likewise, its instruments from a SoundFont trimmed to the presets and keys it plays.
+bool compileBank(tt::SoundBank bank, const std::string& yaml, const std::string& dir) {
+    tt::InstrumentKeys keys;
+    for (const auto& s : bank.sounds())
+        for (const auto& p : s.score.parts)
+            for (const auto& n : p.notes) keys[{p.instrument.bank, p.instrument.program}].insert(n.key);
+    const std::string font = dir + "/instruments.sf2";
+    std::string trimWhy;
+    if (!tt::trimSoundFont(bank.soundFont(), keys, font, trimWhy)) {
+        std::cerr << "trimming the SoundFont: " << trimWhy << '\n';
+        return false;
+    }
+    bank.setSoundFont(font);
     std::uint64_t digest = 0;
     std::string bytes, why, rewritten;
     if (!tt::SoundBank::sourceDigest(yaml, digest, why) || !bank.writeCompiled(yaml, digest, bytes, why)) {

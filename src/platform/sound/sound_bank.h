@@ -48,6 +48,9 @@ public:
     // The digest of the YAML file at path: its name, size and bytes. False, with why, when it cannot be read.
     static bool sourceDigest(const std::string& path, std::uint64_t& out, std::string& why);
 
+    // Another SoundFont for the bank's instruments (one trimmed to what the bank plays).
+    void setSoundFont(std::string path) { m_soundFont = std::move(path); }
+
     const std::vector<Sound>& sounds() const { return m_sounds; }
     std::optional<std::size_t> find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name).has_value(); }
