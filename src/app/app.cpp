@@ -23,6 +23,7 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -96,9 +97,24 @@ struct App::Impl {
         o.synthesize = !options.drive || !options.audioOut.empty();
         holdSoundLog = true;
         engineMaker = std::thread([this, o, bank = std::move(bank)]() mutable {
+            auto log = [this](const std::string& line) { soundLog(line); };
+            // A SoundFont trimmed at build time that cannot be used leaves the bank's own.
+            std::optional<SoundBank> spare;
+            if (bank.soundFont() != bank.sourceSoundFont()) spare = bank;
             try {
-                soundEngine = std::make_unique<SoundEngine>(
-                    std::move(bank), o, [this](const std::string& line) { soundLog(line); });
+                soundEngine = std::make_unique<SoundEngine>(std::move(bank), o, log);
+                return;
+            } catch (const SoundError& e) {
+                if (!spare) {
+                    engineError = std::current_exception();
+                    return;
+                }
+                soundLog("sound: " + spare->soundFont() + " is not used (" + e.what() + "); " +
+                         spare->sourceSoundFont() + " is read");
+            }
+            try {
+                spare->setSoundFont(spare->sourceSoundFont());
+                soundEngine = std::make_unique<SoundEngine>(std::move(*spare), o, log);
             } catch (const SoundError&) {
                 engineError = std::current_exception();
             }

@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app.h"
 #include "app/app_content.h"
 #include "app/behaviours.h"
+#include "app/command_line.h"
+#include "app/event_log.h"
+#include "app/json.h"
 #include "platform/display/behaviour.h"
 #include "platform/display/compiled/frame.h"
 #include "platform/display/compiled_content.h"
@@ -112,6 +116,7 @@ TEST(CompiledSoundBank, TheBuildsOneGivesTheSoundsOfTheYaml) {
     const auto compiled = SoundBank::loadCompiled(kAssets + "/compiled/bank.ttc", yamlPath, why);
     ASSERT_TRUE(compiled) << why;
     EXPECT_EQ(compiled->soundFont(), kAssets + "/compiled/instruments.sf2");  // the trimmed one
+    EXPECT_EQ(compiled->sourceSoundFont(), yaml.soundFont());
     EXPECT_EQ(yaml.gain(), compiled->gain());
     ASSERT_EQ(yaml.sounds().size(), compiled->sounds().size());
     for (std::size_t i = 0; i < yaml.sounds().size(); ++i) {
@@ -264,6 +269,33 @@ TEST(RefusedCompiledSoundBank, ADamagedOrStaleBankIsRefusedWithItsReason) {
     writeAll(yamlPath, text + "  dong: {instrument: piano, notes: c4}\n");
     EXPECT_FALSE(SoundBank::loadCompiled(compiledPath, yamlPath, why));
     EXPECT_NE(why.find("another sound bank"), std::string::npos) << why;
+    fs::remove_all(dir);
+}
+
+// The app over a copy of the build's assets whose trimmed SoundFont is damaged: it says so and
+// plays from the bank's own SoundFont.
+TEST(TrimmedSoundFontFallback, ADamagedTrimmedFontLeavesTheBanksOwn) {
+    const fs::path dir = fs::temp_directory_path() / "tt_trimmed_fallback_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "compiled");
+    for (const auto& e : fs::directory_iterator(kAssets))
+        if (e.path().filename() != "compiled")
+            fs::create_directory_symlink(e.path(), dir / e.path().filename());
+    for (const char* f : {"content.ttc", "bank.ttc"})
+        fs::create_symlink(fs::path(kAssets) / "compiled" / f, dir / "compiled" / f);
+    writeAll((dir / "compiled" / "instruments.sf2").string(), "RIFF\x04\0\0\0sfbk");
+
+    AppOptions options;
+    options.drive = true;
+    options.audioOut = (dir / "out.wav").string();
+    {
+        App app(options);  // gone (its instruments prepared) before its files are
+        std::string errors;
+        ASSERT_TRUE(app.load(dir.string(), errors)) << errors;
+        const std::string events = app.events().take().dump();
+        EXPECT_NE(events.find("instruments.sf2 is not used"), std::string::npos) << events;
+        EXPECT_NE(events.find("FluidR3Mono_GM.sf3 is read"), std::string::npos) << events;
+    }
     fs::remove_all(dir);
 }
 

@@ -19,7 +19,8 @@ namespace {
 enum Section : std::size_t { kStrings, kBank, kSounds, kParts, kNotes, kSectionCount };
 
 struct BankRecord {
-    Str soundFont;  // relative to the bank's folder; empty: none
+    Str soundFont;   // relative to the bank's folder; empty: none
+    Str sourceFont;  // the one the YAML names, when soundFont was made from it; empty: soundFont
     double gain = 0;
 };
 struct SoundRecord {
@@ -39,7 +40,7 @@ struct NoteRecord {
     std::int32_t key = 0, velocity = 0;
     double start = 0, length = 0, written = 0;
 };
-static_assert(sizeof(BankRecord) == 16 && sizeof(SoundRecord) == 48 && sizeof(PartRecord) == 32 &&
+static_assert(sizeof(BankRecord) == 24 && sizeof(SoundRecord) == 48 && sizeof(PartRecord) == 32 &&
               sizeof(NoteRecord) == 32);
 
 constexpr std::uint32_t kRecordBytes[kSectionCount] = {1, sizeof(BankRecord), sizeof(SoundRecord),
@@ -114,9 +115,11 @@ private:
     bool readAll(SoundBank& bank) {
         if (m_body.count(kBank) != 1) return fail("it holds no bank settings");
         const auto b = m_body.record<BankRecord>(kBank, 0);
-        std::string font;
-        if (!text(b.soundFont, font) || !within(b.gain, 0.01, 10, "the gain")) return false;
+        std::string font, source;
+        if (!text(b.soundFont, font) || !text(b.sourceFont, source) || !within(b.gain, 0.01, 10, "the gain"))
+            return false;
         bank.m_soundFont = font.empty() ? font : file(font);
+        bank.m_sourceSoundFont = source.empty() ? source : file(source);
         bank.m_gain = static_cast<float>(b.gain);
         bank.m_sounds.reserve(m_body.count(kSounds));
         for (std::uint64_t i = 0; i < m_body.count(kSounds); ++i) {
@@ -195,7 +198,10 @@ bool SoundBank::writeCompiled(const std::string& path, std::uint64_t digest, std
                               std::string& why) const {
     Writer w(Kind::SoundBank, kCompiledVersion, {std::begin(kRecordBytes), std::end(kRecordBytes)}, kStrings);
     const fs::path folder = fs::path(path).parent_path().lexically_normal();
-    w.add(kBank, BankRecord{w.text(relativeTo(folder, m_soundFont)), m_gain});
+    w.add(kBank, BankRecord{w.text(relativeTo(folder, m_soundFont)),
+                            w.text(m_sourceSoundFont.empty() ? std::string()
+                                                             : relativeTo(folder, m_sourceSoundFont)),
+                            m_gain});
     for (const auto& s : m_sounds) {
         SoundRecord rec{};
         rec.name = w.text(s.name);

@@ -135,6 +135,13 @@ void chunk(std::string& out, const char* id, const std::string& body) {
     if (size & 1) out += '\0';
 }
 
+// A text of INFO: ends with a NUL and, as the readers want, is of even size.
+std::string infoText(std::string text) {
+    text += '\0';
+    if (text.size() & 1) text += '\0';
+    return text;
+}
+
 std::string list(const char* type, const std::string& chunks) { return std::string(type, 4) + chunks; }
 
 bool covers(const std::vector<Generator>& gens, const std::set<int>& keys) {
@@ -383,10 +390,10 @@ bool trimSoundFont(const std::string& source, const InstrumentKeys& keys, const 
     const std::uint16_t version[2] = {2, 1};
     chunk(info, "ifil", std::string(reinterpret_cast<const char*>(version), 4));
     chunk(info, "isng", std::string("EMU8000\0", 8));
-    chunk(info, "INAM", std::string("Tunetoy instruments\0", 20));
+    chunk(info, "INAM", infoText("Tunetoy instruments"));
     chunk(info, "ICMT",
-          "The presets and keys the Tunetoy sound bank plays, from " +
-              std::filesystem::path(source).filename().string() + std::string(1, '\0'));
+          infoText("The presets and keys the Tunetoy sound bank plays, from " +
+                   std::filesystem::path(source).filename().string()));
     chunk(sdta, "smpl", bytes(pcm));
     for (const auto& [id, body] :
          std::initializer_list<std::pair<const char*, std::string>>{{"phdr", bytes(outPresets)},
