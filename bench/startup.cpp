@@ -71,6 +71,7 @@ int child(int argc, char** argv) {
         done = true;
         std::printf("first-frame %lld\n", monotonicNs());
         std::fflush(stdout);
+        QTimer::singleShot(0, &qapp, [&app] { app.openOutput(); });  // as tunetoy does
         // Then until the instruments can sound, looked at every millisecond.
         auto* poll = new QTimer(&qapp);
         QObject::connect(poll, &QTimer::timeout, &qapp, [&app, &qapp, poll] {

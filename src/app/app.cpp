@@ -129,7 +129,9 @@ struct App::Impl {
             host.log(line);
     }
 
-    // The engine joined, its held lines logged, and its output opened. Throws what making it threw.
+    // The engine joined and its held lines logged; a driven run's output made. A window's device
+    // is opened by openOutput, once the first frame is up (connecting to the sound server takes
+    // as long as drawing that frame). Throws what making the engine threw.
     void finishSound() {
         if (engineMaker.joinable()) engineMaker.join();
         {
@@ -140,13 +142,20 @@ struct App::Impl {
         }
         if (engineError) std::rethrow_exception(std::exchange(engineError, nullptr));
         sound.setInner(soundEngine.get());
-        auto log = [this](const std::string& line) { soundLog(line); };
         if (options.drive)
             headlessAudio = std::make_unique<HeadlessAudioOutput>(*soundEngine, options.audioOut);
         else
-            deviceAudio = std::make_unique<QtAudioOutput>(*soundEngine, log, deviceBufferMs());
+            outputPending = true;
     }
 
+    void openOutput() {
+        if (!outputPending) return;
+        outputPending = false;
+        deviceAudio = std::make_unique<QtAudioOutput>(
+            *soundEngine, [this](const std::string& line) { soundLog(line); }, deviceBufferMs());
+    }
+
+    bool outputPending = false;
     std::thread engineMaker;
     std::exception_ptr engineError;
     std::mutex soundLogMutex;
@@ -198,7 +207,10 @@ void App::start() {
     m_impl->stage->start();
 }
 
+void App::openOutput() { m_impl->openOutput(); }
+
 void App::tick() {
+    m_impl->openOutput();  // at the latest
     m_impl->ads.tick();
     m_impl->stage->tick();
     // The tick's 1/24 s of audio, with the sounds the tick started at its beginning.
