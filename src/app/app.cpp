@@ -171,8 +171,19 @@ App::~App() = default;
 
 bool App::load(const std::string& assetDir, std::string& errors) {
     Impl& d = *m_impl;
-    // The fonts are read on a thread of their own meanwhile; the renderer waits for them.
-    registerFontsAhead(assetDir + "/fonts");
+    // The fonts are read on a thread of their own meanwhile; the renderer waits for them, and so
+    // does a load that fails (the thread must not outlive the application's font database).
+    const std::string fonts = assetDir + "/fonts";
+    registerFontsAhead(fonts);
+    struct FontsDone {
+        const std::string& folder;
+        bool& made;
+        ~FontsDone() {
+            if (!made) registerFonts(folder);
+        }
+    };
+    bool rendererMade = false;
+    const FontsDone fontsDone{fonts, rendererMade};
     std::set<std::string, std::less<>> soundNames;
     try {
         SoundBank bank = d.loadBank(assetDir);
@@ -199,6 +210,7 @@ bool App::load(const std::string& assetDir, std::string& errors) {
     for (const auto& line : notes) d.services.host->log("content: " + line);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
     d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
+    rendererMade = true;
     if (Overlay* o = overlay()) d.renderer->addOverlay(o);
     return true;
 }
