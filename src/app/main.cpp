@@ -86,6 +86,6 @@ int main(int argc, char** argv) {
         if (painted) painted();
         QTimer::singleShot(0, &qapp, [&app] { app.openOutput(); });
     };
-    session.show(options->fullscreen);
+    session.show(options->fullscreen, options->settings.kiosk);
     return qapp.exec();
 }
