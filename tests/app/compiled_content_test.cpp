@@ -57,6 +57,7 @@ void expectSamePlacements(const std::vector<Placement>& a, const std::vector<Pla
         EXPECT_EQ(p.pose, q.pose) << at;
         EXPECT_EQ(p.cached, q.cached) << at;
         EXPECT_EQ(p.maskName, q.maskName) << at;
+        EXPECT_EQ(p.mirror, q.mirror) << at;
         EXPECT_EQ(p.line, q.line) << at;
     }
 }

@@ -16,6 +16,15 @@ using namespace compiled;
 
 namespace {
 
+// What the loader makes, as the compiled form carries it: a member added to one of these must be
+// written here and read back in content_loader_compiled.cpp (and CompiledContent::kVersion raised)
+// before these sizes are brought up to date.
+static_assert(sizeof(Placement) == 608 && sizeof(SymbolDef) == 352 && sizeof(Keyframe) == 112 &&
+                  sizeof(ShapeDef) == 208 && sizeof(TextDef) == 136 && sizeof(SvgDef) == 64 &&
+                  sizeof(ImageDef) == 64 && sizeof(BevelFilter) == 56 && sizeof(DropShadowFilter) == 56 &&
+                  sizeof(SceneDef) == 40,
+              "the compiled content must carry every member of the definitions");
+
 class ContentWriter {
 public:
     ContentWriter(const std::string& assetDir)
@@ -91,6 +100,7 @@ private:
         rec.firstFrame = static_cast<std::uint32_t>(p.firstFrame);
         rec.lastFrame = static_cast<std::uint32_t>(p.lastFrame);
         rec.cached = p.cached ? 1 : 0;
+        rec.mirror = static_cast<std::uint32_t>(p.mirror);
         rec.keys.first = m_w.count(kKeys);
         for (const auto& k : p.keys) m_w.add(kKeys, key(k));
         rec.keys.count = m_w.count(kKeys) - rec.keys.first;

@@ -13,7 +13,7 @@ class SymbolLibrary;
 // the fallback: the compiled file carries the digest of the YAML files it was made from, and one
 // made from other files is refused.
 struct CompiledContent {
-    static constexpr std::uint32_t kVersion = 1;
+    static constexpr std::uint32_t kVersion = 2;
 
     // The compiled form of library, whose pictures lie under assetDir (they are named relative to
     // it), made from YAML files whose digest is sourceDigest. False, with why, when the library

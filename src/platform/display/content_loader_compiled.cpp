@@ -203,6 +203,10 @@ private:
         const std::string at = " (line " + std::to_string(rec.line) + ")";
         if (rec.cached > 1) return fail("a layer's cache flag is neither true nor false" + at);
         p.cached = rec.cached == 1;
+        if (rec.mirror > static_cast<std::uint32_t>(Placement::Mirror::Picture))
+            return fail("a layer's mirror is neither none, place nor picture" + at);
+        if (rec.mirror && (inButton || owner.scenes.empty())) return fail("only the root's layers mirror" + at);
+        p.mirror = static_cast<Placement::Mirror>(rec.mirror);
         const auto last = static_cast<std::uint32_t>(owner.frameCount);
         if (!frameIn(rec.firstFrame, 1, last, "a layer's first frame") ||
             !frameIn(rec.lastFrame, rec.firstFrame, last, "a layer's last frame"))

@@ -43,6 +43,12 @@ struct NoteRecord {
 static_assert(sizeof(BankRecord) == 24 && sizeof(SoundRecord) == 48 && sizeof(PartRecord) == 32 &&
               sizeof(NoteRecord) == 32);
 
+// The bank as the compiled form carries it: a member added to one of these must be written and read
+// here (and SoundBank::kCompiledVersion raised) before these sizes are brought up to date.
+static_assert(sizeof(SoundBank) == 144 && sizeof(SoundBank::Sound) == 120 && sizeof(Score::Part) == 72 &&
+                  sizeof(Score::Note) == 40,
+              "the compiled bank must carry every member of the bank");
+
 constexpr std::uint32_t kRecordBytes[kSectionCount] = {1, sizeof(BankRecord), sizeof(SoundRecord),
                                                        sizeof(PartRecord), sizeof(NoteRecord)};
 
