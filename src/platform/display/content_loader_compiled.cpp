@@ -205,7 +205,8 @@ private:
         p.cached = rec.cached == 1;
         if (rec.mirror > static_cast<std::uint32_t>(Placement::Mirror::Picture))
             return fail("a layer's mirror is neither none, place nor picture" + at);
-        if (rec.mirror && (inButton || owner.scenes.empty())) return fail("only the root's layers mirror" + at);
+        if (rec.mirror && (inButton || owner.scenes.empty()))
+            return fail("only the root's layers mirror" + at);
         p.mirror = static_cast<Placement::Mirror>(rec.mirror);
         const auto last = static_cast<std::uint32_t>(owner.frameCount);
         if (!frameIn(rec.firstFrame, 1, last, "a layer's first frame") ||

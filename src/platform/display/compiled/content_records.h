@@ -67,7 +67,7 @@ struct PlacementRecord {
     std::uint32_t line = 0, firstFrame = 0, lastFrame = 0;
     std::uint32_t cached = 0;
     GraphicKind graphic = GraphicKind::None;
-    std::uint32_t mirror = 0;  // Placement::Mirror
+    std::uint32_t mirror = 0;                              // Placement::Mirror
     Span keys, filters, graphicRun, colorTransform, pose;  // graphicRun: 1 record of its kind, or none
 };
 
