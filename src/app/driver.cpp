@@ -424,19 +424,20 @@ Json Driver::handle(const std::string& line) {
     try {
         it->second(args, body);
     } catch (const DriverError& e) {
-        return Json::object({{"ok", false}, {"error", e.what()}});
+        return Json::object({{"ok", false}, {"error", e.message}});
     }
     Json answer = Json::object({{"ok", true}});
     answer.merge(body);
     return answer;
 }
 
+// Every line gets exactly one answer: one that holds no command (empty, or only white space)
+// answers "empty command".
 int Driver::run(std::istream& in, std::ostream& out) {
     std::string line;
     while (std::getline(in, line)) {
         deliverPending();
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
         out << handle(line).dump() << '\n';
         out.flush();
         deliverPending();

@@ -241,7 +241,7 @@ class App:
 
     def __init__(self, binary, server_base):
         self.proc = subprocess.Popen(
-            [binary, "--drive", "--promo-server=" + server_base],
+            [binary, "--drive", "--promo-server=" + server_base, "--link-hosts=example.org"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0,
             env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         self.buffer = b""

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <sstream>
 
 #include "behaviour.h"
 #include "compiled_content.h"
 #include "content_loader_reader.h"
+#include "files/asset_file.h"
 #include "symbol.h"
 
 namespace tt {
@@ -58,40 +57,37 @@ struct ContentLoader::Impl {
 
     // The compiled content: a regular file within the content's bound, read whole.
     static bool readCompiledFile(const std::string& path, std::string& bytes, std::string& why) {
-        std::error_code ec;
-        const auto size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
-        if (ec || size == 0) {
-            why = ec ? "cannot be read: " + ec.message() : "not a regular file, or empty";
-            return false;
-        }
-        if (size > content::kMaxContentBytes) {
-            why = "it holds more than " + std::to_string(content::kMaxContentBytes) + " bytes";
-            return false;
-        }
-        std::ifstream in(path, std::ios::binary);
-        bytes.resize(static_cast<std::size_t>(size) + 1);  // one more: a file that grew is refused
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (!in.eof() || bytes.size() != size) {
-            why = "it changed while it was read";
+        if (!files::readRegularFile(path, content::kMaxContentBytes, bytes, why)) return false;
+        if (bytes.empty()) {
+            why = "empty";
             return false;
         }
         return true;
     }
 
+    // A regular file only (a FIFO would wait for ever), taken from the budget by its size before
+    // it is read, and read no further than the budget.
     bool readWhole(const fs::path& path, const std::string& shown, std::string& text) {
-        std::error_code ec;
-        const auto size = fs::file_size(path, ec);
-        std::ifstream in(path, std::ios::binary);
-        if (ec || !in) {
-            r.failAt(shown, 0, "cannot open the file");
+        if (r.stopped) return false;
+        files::RegularFile file;
+        std::string why;
+        if (!file.open(path.string(), why)) {
+            r.failAt(shown, 1, "cannot read the file: " + why);
             r.incomplete = true;
             return false;
         }
+        const std::uintmax_t size = file.size();
         if (!take(shown, size)) return false;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
+        if (!file.readAll(content::kMaxContentBytes - (r.bytes - size), text, why)) {
+            r.bytes -= static_cast<std::size_t>(size);
+            if (file.overBound()) {
+                take(shown, content::kMaxContentBytes + 1);  // it grew past the budget while it was read
+            } else {
+                r.failAt(shown, 1, "cannot read the file: " + why);
+                r.incomplete = true;
+            }
+            return false;
+        }
         if (text.size() != size) {  // it changed while it was read: count what was read
             r.bytes -= static_cast<std::size_t>(size);
             if (!take(shown, text.size())) return false;

@@ -415,7 +415,7 @@ private:
         auto it = m_pictures.find(name);
         if (it == m_pictures.end()) {
             std::string path, why;
-            if (!m_r.checkPictureFile(name, path, why)) return fail(why);
+            if (!m_r.pictureFile(name, path, why)) return fail(why);
             it = m_pictures.emplace(name, std::move(path)).first;
         }
         file = it->second;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/display/compiled/frame.h"
+#include "platform/display/files/asset_file.h"
 #include "platform/sound/sound_bank.h"
 #include "platform/sound/sound_error.h"
 
@@ -117,6 +118,22 @@ private:
     std::string file(const std::string& relative) const {
         return (m_folder / relative).lexically_normal().string();
     }
+    // A file the bank names, relative to its folder: inside `folder` once links are followed (the
+    // bank's folder, as the YAML reader has it; the asset folder above it for the SoundFont the
+    // build trimmed, which lies beside the compiled files), and a regular file where it exists.
+    bool checked(const std::string& relative, const fs::path& folder, const char* what, std::string& out) {
+        if (fs::path(relative).is_absolute())
+            return fail(std::string("the ") + what + " is not named relatively");
+        out = file(relative);
+        std::string why;
+        const std::string inside = folder.empty() ? "." : folder.string();
+        if (!files::resolveInside(inside, out, why))
+            return fail(std::string("the ") + what + " '" + relative + "' lies outside " + inside);
+        std::error_code ec;
+        if (fs::exists(out, ec) && !files::isRegularFile(out, why))
+            return fail(std::string("the ") + what + " '" + relative + "' is " + why);
+        return true;
+    }
 
     bool readAll(SoundBank& bank) {
         if (m_body.count(kBank) != 1) return fail("it holds no bank settings");
@@ -124,8 +141,10 @@ private:
         std::string font, source;
         if (!text(b.soundFont, font) || !text(b.sourceFont, source) || !within(b.gain, 0.01, 10, "the gain"))
             return false;
-        bank.m_soundFont = font.empty() ? font : file(font);
-        bank.m_sourceSoundFont = source.empty() ? source : file(source);
+        if (!font.empty() &&
+            !checked(font, source.empty() ? m_folder : m_folder.parent_path(), "SoundFont", bank.m_soundFont))
+            return false;
+        if (!source.empty() && !checked(source, m_folder, "SoundFont", bank.m_sourceSoundFont)) return false;
         bank.m_gain = static_cast<float>(b.gain);
         bank.m_sounds.reserve(m_body.count(kSounds));
         for (std::uint64_t i = 0; i < m_body.count(kSounds); ++i) {
@@ -152,7 +171,7 @@ private:
             if (!within(rec.gain, 0, 4, "a sample's gain")) return false;
             s.gain = static_cast<float>(rec.gain);
             try {
-                s.sampleFile = file(sample);
+                if (!checked(sample, m_folder, "sample", s.sampleFile)) return false;
                 s.sample = std::make_shared<SampleFile>(SampleFile::load(s.sampleFile));
             } catch (const SoundError& e) {
                 return fail(e.what());
