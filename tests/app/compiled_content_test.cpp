@@ -279,11 +279,12 @@ TEST(TrimmedSoundFontFallback, ADamagedTrimmedFontLeavesTheBanksOwn) {
     const fs::path dir = fs::temp_directory_path() / "tt_trimmed_fallback_test";
     fs::remove_all(dir);
     fs::create_directories(dir / "compiled");
+    // Copied, not linked: the app reads no file that lies outside its asset folder.
     for (const auto& e : fs::directory_iterator(kAssets))
         if (e.path().filename() != "compiled")
-            fs::create_directory_symlink(e.path(), dir / e.path().filename());
+            fs::copy(e.path(), dir / e.path().filename(), fs::copy_options::recursive);
     for (const char* f : {"content.ttc", "bank.ttc"})
-        fs::create_symlink(fs::path(kAssets) / "compiled" / f, dir / "compiled" / f);
+        fs::copy(fs::path(kAssets) / "compiled" / f, dir / "compiled" / f);
     writeAll((dir / "compiled" / "instruments.sf2").string(), "RIFF\x04\0\0\0sfbk");
 
     AppOptions options;
