@@ -1,6 +1,7 @@
 """The record and play buttons of the play section's keyboard and pad pages (Scene 4 pages 3 to 11):
 a round red record button and a round green play button side by side in the top corner that the
-home and back tiles leave free (the top right; the top left, mirrored, in Arabic). The clip `tape`
+home and back tiles leave free (the top right; the top left in Arabic, where the pair moves across
+but is not turned over: a play triangle points right in every language, as on any player). The clip `tape`
 rests on frame 1; while it records it loops its frames labelled "recording", where a ring pulses out
 of the record button, and while it plays back those labelled "playing", where the ring pulses out of
 the play button. The recorder of the play section (src/activities/tape_recorder.cpp) drives it.
@@ -14,7 +15,7 @@ HEADER = ["The record and play buttons of the keyboard and pad pages of the play
           "pages 3 to 11)."]
 
 PAGES = (3, 11)
-AT = (716, 44)        # centre of the pair (English places; mirrored in Arabic)
+AT = (716, 44)        # centre of the pair (English places; moved across in Arabic)
 R = 34                # radius of each button: 68 units across
 GAP = 80              # between the two centres
 RECORDING = (2, 25)   # one second of pulse, looped
@@ -76,4 +77,4 @@ def root_layers(scene):
     if scene != 4:
         return []
     return ["tape_recorder: record and play on the keyboard and pad pages",
-            on(4, PAGES[0], PAGES[1], {**place("Tape_Recorder", "tape", x=AT[0], y=AT[1]), "mirror": "picture"})]
+            on(4, PAGES[0], PAGES[1], {**place("Tape_Recorder", "tape", x=AT[0], y=AT[1]), "mirror": "place"})]
