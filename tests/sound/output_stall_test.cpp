@@ -138,8 +138,9 @@ TEST(OutputStall, NoGapBeyondTheStallNoBurstNoSampleAtFullScale) {
             EXPECT_EQ(counts.underruns, kind == Stall::Thread ? 1u : 0u);
             EXPECT_EQ(counts.stalls, 1u);
             EXPECT_LE(longestSilenceMs(out, 100, s.lengthMs), stallMs + 8 + 3);
-            // Two presses sounding together would be half as loud again at least.
-            EXPECT_LE(loudestWindowRms(out, resumed, resumed + 500), 1.03 * onePress);
+            // Two presses sounding together would be half as loud again at least: no window after
+            // the stall is louder than one press.
+            EXPECT_LE(loudestWindowRms(out, resumed, s.lengthMs - 50), 1.03 * onePress);
             EXPECT_LT(test::peak(out), Limiter::kCeiling + 1e-6f);
             // And the drumming goes on after it.
             EXPECT_GT(loudestWindowRms(out, resumed + 500, resumed + 1200), 0.9 * onePress);
