@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "shell/exit_link.h"
+
 namespace tt {
 
 namespace {
@@ -20,6 +22,9 @@ namespace {
 #ifndef TT_DEFAULT_PROMO_SERVER
 #define TT_DEFAULT_PROMO_SERVER ""
 #endif
+#ifndef TT_DEFAULT_LINK_HOSTS
+#define TT_DEFAULT_LINK_HOSTS ""
+#endif
 #ifndef TT_VERSION
 #define TT_VERSION "0"
 #endif
@@ -33,18 +38,30 @@ struct Flags {
     QCommandLineOption adLoadTicks{"ad-load-ticks", "Simulated adverts load N timeline frames after a load starts.", "N"};
     QCommandLineOption promoServer{"promo-server", "Base address of the promotional server of the exit panel.", "URL"};
     QCommandLineOption developerId{"developer-id", "The maker's developer id for the store's developer page.", "ID"};
+    QCommandLineOption linkHosts{
+        "link-hosts", "The hosts a promoted link may open (https only), separated by commas.", "HOST,..."};
     QCommandLineOption bannerAdUnit{"banner-ad-unit", "Banner advert unit id.", "ID"};
     QCommandLineOption interstitialAdUnit{"interstitial-ad-unit", "Interstitial advert unit id.", "ID"};
     QCommandLineOption audioOut{"audio-out", "Also write the sound mix to a WAV file.", "FILE.wav"};
     QCommandLineOption fullscreen{"fullscreen", "Open full screen (F11 switches)."};
     QCommandLineOption offscreen{"offscreen", "Without a window: render every resting screen to out/tour/."};
+    QCommandLineOption kiosk{"kiosk",
+                             "Hold the screen: full screen, no pointer, the app's keys never leave it, "
+                             "quitting asks the grown-up's gate."};
+    QCommandLineOption noParentalGate{"no-parental-gate",
+                                      "Open addresses and quit without the grown-up's gate."};
+    QCommandLineOption interstitialInterval{
+        "interstitial-interval", "Show at most one interstitial advert in SECONDS (0: no cap).", "SECONDS"};
+    QCommandLineOption gateSeed{"gate-seed",
+                                "Seed of the grown-up's gate's numbers (default: a new one each run).", "N"};
     QCommandLineParser parser;
 
     Flags() {
         parser.setApplicationDescription("Tunetoy: meet the instruments, play them, sing along and play music games.");
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, drive, ads, adLoadTicks, promoServer, developerId, bannerAdUnit,
-                           interstitialAdUnit, audioOut, fullscreen, offscreen});
+        parser.addOptions({help, version, drive, ads, adLoadTicks, promoServer, developerId, linkHosts,
+                           bannerAdUnit, interstitialAdUnit, audioOut, fullscreen, offscreen, kiosk,
+                           noParentalGate, interstitialInterval, gateSeed});
     }
 };
 
@@ -63,9 +80,10 @@ bool parseCount(const QString& s, int& out) {
 std::string usageText() {
     Flags f;
     std::string text = "Usage: tunetoy [options]\n" + f.parser.applicationDescription().toStdString() + "\n\nOptions:\n";
-    for (const QCommandLineOption* o : {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer,
-                                        &f.developerId, &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut,
-                                        &f.fullscreen, &f.offscreen}) {
+    for (const QCommandLineOption* o :
+         {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer, &f.developerId, &f.linkHosts,
+          &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut, &f.fullscreen, &f.offscreen, &f.kiosk,
+          &f.noParentalGate, &f.interstitialInterval, &f.gateSeed}) {
         std::string names;
         for (const QString& n : o->names()) names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") + n.toStdString();
         if (!o->valueName().isEmpty()) names += "=" + o->valueName().toStdString();
@@ -123,9 +141,35 @@ std::optional<AppOptions> parseCommandLine(const std::vector<std::string>& args,
         o.settings.promoServer = v;
     }
     if (f.parser.isSet(f.developerId)) o.settings.developerId = f.parser.value(f.developerId).toStdString();
+    std::string badHost;
+    const bool hostsGiven = f.parser.isSet(f.linkHosts);
+    if (!parseLinkHosts(
+            hostsGiven ? f.parser.value(f.linkHosts).toStdString() : std::string(TT_DEFAULT_LINK_HOSTS),
+            o.settings.linkHosts, badHost)) {
+        error = std::string(hostsGiven ? "--link-hosts" : "the build's TT_LINK_HOSTS") +
+                " needs host names separated by commas, not '" + badHost + "'";
+        return std::nullopt;
+    }
     if (f.parser.isSet(f.bannerAdUnit)) o.settings.bannerAdUnitId = f.parser.value(f.bannerAdUnit).toStdString();
     if (f.parser.isSet(f.interstitialAdUnit))
         o.settings.interstitialAdUnitId = f.parser.value(f.interstitialAdUnit).toStdString();
+    o.settings.kiosk = f.parser.isSet(f.kiosk);
+    o.settings.parentalGate = !f.parser.isSet(f.noParentalGate);
+    if (f.parser.isSet(f.interstitialInterval) &&
+        !parseCount(f.parser.value(f.interstitialInterval), o.interstitialIntervalSeconds)) {
+        error = "--interstitial-interval needs a whole number of seconds (0 or more), not '" +
+                f.parser.value(f.interstitialInterval).toStdString() + "'";
+        return std::nullopt;
+    }
+    if (f.parser.isSet(f.gateSeed)) {
+        int seed = 0;
+        if (!parseCount(f.parser.value(f.gateSeed), seed)) {
+            error = "--gate-seed needs a whole number (0 or more), not '" +
+                    f.parser.value(f.gateSeed).toStdString() + "'";
+            return std::nullopt;
+        }
+        o.gateSeed = static_cast<std::uint64_t>(seed);
+    }
     if (f.parser.isSet(f.audioOut)) {
         o.audioOut = f.parser.value(f.audioOut).toStdString();
         if (o.audioOut.empty()) {

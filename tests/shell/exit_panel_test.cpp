@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cmath>
 #include <set>
 
 #include "picture_bytes.h"
@@ -14,6 +15,7 @@
 #include "platform/render/renderer.h"
 #include "promo_server.h"
 #include "shell/exit_messages.h"
+#include "shell/grown_up_gate.h"
 #include "spin.h"
 #include "support/fake_downloader.h"
 #include "support/stage_harness.h"
@@ -59,6 +61,7 @@ class ExitPanelTest : public ::testing::Test {
 protected:
     ExitPanelTest() {
         registerExitPanelBehaviour(registry);
+        registerGrownUpGate(registry);
         harness = std::make_unique<test::StageHarness>("exit_panel.yaml", registry);
     }
 
@@ -67,6 +70,7 @@ protected:
         harness->fakes.services.net = &recorder;
         harness->fakes.services.settings.promoServer = server.base().toStdString();
         harness->fakes.services.settings.developerId = "Test+Maker";
+        harness->fakes.services.settings.linkHosts = {"example.org", "placed.example"};
         server.route(LinkPaths[0], text(R"(<a href="https://example.org/app">https://example.org/app</a>)"));
         server.route(LinkPaths[1], text("https://example.org/five"));
         server.route(LinkPaths[2], text("<p>https://example.org/six</p>"));
@@ -103,6 +107,18 @@ protected:
         return harness->tap(p.x, p.y);
     }
     test::FakeHost& host() const { return harness->fakes.host; }
+    GrownUpGate* gate() const { return GrownUpGate::of(harness->root()); }
+    // Taps the digits that the open gate asks for; false when no gate shows.
+    bool passGate() {
+        GrownUpGate* g = gate();
+        if (!g || !g->isOpen()) return false;
+        const GrownUpGate::Digits digits = g->asked();
+        for (int d : digits) {
+            const Rect b = harness->find("grownUpGate/key" + std::to_string(d))->boundsOnStage();
+            harness->tap(b.x + b.width / 2, b.y + b.height / 2);
+        }
+        return true;
+    }
 
     BehaviourRegistry registry;
     std::unique_ptr<test::StageHarness> harness;
@@ -164,7 +180,10 @@ TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
 
     p.setVisible(true);
     tap("image1Ax");
+    EXPECT_TRUE(host().urls.empty()) << "the grown-up's gate comes first";
+    EXPECT_TRUE(passGate());
     tap("demo2Ax");
+    EXPECT_TRUE(passGate());
     EXPECT_EQ(host().urls, (std::vector<std::string>{"https://example.org/app", "https://example.org/five"}));
     EXPECT_TRUE(host().logs.empty());
 
@@ -174,6 +193,27 @@ TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
     EXPECT_TRUE(child("btnLoad1Ax").visible());
     EXPECT_FALSE(field("infoBox").visible());
     EXPECT_EQ(field("infoBox").plainText(), "");
+}
+
+// Each picture is asked for at the size its placeholder takes on the stage (the third one is
+// scaled), and is decoded no larger: a large picture comes as a small surface.
+TEST_F(ExitPanelTest, PicturesAreAskedForAtTheSizeTheirSlotsShow) {
+    server.route(PicturePaths[2], picture(2000, 2000));
+    net.setPixelsPerUnit(1);
+    createPanel();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(recorder.shownSizes.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        const Rect slot = child("demo" + std::to_string(k + 1) + "Ax").boundsOnStage();
+        EXPECT_DOUBLE_EQ(recorder.shownSizes[k].width, slot.width) << k;
+        EXPECT_DOUBLE_EQ(recorder.shownSizes[k].height, slot.height) << k;
+    }
+    EXPECT_NEAR(recorder.shownSizes[2].width, 101, 1.5);  // 202 units at scale 0.5
+    auto* third = dynamic_cast<Bitmap*>(panel()->child("image3Ax"));
+    ASSERT_TRUE(third);
+    ASSERT_TRUE(third->surface());
+    EXPECT_EQ(third->surface()->width(), static_cast<int>(std::ceil(recorder.shownSizes[2].width)));
+    EXPECT_EQ(third->surface()->height(), static_cast<int>(std::ceil(recorder.shownSizes[2].height)));
 }
 
 // A failed picture says so; its arrow loads it again once, hiding itself.
@@ -266,60 +306,102 @@ TEST_F(ExitPanelTest, MoreAppsOpensTheDeveloperPageOnRelease) {
     p.setVisible(true);
     const Point more = centreOf("ourApps1m1");
     harness->stage.pointerPress(more);
-    EXPECT_TRUE(host().urls.empty());
+    EXPECT_FALSE(gate()->isOpen());
     harness->stage.pointerRelease(more);
+    EXPECT_TRUE(host().urls.empty());
+    EXPECT_TRUE(passGate());
     EXPECT_EQ(host().urls,
               (std::vector<std::string>{"https://play.google.com/store/apps/dev?id=Test%2BMaker"}));
 }
 
-// Link texts that are not web addresses open nothing, each tap writing one log line.
-TEST_F(ExitPanelTest, HostileLinksOpenNothing) {
+// A link text that may not open (not a web address, not https, a host off the list: the addresses
+// seen from a hostile server among them) is refused as a link that did not arrive: one short log
+// line, the slot keeps its placed text, and a tap opens that. A placed text off the list opens
+// nothing either, with one log line a tap.
+TEST_F(ExitPanelTest, HostileLinksAreRefusedAsLinksThatDidNotArrive) {
     const std::vector<QByteArray> hostile = {
         "javascript:alert(1)",
         "file:///etc/passwd",
         "intent://scan/#Intent;scheme=zxing;end",
         "data:text/html,<script>alert(1)</script>",
         "https://example.org/" + QByteArray(3000, 'a'),
-        "",
+        " \t ",
+        "http://169.254.169.254/latest/meta-data/iam/security-credentials/",
+        "<a href='http://192.168.1.1/admin'>http://192.168.1.1/admin</a>",
+        "https://localhost/",
+        "https://play.xn--gogle-0nd.com/store/apps/details?id=a.b",
+        "http://example.org/app",
+        "https://evil.example/app",
     };
     for (std::size_t i = 0; i < hostile.size(); i += 3) {
         for (int k = 0; k < 3; ++k) server.route(LinkPaths[k], text(hostile[i + k]));
         removePanel();
+        const std::size_t logsBefore = host().logs.size();
         Clip& p = createPanel();
         p.setVisible(true);
         ASSERT_TRUE(settle());
+        ASSERT_EQ(host().logs.size(), logsBefore + 3);
         for (int k = 1; k <= 3; ++k) {
-            const std::size_t before = host().logs.size();
-            tap("demo" + std::to_string(k) + "Ax");
-            ASSERT_EQ(host().logs.size(), before + 1) << hostile[i + k - 1].left(40).constData();
-            EXPECT_NE(host().logs.back().find("not opening"), std::string::npos) << host().logs.back();
-            EXPECT_LT(host().logs.back().size(), 200u);
+            const std::string& line = host().logs[logsBefore + k - 1];
+            EXPECT_NE(line.find("refused the link"), std::string::npos) << line;
+            EXPECT_LT(line.size(), 200u);
+            EXPECT_EQ(field("textA" + std::to_string(k)).plainText(),
+                      "https://placed.example/" + std::to_string(k))
+                << hostile[i + k - 1].left(40).constData();
         }
+        host().urls.clear();
+        for (int k = 1; k <= 3; ++k) {
+            tap("demo" + std::to_string(k) + "Ax");
+            EXPECT_TRUE(passGate()) << k;
+        }
+        EXPECT_EQ(host().urls,
+                  (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2",
+                                            "https://placed.example/3"}));
+    }
+    EXPECT_EQ(server.requests(LinkPaths[0]), 4);  // every new panel loads everything again
+
+    harness->fakes.services.settings.linkHosts = {"example.org"};
+    for (int k = 0; k < 3; ++k) server.route(LinkPaths[k], notFound());
+    removePanel();
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    host().urls.clear();
+    for (int k = 1; k <= 3; ++k) {
+        const std::size_t before = host().logs.size();
+        tap("demo" + std::to_string(k) + "Ax");
+        ASSERT_EQ(host().logs.size(), before + 1);
+        EXPECT_NE(host().logs.back().find("not opening"), std::string::npos) << host().logs.back();
     }
     EXPECT_TRUE(host().urls.empty());
-    EXPECT_EQ(server.requests(LinkPaths[0]), 2);  // every new panel loads everything again
 }
 
-// A link that did not arrive leaves the text as placed, and a tap opens that.
+// A link that did not arrive (no answer, an error status, an answer without a body) leaves the
+// text as placed, and a tap opens that.
 TEST_F(ExitPanelTest, TapOpensThePlacedTextWhenNoLinkArrived) {
     server.route(LinkPaths[0], silent());
     server.route(LinkPaths[1], notFound());
+    server.route(LinkPaths[2], text(""));
     Clip& p = createPanel();
     p.setVisible(true);
     ASSERT_TRUE(spinUntil([&] { return recorder.inFlight() == 1; }));
     tap("demo1Ax");
+    EXPECT_TRUE(passGate());
     tap("demo2Ax");
-    EXPECT_EQ(host().urls,
-              (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2"}));
+    EXPECT_TRUE(passGate());
+    tap("demo3Ax");
+    EXPECT_TRUE(passGate());
+    EXPECT_EQ(host().urls, (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2",
+                                                     "https://placed.example/3"}));
 }
 
 // Link texts show and draw as HTML that loads nothing, and a very long one is cut to 16 KB.
 TEST_F(ExitPanelTest, LinkTextsLoadNothingAndAreCut) {
-    const QByteArray img = "<img src=\"" + server.base().toUtf8() + "/tracker.png\">https://example.org/app";
+    const QByteArray img = "https://example.org/app<img src=\"" + server.base().toUtf8() + "/tracker.png\">";
     server.route(LinkPaths[0], text(img));
-    server.route(LinkPaths[1],
-                 text("<link rel=stylesheet href=\"" + server.base().toUtf8() + "/style.css\">x"));
-    server.route(LinkPaths[2], text("https://example.org/" + QByteArray(20000, 'b')));
+    server.route(LinkPaths[1], text("<link rel=stylesheet href=\"" + server.base().toUtf8() +
+                                    "/style.css\">https://example.org/five"));
+    server.route(LinkPaths[2], text("<p>https://example.org/six</p><!-- " + QByteArray(20000, 'b') + " -->"));
     Clip& p = createPanel();
     p.setVisible(true);
     ASSERT_TRUE(settle());
@@ -341,7 +423,7 @@ TEST_F(ExitPanelTest, LinkTextsReadNoLocalFiles) {
     red.fill(QColor(255, 0, 0));
     const QString file = dir.filePath("red.png");
     ASSERT_TRUE(red.save(file));
-    const QByteArray link = "<img src=\"file://" + file.toUtf8() + "\">";
+    const QByteArray link = "https://example.org/app<img src=\"file://" + file.toUtf8() + "\">";
     for (const char* path : LinkPaths) server.route(path, text(link));
     Clip& p = createPanel();
     p.setVisible(true);
@@ -406,6 +488,89 @@ TEST_F(ExitPanelTest, RemovedPanelCancelsItsDownloads) {
     const int seen = recorder.notifications;
     test::spinFor(800);
     EXPECT_EQ(recorder.notifications, seen);
+}
+
+// Every link, "More apps" and (in kiosk mode) Yes wait behind the grown-up's gate: a gate closed
+// opens nothing, and a screen without a gate opens nothing and says so.
+TEST_F(ExitPanelTest, EveryWayOutWaitsForTheGate) {
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    tap("demo3Ax");
+    ASSERT_TRUE(gate()->isOpen());
+    const Rect close = harness->find("grownUpGate/btnClose")->boundsOnStage();
+    harness->tap(close.x + close.width / 2, close.y + close.height / 2);
+    EXPECT_FALSE(gate()->isOpen());
+    EXPECT_TRUE(p.visible()) << "the panel is as it was";
+
+    harness->fakes.services.settings.kiosk = true;
+    tap("button_yes");
+    EXPECT_EQ(host().quits, 0);
+    EXPECT_TRUE(passGate());
+    EXPECT_EQ(host().quits, 1);
+    EXPECT_TRUE(host().urls.empty());
+
+    harness->root().removeChild(harness->find("grownUpGate"));
+    const std::size_t logs = host().logs.size();
+    tap("demo1Ax");
+    tap("button_yes");
+    harness->stage.pointerPress(centreOf("ourApps1m1"));
+    harness->stage.pointerRelease(centreOf("ourApps1m1"));
+    EXPECT_TRUE(host().urls.empty());
+    EXPECT_EQ(host().quits, 1);
+    ASSERT_EQ(host().logs.size(), logs + 3);
+    EXPECT_EQ(host().logs[logs], "no grown-up's gate on this screen: not opening https://example.org/app");
+    EXPECT_EQ(host().logs[logs + 1], "no grown-up's gate on this screen: not quitting");
+}
+
+// The panel speaks the chosen language: its status line in the language's words (Arabic right to
+// left in its own font), and in Arabic its Yes and No change places and the hand turns round.
+TEST_F(ExitPanelTest, SpeaksTheChosenLanguageAndRunsRightToLeftInArabic) {
+    struct Case {
+        int language;
+        std::string prompt;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {1, exitText(ExitText::Prompt, 1), true},
+        {2, exit_messages::Prompt, false},
+        {3, "Touchez la flèche pour charger l’image.", false},
+    };
+    for (const Case& c : cases) {
+        removePanel();
+        harness->root().fields().setInt("FrameLang", c.language);
+        Clip& p = createPanel();
+        EXPECT_EQ(field("infoBox").plainText(), c.prompt) << c.language;
+        EXPECT_EQ(field("infoBox").style().rightToLeft, c.rightToLeft) << c.language;
+        EXPECT_EQ(field("infoBox").style().font, c.rightToLeft ? "Noto Sans Arabic" : "Andika") << c.language;
+        EXPECT_EQ(field("textA1").plainText(), "https://placed.example/1") << "a placed address stays";
+        const Rect no = child("button_No").boundsOnStage();
+        const Rect yes = child("button_yes").boundsOnStage();
+        const Rect hand = child("playHand").boundsOnStage();
+        // The fixture places Yes at 100, No at 580 (120 wide) and the hand at 720 (60 wide).
+        EXPECT_DOUBLE_EQ(no.x, c.rightToLeft ? 100 : 580) << c.language;
+        EXPECT_DOUBLE_EQ(yes.x, c.rightToLeft ? 580 : 100) << c.language;
+        EXPECT_NEAR(hand.x, c.rightToLeft ? 20 : 720, 1e-9) << c.language;
+        EXPECT_EQ(child("playHand").scaleX(), c.rightToLeft ? -1 : 1) << c.language;
+        p.setVisible(true);
+        tap("button_No");
+        EXPECT_FALSE(p.visible()) << "No is still No, wherever it stands";
+    }
+}
+
+// The progress line in each language: whole kilobytes, rounded down, Arabic in Arabic-Indic digits.
+TEST(ExitMessages, ProgressInEachLanguage) {
+    EXPECT_EQ(loadingMessage(1536, 10240, 2), "Loading: 1 KB of 10 KB.");
+    EXPECT_EQ(loadingMessage(1023, -1, 2), "Loading: 0 KB of 0 KB.");
+    EXPECT_EQ(loadingMessage(1536, 10240, 3), "Chargement\u00A0: 1\u00A0Ko sur 10\u00A0Ko.");
+    EXPECT_EQ(loadingMessage(25 * 1024, 120 * 1024, 1), "جارٍ التحميل: ٢٥ كيلوبايت من ١٢٠ كيلوبايت.");
+    EXPECT_EQ(arabicIndicDigits("a0123456789b"), "a٠١٢٣٤٥٦٧٨٩b");
+    for (ExitText t :
+         {ExitText::Prompt, ExitText::LoadError, ExitText::LoadingStarts, ExitText::PlacedLink}) {
+        EXPECT_NE(exitText(t, 1), exitText(t, 2));
+        EXPECT_NE(exitText(t, 3), exitText(t, 2));
+        EXPECT_EQ(exitText(t, 0), exitText(t, 2)) << "no language chosen: English";
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace tt {
 
 class Behaviour;
+struct Placement;
 struct SymbolDef;
 
 // An instance of a clip symbol: a playhead over the symbol's frames, the children that the
@@ -59,9 +60,19 @@ public:
     // One timeline step of a playing clip (called by the stage's tick).
     void advance();
 
+    // The plain buttons directly in this clip are keys of one instrument: a held pointer or finger
+    // that slides from one of them onto another presses the other (down look, its sound, its press
+    // listeners), as a mallet drawn across bars sounds each. A tap still needs the press and the
+    // release on the same key.
+    void setKeysGlide(bool glide) { m_keysGlide = glide; }
+    bool keysGlide() const { return m_keysGlide; }
+
 protected:
     // Moves the playhead to an absolute frame and runs the entry steps above.
     void enterFrame(int frame);
+    // Whether the placements marked to mirror stand mirrored now (the root's, in a language that
+    // reads right to left).
+    virtual bool mirrorsPlacements() const { return false; }
 
 private:
     // One slot per placement of the symbol: whether the playhead is inside its run, and the child
@@ -71,6 +82,7 @@ private:
         std::weak_ptr<DisplayObject> child;
     };
     void syncChildren(int frame, std::vector<std::shared_ptr<DisplayObject>>& created);
+    void mirrorIfMarked(DisplayObject& child, const Placement& p) const;
     std::size_t insertionIndex(std::size_t placementIndex) const;
     void linkMasks(const std::vector<std::shared_ptr<DisplayObject>>& created);
 
@@ -80,6 +92,7 @@ private:
     std::uint64_t m_entries = 0;  // grows on every frame entry: detects jumps made by nested actions
     std::vector<Slot> m_slots;
     bool m_playing = true;
+    bool m_keysGlide = false;
     std::map<int, std::function<void()>> m_actions;
     std::unique_ptr<Behaviour> m_behaviour;
     Fields m_fields;

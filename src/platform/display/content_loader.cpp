@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <sstream>
 
 #include "behaviour.h"
 #include "content_loader_reader.h"
+#include "files/asset_file.h"
 #include "symbol.h"
 
 namespace tt {
@@ -55,19 +54,29 @@ struct ContentLoader::Impl {
         content::readContentFile(r, parsed.doc.root());
     }
 
+    // A regular file only (a FIFO would wait for ever), taken from the budget by its size before
+    // it is read, and read no further than the budget.
     bool readWhole(const fs::path& path, const std::string& shown, std::string& text) {
-        std::error_code ec;
-        const auto size = fs::file_size(path, ec);
-        std::ifstream in(path, std::ios::binary);
-        if (ec || !in) {
-            r.failAt(shown, 0, "cannot open the file");
+        if (r.stopped) return false;
+        files::RegularFile file;
+        std::string why;
+        if (!file.open(path.string(), why)) {
+            r.failAt(shown, 1, "cannot read the file: " + why);
             r.incomplete = true;
             return false;
         }
+        const std::uintmax_t size = file.size();
         if (!take(shown, size)) return false;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
+        if (!file.readAll(content::kMaxContentBytes - (r.bytes - size), text, why)) {
+            r.bytes -= static_cast<std::size_t>(size);
+            if (file.overBound()) {
+                take(shown, content::kMaxContentBytes + 1);  // it grew past the budget while it was read
+            } else {
+                r.failAt(shown, 1, "cannot read the file: " + why);
+                r.incomplete = true;
+            }
+            return false;
+        }
         if (text.size() != size) {  // it changed while it was read: count what was read
             r.bytes -= static_cast<std::size_t>(size);
             if (!take(shown, text.size())) return false;

@@ -34,6 +34,7 @@ inline constexpr int kMaxDepth = 64;                        // nesting of lists 
 inline constexpr std::size_t kMaxReadAhead = 64u << 10;     // bytes the parser reads past its last node
 inline constexpr std::size_t kMaxMessages = 100;            // faults reported before loading stops
 inline constexpr int kMaxFrames = 100000;
+inline constexpr std::uint64_t kMaxInstances = 100000;  // one symbol unfolded: itself and all it places
 
 // The range a number of the format must lie in, both ends included.
 struct Range {
@@ -145,8 +146,10 @@ public:
     bool list(Node v, const char* expected, std::size_t minimum = 0);  // a sequence, elements spent
 
     // ---- pictures and sounds
-    std::string assetPath(const std::string& relative) const;
-    bool checkPicture(Node at, const std::string& path);
+    // The picture file `name` names, under the asset folder: refused (false, one message at `at`)
+    // when it is absolute, lies outside the folder once links are followed, or is no regular file.
+    // Without an asset folder, name as it is, unchecked.
+    bool picturePath(Node at, const std::string& name, std::string& out);
     void checkSound(Node at, const std::string& name);
 
 private:

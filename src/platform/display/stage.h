@@ -14,6 +14,7 @@
 namespace tt {
 
 class BehaviourRegistry;
+class Button;
 class DisplayObject;
 class Root;
 class SymbolLibrary;
@@ -113,6 +114,7 @@ public:
 
 private:
     void followDrag(Point p);
+    void glideOnto(DisplayObject& from, Button& key, Point p);
 
     struct Impl;
     const SymbolLibrary& m_library;

@@ -77,6 +77,7 @@ TEST(AudioThread, AMinuteOfRenderingAllocatesNothingAndTakesNoLock) {
 
     constexpr int kSteps = 60 * 500;  // a minute in 2 ms steps
     std::atomic<int> step{0};
+    std::atomic<int> answered{0};  // the last tenth of a second the app thread has asked for
     test::Counted during;
     std::thread audio([&] {
         // The output's start: the first buffers, as the device opens.
@@ -87,6 +88,10 @@ TEST(AudioThread, AMinuteOfRenderingAllocatesNothingAndTakesNoLock) {
         test::armCounting(true);
         const test::Counted before = test::counted();
         for (int s = 0; s < kSteps; ++s) {
+            // The minute follows the app thread, however late the machine lets it run, so that
+            // every stall finds something sounding.
+            if (s > 0 && s % 50 == 0)
+                while (answered.load(std::memory_order_acquire) < s / 50) std::this_thread::yield();
             // Now and then the device or the thread stalls (a half second, two seconds), the
             // device runs dry, and the mix must keep to the clock.
             const bool stall = s % 5000 == 2500 || s % 13000 == 6000;
@@ -115,6 +120,7 @@ TEST(AudioThread, AMinuteOfRenderingAllocatesNothingAndTakesNoLock) {
             if (asked % 90 == 0)
                 for (int i = 0; i < 10; ++i) engine->play("chord");
             if (asked % 120 == 0) engine->stopAll();
+            answered.store(asked, std::memory_order_release);
         }
         std::this_thread::yield();
     }
