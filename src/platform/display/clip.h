@@ -41,6 +41,9 @@ public:
     void play();
     void showFrame(int frame);
     void playFrom(int frame);
+    // Plays from a frame as playFrom does, but that one entry starts none of the frame's sounds:
+    // for code that starts the same sounds itself, timed by the sound clock.
+    void playFromQuietly(int frame);
     void showFrame(const std::string& label);  // unknown label: ignored
     void playFrom(const std::string& label);
     void nextFrame();  // one frame on, and stop
@@ -92,6 +95,7 @@ private:
     std::uint64_t m_entries = 0;  // grows on every frame entry: detects jumps made by nested actions
     std::vector<Slot> m_slots;
     bool m_playing = true;
+    bool m_quietEntry = false;  // the next frame entry starts no frame sounds
     bool m_keysGlide = false;
     std::map<int, std::function<void()>> m_actions;
     std::unique_ptr<Behaviour> m_behaviour;

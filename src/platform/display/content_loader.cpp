@@ -5,6 +5,7 @@
 #include <future>
 
 #include "behaviour.h"
+#include "compiled_content.h"
 #include "content_loader_reader.h"
 #include "files/asset_file.h"
 #include "symbol.h"
@@ -52,6 +53,16 @@ struct ContentLoader::Impl {
             return;
         }
         content::readContentFile(r, parsed.doc.root());
+    }
+
+    // The compiled content: a regular file within the content's bound, read whole.
+    static bool readCompiledFile(const std::string& path, std::string& bytes, std::string& why) {
+        if (!files::readRegularFile(path, content::kMaxContentBytes, bytes, why)) return false;
+        if (bytes.empty()) {
+            why = "empty";
+            return false;
+        }
+        return true;
     }
 
     // A regular file only (a FIFO would wait for ever), taken from the budget by its size before
@@ -143,6 +154,26 @@ void ContentLoader::addFile(const std::string& path, const std::string& displayN
 void ContentLoader::addText(const std::string& text, const std::string& fileName) {
     Impl& d = *m_impl;
     if (d.take(fileName, text.size())) d.interpret(YamlDocument::parse(text, d.limits()), fileName);
+}
+
+bool ContentLoader::addCompiled(const std::string& path, const std::string& sourceDir, std::string& why) {
+    Impl& d = *m_impl;
+    if (!d.r.symbols.empty() || !d.r.rootName.empty()) {
+        why = "the loader already holds content";
+        return false;
+    }
+    std::string bytes;
+    std::uint64_t digest = 0;
+    if (!d.readCompiledFile(path, bytes, why) || !CompiledContent::digest(sourceDir, digest, why))
+        return false;
+    content::Reader scratch(d.r.options);
+    if (!content::readCompiled(scratch, bytes, digest, why)) return false;
+    d.r.symbols = std::move(scratch.symbols);
+    d.r.byName = std::move(scratch.byName);
+    d.r.rootName = std::move(scratch.rootName);
+    d.r.rootFile = std::move(scratch.rootFile);
+    d.r.rootLine = scratch.rootLine;
+    return true;
 }
 
 bool ContentLoader::finish(SymbolLibrary& library) {

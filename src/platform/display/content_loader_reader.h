@@ -150,6 +150,8 @@ public:
     // when it is absolute, lies outside the folder once links are followed, or is no regular file.
     // Without an asset folder, name as it is, unchecked.
     bool picturePath(Node at, const std::string& name, std::string& out);
+    // The same for a picture named away from any YAML node (the compiled content): false, with why.
+    bool pictureFile(const std::string& name, std::string& out, std::string& why) const;
     void checkSound(Node at, const std::string& name);
 
 private:
@@ -188,6 +190,9 @@ bool readFilters(Reader& r, Node v, std::string_view key, std::vector<Filter>& o
 bool readColorTransform(Reader& r, Node v, std::string_view key, ColorTransform& out);
 // timelines and keys
 void readContentFile(Reader& r, Node doc);
+// the compiled content (compiled_content.h): its symbols and root into r, every record checked as
+// the readers check what they read; false, with why, at the first fault
+bool readCompiled(Reader& r, std::string_view file, std::uint64_t sourceDigest, std::string& why);
 // the resolve pass: links names, checks the whole, and gives the root (null on a fault)
 const SymbolDef* resolveContent(Reader& r);
 // a message for each registry entry that used() says no symbol takes

@@ -205,19 +205,30 @@ bool Reader::point(Node v, std::string_view key, Point& out) {
 }
 
 bool Reader::picturePath(Node at, const std::string& name, std::string& out) {
+    std::string why;
+    return pictureFile(name, out, why) || fail(at, why);
+}
+
+bool Reader::pictureFile(const std::string& name, std::string& out, std::string& why) const {
     if (options.assetDir.empty()) {
         out = name;
         return true;
     }
-    if (fs::path(name).is_absolute())
-        return fail(at, "a picture's path is relative to the asset folder, not '" + name + "'");
+    if (fs::path(name).is_absolute()) {
+        why = "a picture's path is relative to the asset folder, not '" + name + "'";
+        return false;
+    }
     out = (fs::path(options.assetDir) / name).lexically_normal().string();
-    std::string why;
-    if (!files::resolveInside(options.assetDir, out, why))
-        return fail(at, "the picture '" + name + "' lies outside the asset folder");
-    if (!files::isRegularFile(out, why))
-        return fail(at, why == "no such file" ? "picture file not found: " + out
-                                              : "picture '" + name + "' is " + why);
+    std::string fault;
+    if (!files::resolveInside(options.assetDir, out, fault)) {
+        why = "the picture '" + name + "' lies outside the asset folder";
+        return false;
+    }
+    if (!files::isRegularFile(out, fault)) {
+        why =
+            fault == "no such file" ? "picture file not found: " + out : "picture '" + name + "' is " + fault;
+        return false;
+    }
     return true;
 }
 

@@ -267,6 +267,7 @@ void SoundBankReader::readSound(const std::string& name, const YAML::Node& node)
     if (node["sample"]) {
         checkKeys(node, {"sample", "gain"}, where);
         auto file = fileOf(node["sample"], "sample");
+        sound.sampleFile = file;
         try {
             sound.sample = std::make_shared<SampleFile>(SampleFile::load(file));
         } catch (const SoundError& e) {
