@@ -107,7 +107,8 @@ void report(const std::string& what, const std::vector<tt::bench::MonitorBlock>&
     const double buffer = bufferAskedMs();
     const auto r = tt::bench::listen(blocks, startMs, asks, shapesOf(soundsOf(asks)), buffer);
     std::printf(
-        "longest silence while something plays (%s): %d ms at %.1f s | baseline one device buffer %.3g ms "
+        "longest silence while something plays (%s): %d ms at %.1f s | baseline goal at most one device "
+        "buffer %.3g ms "
         "| ratio %.2f | %d of %d asks heard (ask to onset %.0f ms), %d silences over a buffer\n",
         what.c_str(), r.longestGapMs, r.longestGapAtS, buffer, r.longestGapMs / buffer, r.heard, r.asks,
         r.offsetMs, r.gapsOver);
@@ -115,8 +116,8 @@ void report(const std::string& what, const std::vector<tt::bench::MonitorBlock>&
         "bursts (%s): %d | baseline goal 0 | loudest 50 ms %.0f RMS against %.0f for two sounds "
         "at their loudest\n",
         what.c_str(), r.bursts, r.loudestRms, r.burstRms);
-    std::printf("peak sample (%s): %d | baseline full scale 32767 | ratio %.3f\n", what.c_str(), r.peak,
-                r.peak / 32767.0);
+    std::printf("peak sample (%s): %d | baseline goal below full scale 32767 | ratio %.3f\n", what.c_str(),
+                r.peak, r.peak / 32767.0);
     if (!qEnvironmentVariableIsEmpty("TT_BENCH_VERBOSE")) {
         for (const auto& [at, ms] : r.gaps) std::printf("  silence of %d ms at %.3f s\n", ms, at);
         for (double at : r.burstsAtS) std::printf("  burst at %.3f s\n", at);

@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     std::printf(
         "pad press to sound in the window, buffer asked %s ms, median of %zu: %.2f ms (%s) | baseline key "
         "press "
-        "to sound %.2f ms | ratio %.2f, %+.2f ms\n",
+        "to sound %.2f ms | ratio %.2f, %+.2f ms (goal: within 2 ms)\n",
         buffer, pads.ms.size(), pads.median(), spread(pads).c_str(), keys.median(),
         pads.median() / keys.median(), pads.median() - keys.median());
     return 0;

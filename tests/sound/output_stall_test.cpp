@@ -67,8 +67,9 @@ struct Session {
 };
 
 // Plays a session through the engine, the output's feeder and the fake device on a simulated clock.
-std::vector<float> heard(const Session& s, SoundEngine::Counts* counts = nullptr) {
-    auto engine = test::makeEngine(kBank);
+std::vector<float> heard(const Session& s, SoundEngine::Counts* counts = nullptr,
+                         std::vector<std::string>* log = nullptr) {
+    auto engine = test::makeEngine(kBank, log);
     std::int64_t nowNs = 0;
     engine->setTiming([&nowNs] { return nowNs; }, kBufferFrames);
     FakeDevice device;
@@ -82,6 +83,7 @@ std::vector<float> heard(const Session& s, SoundEngine::Counts* counts = nullptr
         device.playMillisecond(stalled && s.kind == Stall::Device);
     }
     if (counts) *counts = engine->counts();
+    engine->flushLog();
     return device.heard;
 }
 
@@ -132,14 +134,20 @@ TEST(OutputStall, NoGapBeyondTheStallNoBurstNoSampleAtFullScale) {
             s.stallAt = 1500;
             s.stallMs = stallMs;
             SoundEngine::Counts counts;
-            const auto out = heard(s, &counts);
+            std::vector<std::string> log;
+            const auto out = heard(s, &counts, &log);
             const int resumed = s.stallAt + stallMs;
-            // The feeding thread's stall ran the device dry; a stalled device never was.
+            // The feeding thread's stall ran the device dry, and the log says how long it was away;
+            // a stalled device never was.
             EXPECT_EQ(counts.underruns, kind == Stall::Thread ? 1u : 0u);
+            const std::string dry = "sound: the audio output ran dry, fed " +
+                                    std::to_string(stallMs + kPumpMs) + " ms after the feed before";
+            EXPECT_EQ(std::count(log.begin(), log.end(), dry), kind == Stall::Thread ? 1 : 0);
             EXPECT_EQ(counts.stalls, 1u);
             EXPECT_LE(longestSilenceMs(out, 100, s.lengthMs), stallMs + 8 + 3);
-            // Two presses sounding together would be half as loud again at least.
-            EXPECT_LE(loudestWindowRms(out, resumed, resumed + 500), 1.03 * onePress);
+            // Two presses sounding together would be half as loud again at least: no window after
+            // the stall is louder than one press.
+            EXPECT_LE(loudestWindowRms(out, resumed, s.lengthMs - 50), 1.03 * onePress);
             EXPECT_LT(test::peak(out), Limiter::kCeiling + 1e-6f);
             // And the drumming goes on after it.
             EXPECT_GT(loudestWindowRms(out, resumed + 500, resumed + 1200), 0.9 * onePress);

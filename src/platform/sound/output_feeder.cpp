@@ -16,7 +16,7 @@ void OutputFeeder::feed() {
     const std::int64_t lasts = std::int64_t(m_device.bufferFrames()) * 1'000'000'000 / m_engine.sampleRate();
     if (m_primed && room >= m_device.bufferFrames() && m_pendingFrom == m_pendingTo &&
         (!now || now - m_lastFeedNs >= lasts))
-        m_engine.report(SoundEngine::Report::Underrun);
+        m_engine.report(SoundEngine::Report::Underrun, now ? (now - m_lastFeedNs) / 1'000'000 : 0);
     m_primed = true;
     m_lastFeedNs = now;
     while (room > 0) {

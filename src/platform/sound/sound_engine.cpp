@@ -78,7 +78,8 @@ void SoundEngine::flushLog() {
         const std::string times = runs == 1 ? "" : " (" + std::to_string(runs) + " times)";
         switch (kind) {
             case Note::Kind::Underrun:
-                m_log("sound: the audio output ran dry" + times);
+                m_log("sound: the audio output ran dry" + times +
+                      (worst > 0 ? ", fed " + std::to_string(worst) + " ms after the feed before" : ""));
                 break;
             case Note::Kind::DeviceFailed:
                 m_log("sound: audio device stopped with an error; running silent");
@@ -117,9 +118,10 @@ void SoundEngine::setTiming(Clock clock, int leadFrames) {
     m_leadFrames = static_cast<std::uint64_t>(std::max(0, leadFrames));
 }
 
-void SoundEngine::report(Report what) {
+void SoundEngine::report(Report what, std::int64_t awayMs) {
     if (what == Report::Underrun) m_underruns.fetch_add(1, std::memory_order_relaxed);
-    note({what == Report::Underrun ? Note::Kind::Underrun : Note::Kind::DeviceFailed, 0});
+    note({what == Report::Underrun ? Note::Kind::Underrun : Note::Kind::DeviceFailed,
+          what == Report::Underrun ? awayMs : 0});
 }
 
 void SoundEngine::note(Note n) {

@@ -85,7 +85,9 @@ public:
 
     // What an output's audio thread has to tell the log.
     enum class Report : std::uint8_t { Underrun, DeviceFailed };
-    void report(Report what);  // audio thread: queued, never waits
+    // Audio thread: queued, never waits. awayMs: for an underrun, how long since the feed before
+    // (the log gives the longest of a run of them).
+    void report(Report what, std::int64_t awayMs = 0);
     // App thread: logs what the audio thread and the synthesizer library have said since.
     void flushLog();
 
