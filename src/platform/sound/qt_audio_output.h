@@ -41,7 +41,11 @@ public:
                   std::optional<QAudioDevice> device = std::nullopt);
     ~QtAudioOutput();
 
-    static constexpr double kBufferMs = 8;  // asked of the device: its whole latency, with the server's
+    // Asked of the device: its whole latency, with the server's. 20 ms rides out the audio thread
+    // being kept from its core for up to ~20 ms, which a loaded machine does a few times in ten
+    // minutes (at 8 ms such a machine ran dry for 9-22 ms now and then); a child does not hear 20 ms
+    // between tap and note, but hears a drop-out.
+    static constexpr double kBufferMs = 20;
     static constexpr int kPumpMs = 2;       // how often the buffer is topped up (at most)
 
     bool playing() const { return m_sink != nullptr; }
