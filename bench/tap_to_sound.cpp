@@ -5,7 +5,7 @@
 // against the keys. Each press is released 50 ms later, as a child's tap is, so that what answers
 // the release rather than the press shows as that much later. Needs an X display (DISPLAY), libXtst and a
 // PulseAudio server with parec; says so when one is missing. TT_AUDIO_BUFFER_MS sets the device buffer asked
-// for (default 8). The keys are also tapped at a child's cadence, a tap every 0.3 to 0.5 s with
+// for (default: the app's own). The keys are also tapped at a child's cadence, a tap every 0.3 to 0.5 s with
 // nothing silenced, against the taps from quiet.
 //
 //   bench_tap_to_sound [--taps N]
@@ -23,6 +23,7 @@
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
 #include "platform/services.h"
+#include "platform/sound/qt_audio_output.h"
 #include "platform/sound_port.h"
 #include "sound_monitor.h"
 #include "window_app.h"
@@ -194,8 +195,10 @@ int main(int argc, char** argv) {
     }
     std::sort(pads.ms.begin(), pads.ms.end());
 
-    const char* buffer =
-        qgetenv("TT_AUDIO_BUFFER_MS").isEmpty() ? "8" : qgetenv("TT_AUDIO_BUFFER_MS").constData();
+    const QByteArray asked = qgetenv("TT_AUDIO_BUFFER_MS");
+    const std::string bufferText =
+        asked.isEmpty() ? QByteArray::number(tt::QtAudioOutput::kBufferMs).toStdString() : asked.toStdString();
+    const char* buffer = bufferText.c_str();
     const double bufferMs = std::atof(buffer);
     if (keys.ms.empty()) {
         std::printf("%s, buffer asked %s ms: no tap heard in %d | baseline - | key @%s\n", what, buffer, taps,
