@@ -111,7 +111,8 @@ void App::start() {
 
 void App::tick() {
     m_impl->ads.tick();
-    m_impl->stage->tick();
+    // Under an interstitial the stage waits, every clip where it was, until the advert closes.
+    if (!m_impl->ads.hidesStage()) m_impl->stage->tick();
     // The tick's 1/24 s of audio, with the sounds the tick started at its beginning.
     if (m_impl->headlessAudio) m_impl->headlessAudio->advanceTicks(1);
 }
@@ -151,7 +152,8 @@ QImageSurfaceFactory& App::surfaces() const {
 }
 
 bool App::wantsTicks() const {
-    return (m_impl->stage && m_impl->stage->isAnimating()) || m_impl->ads.loadsPending();
+    return (m_impl->stage && !m_impl->ads.hidesStage() && m_impl->stage->isAnimating()) ||
+           m_impl->ads.loadsPending();
 }
 
 void App::setDeviceHost(HostPort* host) {

@@ -31,7 +31,8 @@ public:
     bool load(const std::string& assetDir, std::string& errors);
     // Starts the root (it shows its frame 1 before this returns).
     void start();
-    // One timeline tick of everything that counts ticks (the stage, simulated advert loads).
+    // One timeline tick of everything that counts ticks (the stage, simulated advert loads). The
+    // stage does not tick while an overlay hides it (an interstitial shows).
     void tick();
 
     const AppOptions& options() const;
@@ -45,7 +46,8 @@ public:
     Overlay* overlay() const;    // what the device draws over the stage, if anything
     Renderer& renderer() const;  // made by load(); draws the stage and the overlay
     QImageSurfaceFactory& surfaces() const;
-    // True while anything counts timeline ticks: a clip plays or an advert is loading.
+    // True while anything counts timeline ticks: a clip plays on a stage that shows, or an advert
+    // is loading.
     bool wantsTicks() const;
     // The device's own host (browser, quit) behind the recorded one; null: record only.
     void setDeviceHost(HostPort* host);

@@ -228,14 +228,17 @@ symbols:
     EXPECT_EQ(img.pixel(50, 50) | 0xFF000000u, qRgb(0, 0xFF, 0));
 }
 
-// Overlays are painted last, in stage units at the device's scale.
+// Overlays are painted last, in stage units at the device's scale; under one that hides the
+// stage, nothing of the tree is drawn.
 TEST(RenderStructure, OverlaysArePaintedOverTheTree) {
     struct Strip : Overlay {
         void paint(QPainter& p) const override { p.fillRect(QRectF(200, 430, 400, 50), QColor(0, 0, 255)); }
         bool pointerPress(Point) override { return false; }
         bool coversStage() const override { return false; }
+        bool hidesStage() const override { return hides; }
         std::uint64_t revision() const override { return rev; }
         std::uint64_t rev = 1;
+        bool hides = false;
     } strip;
     Scene s(R"(
 root: R
@@ -253,6 +256,10 @@ symbols:
     const auto before = s.renderer.overlaysRevision();
     strip.rev = 2;
     EXPECT_NE(s.renderer.overlaysRevision(), before);
+    EXPECT_FALSE(s.frame().empty());
+    strip.hides = true;
+    EXPECT_TRUE(s.frame().empty()) << "the tree under an overlay that hides it";
+    EXPECT_EQ(s.renderer.renderImage(s.harness->stage, 2).pixel(800, 900) | 0xFF000000u, qRgb(0, 0, 255));
     s.renderer.removeOverlay(&strip);
     EXPECT_TRUE(s.renderer.overlays().empty());
 }

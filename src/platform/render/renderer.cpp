@@ -65,7 +65,10 @@ void Renderer::draw(QPainter& painter, const Stage& stage, const QTransform& sta
     ++m_frames;
     const Projective toDevice = fromQ(stageToDevice);
     const QPainterBackend::Frame frame = m_backend->beginFrame(painter, toDevice);
-    m_drawer->draw(stage, TreeDrawer::Frame{m_frames, toDevice, frame.target, frame.drawable});
+    // Nothing of the stage shows under an overlay that hides it: only the overlays are drawn.
+    const bool hidden =
+        std::any_of(m_overlays.begin(), m_overlays.end(), [](const Overlay* o) { return o->hidesStage(); });
+    if (!hidden) m_drawer->draw(stage, TreeDrawer::Frame{m_frames, toDevice, frame.target, frame.drawable});
     for (Overlay* overlay : m_overlays) {
         painter.setTransform(stageToDevice * m_backend->frameBase());
         painter.setOpacity(1);
