@@ -122,6 +122,40 @@ symbols:
     EXPECT_EQ(s.frame(2)[0], "layer card 299,199 402x202");
 }
 
+// A filtered piece inside a clip that is kept whole because it stays the same keeps its layer
+// while the clip's picture stands for it, so that the clip drawn afresh once something in it
+// changes does not filter the piece again.
+TEST(RenderStructure, LayersInsideAClipKeptWholeOutliveItsPicture) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: stage, symbol: Stage}
+  - name: Stage
+    layers:
+      - {name: floor, symbol: Floor, filters: [{dropShadow: {color: "#000000", alpha: 1, angle: 45, blurX: 8, blurY: 8, distance: 6, strength: 1, quality: 2}}]}
+      - {name: piece, shape: {rect: [500, 100, 60, 60], fill: "#FF0000"}}
+  - name: Floor
+    layers:
+      - {shape: {rect: [100, 300, 600, 100], fill: "#3366FF"}}
+)");
+    s.renderer.setAutoCaching(true);
+    auto made = [](const Lines& lines, const std::string& what) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.starts_with(what); });
+    };
+    EXPECT_EQ(made(s.frame(), "layer floor"), 1);
+    for (int i = 0; i < 6; ++i) s.frame();
+    const Lines whole = s.frame();
+    ASSERT_EQ(whole.size(), 1u) << "the stage clip, kept whole";
+    EXPECT_TRUE(whole[0].starts_with("cached stage")) << whole[0];
+    s.find("stage/piece").setX(20);
+    const Lines afresh = s.frame();
+    EXPECT_EQ(made(afresh, "layer floor"), 0) << "the floor filtered again";
+    EXPECT_EQ(made(afresh, "cached floor"), 1);
+}
+
 // The scratch-off arrangement: the cover and the surface that masks it are both cached; a stroke
 // changes the surface only, so the cover is reused and only the mask is drawn again, straight from
 // the surface's pixels (a surface is its own cached picture: no layer copies it).

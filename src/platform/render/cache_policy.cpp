@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <numbers>
+#include <optional>
 
 #include "drawn_children.h"
 #include "look_hash.h"
@@ -52,11 +54,26 @@ void CachePolicy::setAutoCaching(bool on) {
 
 void CachePolicy::beginFrame(std::uint64_t frame, const PixelRect& target, const PixelRect& drawable) {
     m_frame = frame;
+    m_turnedPixels = 0;
     m_target = target;
     m_drawable = drawable;
 }
 
 void CachePolicy::endFrame() {
+    m_within.clear();
+    // A layer drawn into a layer kept whole that this drawing used is used too, through it.
+    for (bool more = true; more;) {
+        more = false;
+        for (auto& [o, layer] : m_layers) {
+            if (layer.frame == m_frame || !layer.within) continue;
+            const auto in = m_layers.find(layer.within);
+            if (in != m_layers.end() && in->second.frame == m_frame && in->second.keptWhole &&
+                in->second.picture) {
+                layer.frame = m_frame;
+                more = true;
+            }
+        }
+    }
     std::erase_if(m_layers, [&](const auto& kv) {
         if (kv.second.frame == m_frame && !kv.second.owner.expired()) return false;
         release(kv.second.picture);
@@ -189,6 +206,7 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
         const double ratio = std::fabs(T.m11 / kept.transform.m11);
         if (ratio > 0.5 && ratio < 2 && kept.transform.invertible()) {
             kept.frame = m_frame;
+            kept.within = m_within.empty() ? nullptr : m_within.back();
             plan.kind = LayerPlan::Kind::Scaled;
             plan.picture = kept.picture;
             plan.x = kept.rect.x;
@@ -208,6 +226,7 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
         }
         if (!plan.rect.isEmpty()) {
             kept.frame = m_frame;
+            kept.within = m_within.empty() ? nullptr : m_within.back();
             plan.kind = LayerPlan::Kind::Kept;
             plan.picture = kept.picture;
             return plan;
@@ -220,6 +239,7 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
     const PixelRect visible = rect.intersected(m_drawable.adjusted(-margin, -margin, margin, margin));
     if (visible.isEmpty()) {
         kept.frame = m_frame;
+        kept.within = m_within.empty() ? nullptr : m_within.back();
         return plan;
     }
     if (sameOwner && kept.look != look && 2 * visible.pixels() < rect.pixels()) {
@@ -245,6 +265,7 @@ void CachePolicy::madeLayer(const DisplayObject& o, const LayerPlan& plan, const
     kept.keptWhole = keptWhole;
     kept.picture = plan.picture;
     kept.frame = m_frame;
+    kept.within = m_within.empty() ? nullptr : m_within.back();
 }
 
 // The drawing's name with its size and its place within its first pixel, to a quarter pixel, and
@@ -273,14 +294,58 @@ CachePolicy::Leaf* CachePolicy::findLeaf(const std::string& name) {
     return &it->second;
 }
 
+namespace {
+
+// A turn with one scale for both axes, maybe mirrored: the one kind of turned transform whose
+// drawing at a nearby angle, placed by whole pixels, shows what the transform shows.
+struct Turn {
+    double scale = 0;
+    double angle = 0;  // radians
+    bool mirrored = false;
+};
+
+std::optional<Turn> turnOf(const Projective& T) {
+    if (!T.affine()) return std::nullopt;
+    const double size = std::sqrt(std::fabs(T.determinant()));
+    if (!std::isfinite(size) || size <= 0) return std::nullopt;
+    const double tolerance = 1e-9 * size;
+    Turn t;
+    t.scale = size;
+    if (std::fabs(T.m11 - T.m22) <= tolerance && std::fabs(T.m12 + T.m21) <= tolerance) {
+        t.angle = std::atan2(T.m12, T.m11);
+    } else if (std::fabs(T.m11 + T.m22) <= tolerance && std::fabs(T.m12 - T.m21) <= tolerance) {
+        t.mirrored = true;  // mirrored along x, then turned
+        t.angle = std::atan2(-T.m12, -T.m11);
+    } else {
+        return std::nullopt;
+    }
+    return t;
+}
+
+// The turn drawn by the drawing of a turn: T with its angle on a grid of `steps` to the turn.
+Projective turnOnGrid(const Projective& T, const Turn& t, int steps, long index) {
+    const double a = 2 * std::numbers::pi * static_cast<double>(index) / steps;
+    const double c = std::cos(a) * t.scale, s = std::sin(a) * t.scale;
+    Projective made = t.mirrored ? Projective{-c, -s, 0, -s, c, 0, T.dx, T.dy, 1}
+                                 : Projective{c, s, 0, -s, c, 0, T.dx, T.dy, 1};
+    return made;
+}
+
+}  // namespace
+
 // Leaves are drawn once at their size on the device and copied after that. An upright one (no
-// turn, shear or projection) is made where it shows, to a quarter pixel; a turned or sheared one
-// is made upright at its size (in steps of about 3 %) and copied through the rest of its
-// transform, smoothly. While an object's size changes (a zoom, a pulse) its last drawing is copied
-// at the new size instead, and a drawing of the exact size is made once the size has held for
-// StableFrames frames. A projection is drawn from its vectors.
+// turn, shear or projection) is made where it shows, to a quarter pixel. A turned picture or text
+// with one scale for both axes is made at its angle on a grid fine enough that no point of it
+// lands more than a quarter pixel away, and copied by whole pixels too: each angle a piece takes
+// is drawn once, at most TurnedPixelsPerFrame new pixels of them in a drawing (until then its last
+// drawing is copied through the turn that is left). Any other turned or sheared leaf (a shape: a
+// large one would fill as many pixels at every angle; a copy is cheaper than its vectors) is made
+// upright at its size (in steps of about 3 %) and copied through the rest of its transform,
+// smoothly. While an object's size changes (a zoom,
+// a pulse) its last drawing is copied at the new size instead, and a drawing of the exact size is
+// made once the size has held for StableFrames frames. A projection is drawn from its vectors.
 CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string drawing, const Projective& T,
-                                            const Rect& extent) {
+                                            const Rect& extent, LeafKind kind) {
     LeafPlan plan;
     if (!m_leafDrawings || T.projects()) return plan;
     const bool upright = T.upright();
@@ -289,7 +354,28 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
     if (!upright && !m_autoCaching) return plan;
     Projective made = T;  // the transform the drawing is made through
     double sx = T.m11, sy = T.m22;
-    if (!upright) {
+    std::optional<Turn> turn = upright || kind == LeafKind::Shape ? std::nullopt : turnOf(T);
+    std::string turnKey;
+    if (turn) {
+        // The grid: 2 pi R steps to the turn, R the farthest corner of the leaf from its origin in
+        // device pixels, rounded up to a power of two so that sizes close together share it.
+        double reach = 0;
+        for (const Point c : {Point{extent.x, extent.y}, Point{extent.x + extent.width, extent.y},
+                              Point{extent.x, extent.y + extent.height},
+                              Point{extent.x + extent.width, extent.y + extent.height}})
+            reach = std::max(reach, std::hypot(c.x, c.y) * turn->scale);
+        const double wanted = 2 * std::numbers::pi * reach / 0.5;
+        const int steps =
+            static_cast<int>(std::exp2(std::clamp(std::ceil(std::log2(std::max(wanted, 1.0))), 6.0, 20.0)));
+        long index = std::lround(turn->angle / (2 * std::numbers::pi) * steps) % steps;
+        if (index < 0) index += steps;
+        made = turnOnGrid(T, *turn, steps, index);
+        // The size as an upright drawing has it at no angle, so that turning through upright is
+        // not taken for a change of size.
+        sx = turn->mirrored ? -turn->scale : turn->scale;
+        sy = turn->scale;
+        turnKey = "|t" + std::to_string(steps) + ':' + std::to_string(index) + (turn->mirrored ? "m" : "");
+    } else if (!upright) {
         const double size = std::sqrt(std::fabs(T.determinant()));
         if (!std::isfinite(size) || size <= 0) return plan;
         sx = std::pow(2.0, std::round(std::log2(size) * 24) / 24);
@@ -298,7 +384,11 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
     }
     ScaleUse& use = m_scaleUses[ScaleUseKey{&o, drawing}];
     use.seen = m_frame;
-    if (use.sx != sx || use.sy != sy) {
+    // A size found from a turned transform differs in its last bits from angle to angle.
+    auto differ = [](double a, double b) {
+        return std::fabs(a - b) > 1e-9 * std::max(std::fabs(a), std::fabs(b));
+    };
+    if (differ(use.sx, sx) || differ(use.sy, sy)) {
         use.sx = sx;
         use.sy = sy;
         use.since = m_frame;
@@ -314,11 +404,12 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
         end = std::to_chars(end, scaleKey + 62, sy, std::chars_format::general, 6).ptr;
     }
     std::string name;
-    name.reserve(drawing.size() + static_cast<std::size_t>(end - scaleKey));
-    name.append(drawing).append(scaleKey, end);
+    name.reserve(drawing.size() + static_cast<std::size_t>(end - scaleKey) + turnKey.size());
+    name.append(drawing).append(scaleKey, end).append(turnKey);
     const Rect box = adjusted(made.mapRect(extent), -1, -1, 1, 1);
     const bool settling = m_autoCaching && !use.name.empty() && m_frame - use.since < StableFrames;
-    const Projective copy = upright ? Projective() : made.inverted() * T;
+    const bool placed = upright || turn;  // made where it shows, copied by whole pixels
+    const Projective copy = placed ? Projective() : made.inverted() * T;
     LeafSlot slot;
     const bool keepable = leafSlot(name, box, slot);
     if (Leaf* leaf = keepable ? findLeaf(slot.name) : nullptr) {
@@ -332,7 +423,9 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
         plan.transform = copy;
         return plan;
     }
-    if (settling) {
+    if (settling || (turn && keepable && m_turnedPixels + slot.area.pixels() > TurnedPixelsPerFrame)) {
+        // The last drawing of this leaf, copied through what is left of the transform: while the
+        // size settles, or when this drawing has made enough turned pictures already.
         LeafSlot before;
         Leaf* last = leafSlot(use.name, use.box, before) ? findLeaf(before.name) : nullptr;
         const double ratio = std::sqrt(std::fabs(T.determinant() / use.transform.determinant()));
@@ -346,6 +439,7 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
         }
     }
     if (!keepable) return plan;
+    if (turn) m_turnedPixels += slot.area.pixels();
     plan.kind = LeafPlan::Kind::Make;
     plan.picture = ++m_lastId;
     plan.x = slot.area.x;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "pixel_rect.h"
 #include "projective.h"
@@ -29,6 +30,7 @@ public:
     static constexpr std::size_t LeafBudget = 128u << 20;  // bytes of leaf drawings
     static constexpr std::int64_t KeptWholeBudget = 4ll * 1920 * 1152;  // pixels: 36 MB
     static constexpr std::int64_t MaxLayerPixels = 24'000'000;
+    static constexpr std::int64_t TurnedPixelsPerFrame = 400'000;  // new turned drawings a drawing makes
 
     explicit CachePolicy(RenderBackend& backend);
     ~CachePolicy();
@@ -40,14 +42,16 @@ public:
     bool bitmapCaching() const { return m_bitmapCaching; }
     // On (a window's drawings, one after another): a clip whose content has not changed for
     // StableFrames drawings is kept whole; while something zooms, its last drawing is copied at
-    // the new size until the size holds; turned leaves are copied from an upright drawing.
+    // the new size until the size holds; turned leaves are kept per angle (planLeaf).
     void setAutoCaching(bool on);
     bool autoCaching() const { return m_autoCaching; }
     // Off: leaves are drawn from their vectors every frame.
     void setLeafDrawings(bool on) { m_leafDrawings = on; }
 
-    // target: the device pixels of the drawing; drawable: the part of them it may change.
+    // target: the device pixels of the drawing; drawable: the part of them it may change (a
+    // drawing in passes changes it before each pass).
     void beginFrame(std::uint64_t frame, const PixelRect& target, const PixelRect& drawable);
+    void setDrawable(const PixelRect& drawable) { m_drawable = drawable; }
     // Lets go of the layers this drawing did not use.
     void endFrame();
 
@@ -74,6 +78,12 @@ public:
     LayerPlan planLayer(const DisplayObject& o, const Projective& toDevice, const PixelRect& area, int margin,
                         bool keptWhole);
     void madeLayer(const DisplayObject& o, const LayerPlan& plan, const Projective& toDevice, bool keptWhole);
+    // Between these, what is planned is drawn into the layer of `o`, kept whole: layers planned
+    // there are kept for as long as that picture is used, although no drawing reaches them.
+    void enterKeptWhole(const DisplayObject& o) { m_within.push_back(&o); }
+    void leaveKeptWhole() {
+        if (!m_within.empty()) m_within.pop_back();
+    }
 
     struct LeafPlan {
         enum class Kind {
@@ -94,10 +104,14 @@ public:
         std::string drawing;
         Rect box;
     };
+    enum class LeafKind {
+        Shape,    // a shape: turned, copied from one upright drawing
+        Picture,  // an SVG picture or a text: turned, kept per angle
+    };
     // `drawing` names what the leaf draws (the same name, the same drawing); `extent` is where it
     // draws in its own units.
     LeafPlan planLeaf(const DisplayObject& o, std::string drawing, const Projective& toDevice,
-                      const Rect& extent);
+                      const Rect& extent, LeafKind kind);
     void madeLeaf(const LeafPlan& plan);
 
     // A number for a picture that the caller makes, uses and releases itself.
@@ -118,6 +132,7 @@ private:
         std::uint64_t linearSince = 0;
         PictureId picture = 0;  // 0: none kept
         std::uint64_t frame = 0;
+        const DisplayObject* within = nullptr;  // the layer kept whole that it was last drawn into
     };
     struct Leaf {
         PictureId picture = 0;
@@ -167,9 +182,11 @@ private:
     PixelRect m_drawable;
     PictureId m_lastId = 0;
     std::unordered_map<const DisplayObject*, Layer> m_layers;
+    std::vector<const DisplayObject*> m_within;  // the layers kept whole being drawn, innermost last
     std::unordered_map<const DisplayObject*, Stability> m_stability;
     std::int64_t m_keptWholePixels = 0;
     std::unordered_map<ScaleUseKey, ScaleUse, ScaleUseHash> m_scaleUses;
+    std::int64_t m_turnedPixels = 0;  // of the turned drawings made in this drawing
     std::unordered_map<std::string, Leaf> m_leaves;
     std::list<std::string> m_leafUse;  // most recent first
     std::size_t m_leafBytes = 0;

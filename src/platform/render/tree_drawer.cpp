@@ -42,9 +42,19 @@ void TreeDrawer::draw(const Stage& stage, const Frame& frame) {
     m_scale = std::sqrt(std::fabs(frame.stageToDevice.determinant()));
     const Root* root = stage.root();
     m_perspective = root ? root->perspective() : Perspective{};
-    m_policy.beginFrame(frame.number, frame.target, frame.drawable);
+    if (m_frame != frame.number) {
+        endFrame();
+        m_policy.beginFrame(frame.number, frame.target, frame.drawable);
+        m_frame = frame.number;
+    } else {
+        m_policy.setDrawable(frame.drawable);
+    }
     if (root) drawObject(Target{frame.target, true}, *root, frame.stageToDevice, 1);
-    m_policy.endFrame();
+}
+
+void TreeDrawer::endFrame() {
+    if (m_frame) m_policy.endFrame();
+    m_frame = 0;
 }
 
 void TreeDrawer::drawObject(Target t, const DisplayObject& o, const Projective& parentToDevice,
@@ -95,7 +105,8 @@ void TreeDrawer::drawGraphic(const DisplayObject& o, const Projective& T, double
         const Rect outline = m_backend.shapeOutline(*s);
         const double half = std::max(0.0, s->stroke.width / 2);
         auto draw = [&](const Projective& M, double a) { m_backend.drawShape(*s, M, a); };
-        if (!drawKept(o, drawingOf('s', s), T, adjusted(outline, -half, -half, half, half), alpha, draw))
+        if (!drawKept(o, drawingOf('s', s), T, adjusted(outline, -half, -half, half, half), alpha, true,
+                      draw))
             draw(T, alpha);
         record(o, "shape", T.mapRect(outline));
     } else if (const auto* svg = std::get_if<SvgDef>(&g)) {
@@ -113,7 +124,7 @@ void TreeDrawer::drawText(const DisplayObject& o, const TextDef& style, const st
                           std::string drawing, const Projective& T, double alpha) {
     if (content.empty()) return;
     auto draw = [&](const Projective& M, double a) { m_backend.drawText(style, content, html, M, a); };
-    if (!drawKept(o, std::move(drawing), T, m_backend.textExtent(style, content, html), alpha, draw))
+    if (!drawKept(o, std::move(drawing), T, m_backend.textExtent(style, content, html), alpha, false, draw))
         draw(T, alpha);
 }
 
@@ -122,7 +133,7 @@ void TreeDrawer::drawSvg(const DisplayObject& o, const SvgDef& svg, const Projec
     if (!area) return;
     record(o, "svg", T.mapRect(*area));
     auto draw = [&](const Projective& M, double a) { m_backend.drawSvg(svg, M, a); };
-    if (!drawKept(o, drawingOf('v', &svg), T, *area, alpha, draw)) draw(T, alpha);
+    if (!drawKept(o, drawingOf('v', &svg), T, *area, alpha, false, draw)) draw(T, alpha);
 }
 
 void TreeDrawer::drawBitmap(const Bitmap& b, const Projective& T, double alpha) {
@@ -137,8 +148,10 @@ void TreeDrawer::drawBitmap(const Bitmap& b, const Projective& T, double alpha) 
 // A leaf from the drawing kept at its device size, made first when there is none; false when it
 // is to be drawn from its vectors.
 bool TreeDrawer::drawKept(const DisplayObject& o, std::string drawing, const Projective& T,
-                          const Rect& extent, double alpha, const Leaf& draw) {
-    const CachePolicy::LeafPlan plan = m_policy.planLeaf(o, std::move(drawing), T, extent);
+                          const Rect& extent, double alpha, bool shape, const Leaf& draw) {
+    const CachePolicy::LeafPlan plan =
+        m_policy.planLeaf(o, std::move(drawing), T, extent,
+                          shape ? CachePolicy::LeafKind::Shape : CachePolicy::LeafKind::Picture);
     switch (plan.kind) {
         case CachePolicy::LeafPlan::Kind::Vectors:
             return false;
@@ -175,7 +188,9 @@ void TreeDrawer::drawLayered(Target t, const DisplayObject& o, const Projective&
         case Kind::Make:
             record(o, "layer", toRect(plan.rect));
             if (!m_backend.beginPicture(plan.picture, plan.rect)) return;
+            if (keptWhole) m_policy.enterKeptWhole(o);
             drawContent(Target{plan.rect, false}, o, T, 1);
+            if (keptWhole) m_policy.leaveKeptWhole();
             m_backend.endPicture();
             if (!o.colorTransform().isIdentity()) m_backend.colourPicture(plan.picture, o.colorTransform());
             if (!o.filters().empty()) m_backend.filterPicture(plan.picture, o.filters(), m_scale);

@@ -38,7 +38,10 @@ public:
 
     TreeDrawer(RenderBackend& backend, CachePolicy& policy);
     void setRecord(Record record) { m_record = std::move(record); }
+    // One pass of a drawing: the tree, within `frame.drawable`. The passes of one drawing share
+    // its number (the first begins it), and endFrame() ends it.
     void draw(const Stage& stage, const Frame& frame);
+    void endFrame();
 
 private:
     // Where drawing goes: the device pixels it covers, and whether it is the frame itself (which
@@ -61,12 +64,13 @@ private:
     void drawSvg(const DisplayObject& o, const SvgDef& svg, const Projective& T, double alpha);
     void drawBitmap(const Bitmap& b, const Projective& T, double alpha);
     bool drawKept(const DisplayObject& o, std::string drawing, const Projective& T, const Rect& extent,
-                  double alpha, const Leaf& draw);
+                  double alpha, bool shape, const Leaf& draw);
     void drawLayered(Target t, const DisplayObject& o, const Projective& T, double alpha, bool keptWhole);
 
     RenderBackend& m_backend;
     CachePolicy& m_policy;
     Record m_record;
+    std::uint64_t m_frame = 0;  // of the drawing begun; 0: none
     Projective m_stageToDevice;
     PixelRect m_drawable;
     double m_scale = 1;

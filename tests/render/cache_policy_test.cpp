@@ -1,0 +1,71 @@
+// What the cache policy keeps of a turned picture in a window: one drawing per angle, placed by
+// whole pixels, found again at the same angle and never at another.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/display/graphic_object.h"
+#include "platform/render/cache_policy.h"
+#include "platform/render/qpainter_backend.h"
+
+namespace tt {
+namespace {
+
+Projective turned(double degrees, double scale, double x, double y) {
+    const double a = degrees * std::numbers::pi / 180;
+    return {
+        std::cos(a) * scale, std::sin(a) * scale, 0, -std::sin(a) * scale, std::cos(a) * scale, 0, x, y, 1};
+}
+
+struct Policy {
+    Policy() {
+        policy.setAutoCaching(true);
+        piece = std::make_shared<GraphicObject>(def);
+    }
+    // One drawing's plan for the piece, made when the plan says so.
+    CachePolicy::LeafPlan draw(const Projective& T) {
+        policy.beginFrame(++frame, {0, 0, 1920, 1152}, {0, 0, 1920, 1152});
+        CachePolicy::LeafPlan plan =
+            policy.planLeaf(*piece, "v1", T, {-50, -20, 100, 40}, CachePolicy::LeafKind::Picture);
+        if (plan.kind == CachePolicy::LeafPlan::Kind::Make) policy.madeLeaf(plan);
+        policy.endFrame();
+        return plan;
+    }
+
+    GraphicDef def{ShapeDef{}};
+    QPainterBackend backend{"", {}};
+    CachePolicy policy{backend};
+    std::shared_ptr<GraphicObject> piece;
+    std::uint64_t frame = 0;
+};
+
+TEST(CachePolicy, ATurnedPictureIsKeptPerAngleAndCopiedByWholePixels) {
+    using Kind = CachePolicy::LeafPlan::Kind;
+    Policy p;
+    const CachePolicy::LeafPlan first = p.draw(turned(20, 2, 400.3, 200.6));
+    ASSERT_EQ(first.kind, Kind::Make);
+    EXPECT_EQ(first.transform, Projective()) << "made where it shows";
+
+    const CachePolicy::LeafPlan again = p.draw(turned(20, 2, 400.3, 200.6));
+    EXPECT_EQ(again.kind, Kind::Copy);
+    EXPECT_EQ(again.picture, first.picture);
+    EXPECT_EQ(again.transform, Projective());
+
+    const CachePolicy::LeafPlan moved = p.draw(turned(20, 2, 437.3, 180.6));
+    EXPECT_EQ(moved.picture, first.picture) << "moved by whole pixels: the same drawing";
+    EXPECT_EQ(moved.x - first.x, 37);
+    EXPECT_EQ(moved.y - first.y, -20);
+
+    // The other way round, the same box and the same place within the pixel: another drawing.
+    const CachePolicy::LeafPlan mirrored = p.draw(turned(-20, 2, 400.3, 200.6));
+    EXPECT_NE(mirrored.picture, first.picture);
+    const CachePolicy::LeafPlan near = p.draw(turned(20.001, 2, 400.3, 200.6));
+    EXPECT_EQ(near.picture, first.picture) << "a hair's turn: the same drawing";
+    const CachePolicy::LeafPlan next = p.draw(turned(21, 2, 400.3, 200.6));
+    EXPECT_NE(next.picture, first.picture);
+    EXPECT_NE(next.picture, mirrored.picture);
+}
+
+}  // namespace
+}  // namespace tt
