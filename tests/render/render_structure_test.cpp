@@ -156,6 +156,84 @@ symbols:
     EXPECT_EQ(made(afresh, "cached floor"), 1);
 }
 
+// In a drawing of part of the stage, what lies under an opaque rectangle that covers all of that
+// part is not drawn, and the pixels are those of a full drawing.
+TEST(RenderStructure, WhatAnOpaqueCardHidesInTheRedrawnPartIsNotDrawn) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: ball, shape: {ellipse: [250, 150, 100, 100], fill: "#3366FF"}}
+      - {name: card, shape: {roundRect: [200, 100, 300, 300], radius: 20, fill: "#FFCC00"}}
+      - {name: dot, shape: {ellipse: [330, 230, 40, 40], fill: "#80FF0000"}}
+)");
+    const QImage whole = s.renderer.renderImage(s.harness->stage, 1);
+    s.recording.take();
+    QImage part = whole;
+    part.fill(Qt::black);
+    {
+        QPainter p(&part);
+        p.setClipRect(QRect(300, 200, 60, 60));
+        s.renderer.render(p, s.harness->stage, QTransform());
+    }
+    const Lines drawn = s.recording.take();
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const std::string& l) { return l.find(" ball ") != std::string::npos; }),
+              0);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const std::string& l) { return l.find(" dot ") != std::string::npos; }),
+              1);
+    for (int y = 200; y < 260; ++y)
+        for (int x = 300; x < 360; ++x) ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+    // Over the card's rounded corner the card does not cover all: the ball is drawn.
+    QImage corner = whole;
+    {
+        QPainter p(&corner);
+        p.setClipRect(QRect(200, 140, 30, 30));
+        s.renderer.render(p, s.harness->stage, QTransform());
+    }
+    const Lines atCorner = s.recording.take();
+    EXPECT_EQ(std::count_if(atCorner.begin(), atCorner.end(),
+                            [](const std::string& l) { return l.find(" ball ") != std::string::npos; }),
+              1);
+}
+
+// The first children of the stage, unchanged for a few drawings, are drawn as one picture of them
+// on the stage's white: pixel for pixel what drawing them one by one gives; the picture lets
+// them go once one of them changes.
+TEST(RenderStructure, UnchangedFirstChildrenAreDrawnAsOnePicture) {
+    const char* yaml = R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: sky, shape: {rect: [0, 0, 800, 300], fill: "#8899FF"}}
+      - {name: sun, shape: {ellipse: [600, 40, 120, 120], fill: "#C0FFDD00"}}
+      - {name: haze, shape: {rect: [0, 200, 800, 200], fill: "#40FFFFFF"}}
+      - {name: bird, shape: {ellipse: [100, 100, 40, 20], fill: "#80000000"}}
+)";
+    Scene s(yaml);
+    Scene plain(yaml);  // no caching decided from the content: every child drawn one by one
+    s.renderer.setAutoCaching(true);
+    Lines lines;
+    for (int i = 0; i < 8; ++i) {
+        s.find("bird").setX(100 + 10 * i);
+        plain.find("bird").setX(100 + 10 * i);
+        lines = s.frame(2);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("cached sky")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("shape bird")) << lines[1];
+    const QImage kept = s.renderer.renderImage(s.harness->stage, 2);
+    const QImage oneByOne = plain.renderer.renderImage(plain.harness->stage, 2);
+    EXPECT_EQ(kept, oneByOne);
+    s.recording.take();
+    s.find("sun").setY(10);
+    lines = s.frame(2);
+    EXPECT_TRUE(lines[0].starts_with("shape sky")) << lines[0];
+}
+
 // The scratch-off arrangement: the cover and the surface that masks it are both cached; a stroke
 // changes the surface only, so the cover is reused and only the mask is drawn again, straight from
 // the surface's pixels (a surface is its own cached picture: no layer copies it).

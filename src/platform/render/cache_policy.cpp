@@ -55,35 +55,75 @@ void CachePolicy::setAutoCaching(bool on) {
 void CachePolicy::beginFrame(std::uint64_t frame, const PixelRect& target, const PixelRect& drawable) {
     m_frame = frame;
     m_turnedPixels = 0;
+    m_hidden.clear();
     m_target = target;
     m_drawable = drawable;
 }
 
 void CachePolicy::endFrame() {
     m_within.clear();
-    // A layer drawn into a layer kept whole that this drawing used is used too, through it.
+    // A layer drawn into a layer kept whole (or a run) that this drawing used is used too,
+    // through it.
+    auto usedNow = [&](const Layer& layer) {
+        if (!layer.within) return false;
+        if (layer.withinRun) {
+            const auto in = m_runs.find(layer.within);
+            return in != m_runs.end() && in->second.layer.frame == m_frame && in->second.layer.picture;
+        }
+        const auto in = m_layers.find(layer.within);
+        return in != m_layers.end() && in->second.frame == m_frame && in->second.keptWhole &&
+               in->second.picture;
+    };
     for (bool more = true; more;) {
         more = false;
-        for (auto& [o, layer] : m_layers) {
-            if (layer.frame == m_frame || !layer.within) continue;
-            const auto in = m_layers.find(layer.within);
-            if (in != m_layers.end() && in->second.frame == m_frame && in->second.keptWhole &&
-                in->second.picture) {
+        for (auto* layers : {&m_layers}) {
+            for (auto& [o, layer] : *layers) {
+                if (layer.frame == m_frame || !usedNow(layer)) continue;
                 layer.frame = m_frame;
                 more = true;
             }
         }
+        for (auto& [o, run] : m_runs) {
+            if (run.layer.frame == m_frame || !usedNow(run.layer)) continue;
+            run.layer.frame = m_frame;
+            more = true;
+        }
     }
-    std::erase_if(m_layers, [&](const auto& kv) {
-        if (kv.second.frame == m_frame && !kv.second.owner.expired()) return false;
+    auto underHidden = [&](const Layer& layer) {
+        if (m_hidden.empty()) return false;
+        const auto owner = layer.owner.lock();
+        for (const DisplayObject* p = owner.get(); p; p = p->parent())
+            if (m_hidden.count(p)) return true;
+        return false;
+    };
+    std::erase_if(m_layers, [&](auto& kv) {
+        if (!kv.second.owner.expired() && (kv.second.frame == m_frame || underHidden(kv.second)))
+            return false;
         release(kv.second.picture);
         return true;
     });
+    // A run not drawn lets go of its picture; it is remembered a while, to count since when it holds.
+    for (auto& [o, run] : m_runs) {
+        Layer& layer = run.layer;
+        if (layer.picture && (layer.owner.expired() || (layer.frame != m_frame && !underHidden(layer)))) {
+            release(layer.picture);
+            layer.picture = 0;
+        }
+    }
     m_keptWholePixels = 0;
     for (const auto& [o, layer] : m_layers)
         if (layer.keptWhole) m_keptWholePixels += layer.rect.pixels();
+    for (const auto& [o, run] : m_runs)
+        if (run.layer.picture) m_keptWholePixels += run.layer.rect.pixels();
     if (m_frame % PruneEvery == 0) {
         std::erase_if(m_scaleUses, [&](const auto& kv) { return kv.second.seen + ForgetAfter < m_frame; });
+        std::erase_if(m_runs, [&](const auto& kv) {
+            return !kv.second.layer.picture &&
+                   (kv.second.seen + ForgetAfter < m_frame || kv.second.layer.owner.expired());
+        });
+        std::erase_if(m_childLooks, [&](const auto& kv) {
+            return kv.second.seen + ForgetAfter < m_frame || kv.second.owner.expired();
+        });
         std::erase_if(m_stability, [&](const auto& kv) {
             return kv.second.seen + ForgetAfter < m_frame || kv.second.owner.expired();
         });
@@ -94,7 +134,78 @@ std::size_t CachePolicy::keptBytes() const {
     std::size_t bytes = m_leafBytes;
     for (const auto& [o, layer] : m_layers)
         if (layer.picture) bytes += static_cast<std::size_t>(layer.rect.pixels()) * BytesPerPixel;
+    for (const auto& [o, run] : m_runs)
+        if (run.layer.picture) bytes += static_cast<std::size_t>(run.layer.rect.pixels()) * BytesPerPixel;
     return bytes;
+}
+
+bool CachePolicy::stableChild(const DisplayObject& c) {
+    if (!m_autoCaching || !m_bitmapCaching) return false;
+    ChildLook& look = m_childLooks[&c];
+    if (look.seen == m_frame && sameObject(look.owner, c)) return look.stable;  // found in an earlier pass
+    const std::uint64_t key = lookKey(c, false);
+    if (!sameObject(look.owner, c) || look.key != key) {
+        look.owner = c.weak_from_this();
+        look.key = key;
+        look.since = m_frame;
+    }
+    look.seen = m_frame;
+    look.stable = m_frame - look.since >= StableFrames;
+    return look.stable;
+}
+
+CachePolicy::LayerPlan CachePolicy::planRun(const std::vector<const DisplayObject*>& members,
+                                            const Projective& T, const PixelRect& area) {
+    LayerPlan plan;
+    if (members.size() < 2 || !T.upright()) return plan;
+    std::uint64_t key = 0;
+    for (const DisplayObject* m : members) {
+        hashIn(key, m);
+        hashIn(key, m_childLooks[m].key);
+    }
+    const DisplayObject& first = *members.front();
+    Run& run = m_runs[&first];
+    run.seen = m_frame;
+    if (run.members != key || !sameObject(run.layer.owner, first)) {
+        if (run.layer.picture) release(run.layer.picture);
+        run = Run{};
+        run.layer.owner = first.weak_from_this();
+        run.members = key;
+        run.since = m_frame;
+        run.seen = m_frame;
+    }
+    // The same members for StableFrames drawings before a picture is made of them.
+    if (m_frame - run.since < StableFrames) return plan;
+    Layer& kept = run.layer;
+    if (kept.picture && kept.transform == T && kept.rect == area) {
+        kept.frame = m_frame;
+        kept.within = m_within.empty() ? nullptr : m_within.back().object;
+        kept.withinRun = !m_within.empty() && m_within.back().run;
+        plan.kind = LayerPlan::Kind::Kept;
+        plan.picture = kept.picture;
+        plan.rect = kept.rect;
+        return plan;
+    }
+    const PixelRect rect = area;
+    if (rect.isEmpty()) return plan;
+    if (m_keptWholePixels + rect.pixels() > KeptWholeBudget) return plan;
+    if (kept.picture) release(kept.picture);
+    kept.picture = 0;
+    plan.kind = LayerPlan::Kind::Make;
+    plan.picture = ++m_lastId;
+    plan.rect = rect;
+    return plan;
+}
+
+void CachePolicy::madeRun(const DisplayObject& first, const LayerPlan& plan, const Projective& T) {
+    Layer& kept = m_runs[&first].layer;
+    kept.transform = T;
+    kept.rect = plan.rect;
+    kept.picture = plan.picture;
+    kept.frame = m_frame;
+    kept.within = m_within.empty() ? nullptr : m_within.back().object;
+    kept.withinRun = !m_within.empty() && m_within.back().run;
+    m_keptWholePixels += plan.rect.pixels();
 }
 
 // Everything an object's layer shows, apart from where the object itself stands (top) or, for
@@ -206,7 +317,8 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
         const double ratio = std::fabs(T.m11 / kept.transform.m11);
         if (ratio > 0.5 && ratio < 2 && kept.transform.invertible()) {
             kept.frame = m_frame;
-            kept.within = m_within.empty() ? nullptr : m_within.back();
+            kept.within = m_within.empty() ? nullptr : m_within.back().object;
+            kept.withinRun = !m_within.empty() && m_within.back().run;
             plan.kind = LayerPlan::Kind::Scaled;
             plan.picture = kept.picture;
             plan.x = kept.rect.x;
@@ -226,7 +338,8 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
         }
         if (!plan.rect.isEmpty()) {
             kept.frame = m_frame;
-            kept.within = m_within.empty() ? nullptr : m_within.back();
+            kept.within = m_within.empty() ? nullptr : m_within.back().object;
+            kept.withinRun = !m_within.empty() && m_within.back().run;
             plan.kind = LayerPlan::Kind::Kept;
             plan.picture = kept.picture;
             return plan;
@@ -239,7 +352,8 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
     const PixelRect visible = rect.intersected(m_drawable.adjusted(-margin, -margin, margin, margin));
     if (visible.isEmpty()) {
         kept.frame = m_frame;
-        kept.within = m_within.empty() ? nullptr : m_within.back();
+        kept.within = m_within.empty() ? nullptr : m_within.back().object;
+        kept.withinRun = !m_within.empty() && m_within.back().run;
         return plan;
     }
     if (sameOwner && kept.look != look && 2 * visible.pixels() < rect.pixels()) {
@@ -265,7 +379,8 @@ void CachePolicy::madeLayer(const DisplayObject& o, const LayerPlan& plan, const
     kept.keptWhole = keptWhole;
     kept.picture = plan.picture;
     kept.frame = m_frame;
-    kept.within = m_within.empty() ? nullptr : m_within.back();
+    kept.within = m_within.empty() ? nullptr : m_within.back().object;
+    kept.withinRun = !m_within.empty() && m_within.back().run;
 }
 
 // The drawing's name with its size and its place within its first pixel, to a quarter pixel, and

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pixel_rect.h"
@@ -78,12 +79,27 @@ public:
     LayerPlan planLayer(const DisplayObject& o, const Projective& toDevice, const PixelRect& area, int margin,
                         bool keptWhole);
     void madeLayer(const DisplayObject& o, const LayerPlan& plan, const Projective& toDevice, bool keptWhole);
-    // Between these, what is planned is drawn into the layer of `o`, kept whole: layers planned
-    // there are kept for as long as that picture is used, although no drawing reaches them.
-    void enterKeptWhole(const DisplayObject& o) { m_within.push_back(&o); }
+    // `o` lies under something opaque in this drawing and is not drawn: its layers, and those of
+    // what it holds, are kept as if used.
+    void hidden(const DisplayObject& o) { m_hidden.insert(&o); }
+    // Between these, what is planned is drawn into the layer of `o`, kept whole (or of the run
+    // that `o` begins): layers planned there are kept for as long as that picture is used,
+    // although no drawing reaches them.
+    void enterKeptWhole(const DisplayObject& o, bool run = false) { m_within.push_back({&o, run}); }
     void leaveKeptWhole() {
         if (!m_within.empty()) m_within.pop_back();
     }
+
+    // Runs: the first children of a clip that changes, none of which has changed for StableFrames
+    // drawings, kept together as one picture (the background and scenery under what moves). True
+    // when `child` has not changed for StableFrames drawings.
+    bool stableChild(const DisplayObject& child);
+    // The plan for the run of `members` (two or more children, in drawing order) of a parent placed
+    // by `toDevice`, a picture of all of `area`. Skip when they are to be drawn child by child
+    // (members new together, or over the budget).
+    LayerPlan planRun(const std::vector<const DisplayObject*>& members, const Projective& toDevice,
+                      const PixelRect& area);
+    void madeRun(const DisplayObject& first, const LayerPlan& plan, const Projective& toDevice);
 
     struct LeafPlan {
         enum class Kind {
@@ -132,7 +148,27 @@ private:
         std::uint64_t linearSince = 0;
         PictureId picture = 0;  // 0: none kept
         std::uint64_t frame = 0;
-        const DisplayObject* within = nullptr;  // the layer kept whole that it was last drawn into
+        // The layer kept whole (or run) that it was last drawn into.
+        const DisplayObject* within = nullptr;
+        bool withinRun = false;
+    };
+    struct Within {
+        const DisplayObject* object;
+        bool run;
+    };
+    // Since when a run has held the same members, and the picture kept of it.
+    struct Run {
+        Layer layer;
+        std::uint64_t members = 0;  // a key of the members and their looks
+        std::uint64_t since = 0;
+        std::uint64_t seen = 0;
+    };
+    struct ChildLook {
+        std::weak_ptr<const DisplayObject> owner;
+        std::uint64_t key = 0;
+        std::uint64_t since = 0;
+        std::uint64_t seen = 0;
+        bool stable = false;  // as found in the frame `seen`
     };
     struct Leaf {
         PictureId picture = 0;
@@ -182,7 +218,10 @@ private:
     PixelRect m_drawable;
     PictureId m_lastId = 0;
     std::unordered_map<const DisplayObject*, Layer> m_layers;
-    std::vector<const DisplayObject*> m_within;  // the layers kept whole being drawn, innermost last
+    std::vector<Within> m_within;  // the layers kept whole being drawn, innermost last
+    std::unordered_map<const DisplayObject*, Run> m_runs;  // by their first member
+    std::unordered_map<const DisplayObject*, ChildLook> m_childLooks;
+    std::unordered_set<const DisplayObject*> m_hidden;  // in this drawing
     std::unordered_map<const DisplayObject*, Stability> m_stability;
     std::int64_t m_keptWholePixels = 0;
     std::unordered_map<ScaleUseKey, ScaleUse, ScaleUseHash> m_scaleUses;

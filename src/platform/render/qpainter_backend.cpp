@@ -90,13 +90,18 @@ QPainterBackend::Frame QPainterBackend::beginFrame(QPainter& painter, const Proj
     }
     painter.save();
     setHints(painter);
-    painter.setTransform(toQ(stageToDevice) * base);
-    painter.fillRect(toQ(stage), Qt::white);
-    painter.setClipRect(toQ(stage), Qt::IntersectClip);  // within any clip of the caller
     m_frameBase = base;
     m_targets.clear();
     m_targets.push_back(Target{&painter, base, nullptr});
+    drawStageBackground(stageToDevice);
+    painter.setTransform(toQ(stageToDevice) * base);
+    painter.setClipRect(toQ(stage), Qt::IntersectClip);  // within any clip of the caller
     return frame;
+}
+
+void QPainterBackend::drawStageBackground(const Projective& stageToDevice) {
+    QPainter& p = prepare(stageToDevice, 1);
+    p.fillRect(QRectF(0, 0, Stage::Width, Stage::Height), Qt::white);
 }
 
 void QPainterBackend::endFrame() {

@@ -46,6 +46,7 @@ public:
     std::optional<Rect> svgArea(const SvgDef& svg) override;
     int filterMargin(const std::vector<Filter>& filters, double scale) override;
 
+    void drawStageBackground(const Projective& stageToDevice) override;
     void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha) override;
     void drawSvg(const SvgDef& svg, const Projective& toDevice, double alpha) override;
     bool drawImage(const ImageDef& image, const Projective& toDevice, double alpha) override;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pixel_rect.h"
 #include "projective.h"
@@ -58,11 +59,16 @@ private:
     void drawObject(Target t, const DisplayObject& o, const Projective& parentToDevice, double parentAlpha,
                     bool asMask = false);
     void drawContent(Target t, const DisplayObject& o, const Projective& T, double alpha);
+    void drawChildren(Target t, const DisplayObject& o, const Projective& T, double alpha);
+    bool drawRun(Target t, const std::vector<const DisplayObject*>& run, const Projective& T);
     void drawGraphic(const DisplayObject& o, const Projective& T, double alpha);
     void drawText(const DisplayObject& o, const TextDef& style, const std::string& content, bool html,
                   std::string drawing, const Projective& T, double alpha);
     void drawSvg(const DisplayObject& o, const SvgDef& svg, const Projective& T, double alpha);
     void drawBitmap(const Bitmap& b, const Projective& T, double alpha);
+    bool culled(const Projective& T, const Rect& extent) const;
+    void findCover(const DisplayObject& o, const Projective& parentToDevice, double parentAlpha,
+                   const PixelRect& area);
     bool drawKept(const DisplayObject& o, std::string drawing, const Projective& T, const Rect& extent,
                   double alpha, bool shape, const Leaf& draw);
     void drawLayered(Target t, const DisplayObject& o, const Projective& T, double alpha, bool keptWhole);
@@ -73,6 +79,10 @@ private:
     std::uint64_t m_frame = 0;  // of the drawing begun; 0: none
     Projective m_stageToDevice;
     PixelRect m_drawable;
+    bool m_cull = false;                     // the leaf being drawn goes straight onto the frame
+    const DisplayObject* m_cover = nullptr;  // of the pass, not reached yet
+    const DisplayObject* m_root = nullptr;
+    bool m_wholePixels = false;  // the stage lands on whole device pixels
     double m_scale = 1;
     Perspective m_perspective;
 };
