@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
         "ratio %.2f\n",
         static_cast<double>(peakKept) / kMB, budgetMB, static_cast<double>(peakKept) / kMB / budgetMB);
     std::printf(
-        "  at the end: %.1f MB kept; heap in use %.1f MB; the decoded SoundFont %.1f MB of the resident "
-        "set (%.0f %% of the goal)\n",
-        static_cast<double>(kept) / kMB, static_cast<double>(after.heapBytes) / kMB, fontMB,
-        100 * fontMB / kResidentGoalMB);
+        "  at the end: %.1f MB kept; heap in use %.1f MB (%.1f MB on the first screen); the decoded "
+        "SoundFont %.1f MB of the resident set (%.0f %% of the goal)\n",
+        static_cast<double>(kept) / kMB, static_cast<double>(after.heapBytes) / kMB,
+        static_cast<double>(start.heapBytes) / kMB, fontMB, 100 * fontMB / kResidentGoalMB);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/app_content.h"
 #include "app/behaviours.h"
 #include "app/event_log.h"
+#include "app/process_memory.h"
 #include "app/recording_ads.h"
 #include "app/recording_downloader.h"
 #include "app/recording_host.h"
@@ -79,6 +80,7 @@ struct App::Impl {
 };
 
 App::App(AppOptions options) : m_impl(std::make_unique<Impl>(std::move(options))) {
+    returnLargeBlocksWhenFreed();
     registerAllBehaviours(m_impl->registry);
 }
 
