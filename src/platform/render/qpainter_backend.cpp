@@ -220,7 +220,15 @@ void QPainterBackend::filterPicture(PictureId id, const std::vector<Filter>& fil
 void QPainterBackend::drawPicture(PictureId id, int x, int y, const Projective& transform, double alpha) {
     auto it = m_pictures.find(id);
     if (it == m_pictures.end()) return;
-    prepare(transform, alpha).drawImage(QPoint(x, y), it->second);
+    QPainter& p = prepare(transform, alpha);
+    const QTransform& t = p.transform();
+    // Copied pixel for pixel: without smoothing asked for, the painter blends the picture in one
+    // pass instead of span by span (and, for large pictures, on a helper thread).
+    const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+                       t.dy() == std::floor(t.dy());
+    if (whole) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QPoint(x, y), it->second);
+    if (whole) p.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
 void QPainterBackend::drawPictureMasked(PictureId id, int x, int y, PictureId mask, const PixelRect& part,
