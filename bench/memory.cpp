@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         start.residentBytes
             ? static_cast<double>(after.residentBytes) / static_cast<double>(start.residentBytes)
             : 0.0);
-    const double budgetMB = static_cast<double>(tt::CachePolicy::LeafBudget) / kMB;
+    const double budgetMB = static_cast<double>(tt::CachePolicy::Budget) / kMB;
     std::printf(
         "pictures and layers the renderer keeps, at their peak: %.1f MB | baseline its budget %.0f MB | "
         "ratio %.2f\n",

@@ -67,5 +67,34 @@ TEST(CachePolicy, ATurnedPictureIsKeptPerAngleAndCopiedByWholePixels) {
     EXPECT_NE(next.picture, mirrored.picture);
 }
 
+TEST(CachePolicy, LayersAndLeafDrawingsShareOneBudgetAndTheOldestDrawingsGiveWay) {
+    using Kind = CachePolicy::LeafPlan::Kind;
+    Policy p;
+    // Upright drawings of 6 to 10 MB each, at sizes of their own (each held until it is made at
+    // its size), until well over the budget.
+    auto hold = [&](double scale) {
+        bool made = false;
+        for (int i = 0; i < 5; ++i) made |= p.draw(Projective::scaling(scale, scale)).kind == Kind::Make;
+        return made;
+    };
+    for (int scale = 20; scale < 40; ++scale) {
+        ASSERT_TRUE(hold(scale)) << "at scale " << scale;
+        EXPECT_LE(p.policy.keptBytes(), CachePolicy::Budget) << "at scale " << scale;
+    }
+    EXPECT_EQ(p.draw(Projective::scaling(39, 39)).kind, Kind::Copy) << "the latest is kept";
+    EXPECT_TRUE(hold(20)) << "the oldest gave way";
+
+    // A layer of 64 MB in use: the drawings make room for it.
+    p.policy.beginFrame(++p.frame, {0, 0, 1920, 1152}, {0, 0, 1920, 1152});
+    CachePolicy::LayerPlan layer;
+    layer.kind = CachePolicy::LayerPlan::Kind::Make;
+    layer.picture = p.policy.newPicture();
+    layer.rect = {0, 0, 4096, 4096};
+    p.policy.madeLayer(*p.piece, layer, Projective(), false);
+    p.policy.endFrame();
+    EXPECT_GE(p.policy.keptBytes(), std::size_t{4096} * 4096 * 4) << "the layer in use stays";
+    EXPECT_LE(p.policy.keptBytes(), CachePolicy::Budget);
+}
+
 }  // namespace
 }  // namespace tt

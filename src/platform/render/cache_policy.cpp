@@ -206,6 +206,7 @@ void CachePolicy::madeRun(const DisplayObject& first, const LayerPlan& plan, con
     kept.within = m_within.empty() ? nullptr : m_within.back().object;
     kept.withinRun = !m_within.empty() && m_within.back().run;
     m_keptWholePixels += plan.rect.pixels();
+    fitLeaves(0);
 }
 
 // Everything an object's layer shows, apart from where the object itself stands (top) or, for
@@ -381,6 +382,7 @@ void CachePolicy::madeLayer(const DisplayObject& o, const LayerPlan& plan, const
     kept.frame = m_frame;
     kept.within = m_within.empty() ? nullptr : m_within.back().object;
     kept.withinRun = !m_within.empty() && m_within.back().run;
+    fitLeaves(0);
 }
 
 // The drawing's name with its size and its place within its first pixel, to a quarter pixel, and
@@ -572,13 +574,7 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
 
 void CachePolicy::madeLeaf(const LeafPlan& plan) {
     const std::size_t bytes = static_cast<std::size_t>(plan.area.pixels()) * BytesPerPixel;
-    while (!m_leafUse.empty() && m_leafBytes + bytes > LeafBudget) {
-        auto last = m_leaves.find(m_leafUse.back());
-        m_leafBytes -= last->second.bytes;
-        release(last->second.picture);
-        m_leaves.erase(last);
-        m_leafUse.pop_back();
-    }
+    fitLeaves(bytes);
     m_leafUse.push_front(plan.slot);
     m_leafBytes += bytes;
     Leaf& leaf = m_leaves[plan.slot];
@@ -590,6 +586,17 @@ void CachePolicy::madeLeaf(const LeafPlan& plan) {
         use->second.name = plan.name;
         use->second.box = plan.box;
         use->second.transform = plan.made;
+    }
+}
+
+void CachePolicy::fitLeaves(std::size_t more) {
+    const std::size_t layers = keptBytes() - m_leafBytes;
+    while (!m_leafUse.empty() && layers + m_leafBytes + more > Budget) {
+        auto last = m_leaves.find(m_leafUse.back());
+        m_leafBytes -= last->second.bytes;
+        release(last->second.picture);
+        m_leaves.erase(last);
+        m_leafUse.pop_back();
     }
 }
 

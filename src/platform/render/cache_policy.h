@@ -28,7 +28,10 @@ class DisplayObject;
 class CachePolicy {
 public:
     static constexpr std::uint64_t StableFrames = 3;       // drawings that a look must hold to be kept
-    static constexpr std::size_t LeafBudget = 128u << 20;  // bytes of leaf drawings
+    // Bytes of everything kept, layers and leaf drawings: the least recently used leaf drawings
+    // give way to the layers a drawing uses (which stay while in use, KeptWholeBudget bounds the
+    // largest of them) and to new leaf drawings.
+    static constexpr std::size_t Budget = 96u << 20;
     static constexpr std::int64_t KeptWholeBudget = 4ll * 1920 * 1152;  // pixels: 36 MB
     static constexpr std::int64_t MaxLayerPixels = 24'000'000;
     static constexpr std::int64_t TurnedPixelsPerFrame = 400'000;  // new turned drawings a drawing makes
@@ -207,6 +210,8 @@ private:
     std::uint64_t lookKey(const DisplayObject& o, bool top) const;
     bool leafSlot(const std::string& drawing, const Rect& box, LeafSlot& slot) const;
     Leaf* findLeaf(const std::string& name);
+    // Lets go of leaf drawings, least recently used first, until `more` bytes fit in the budget.
+    void fitLeaves(std::size_t more);
     void release(PictureId id);
 
     RenderBackend& m_backend;
