@@ -221,14 +221,41 @@ void QPainterBackend::drawPicture(PictureId id, int x, int y, const Projective& 
     auto it = m_pictures.find(id);
     if (it == m_pictures.end()) return;
     QPainter& p = prepare(transform, alpha);
-    const QTransform& t = p.transform();
+    const QTransform t = p.transform();
     // Copied pixel for pixel: without smoothing asked for, the painter blends the picture in one
     // pass instead of span by span (and, for large pictures, on a helper thread).
-    const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
-                       t.dy() == std::floor(t.dy());
-    if (whole) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QPoint(x, y), it->second);
-    if (whole) p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const bool whole =
+        t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (whole) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QPoint(x, y), it->second);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        return;
+    }
+    // Scaled or turned: drawn in bands of device rows. A draw of more rows than that is handed
+    // to a helper thread and waited for, which costs more than the helper saves when the pool
+    // has one thread; each pixel is the same either way.
+    constexpr int BandRows = 88;
+    const QImage& image = it->second;
+    const QRectF shown = t.mapRect(QRectF(x, y, image.width(), image.height()));
+    const QTransform& base = m_targets.back().base;
+    if (!base.isInvertible()) {
+        p.drawImage(QPoint(x, y), image);
+        return;
+    }
+    const QRect rows = base.inverted().mapRect(shown).toAlignedRect();
+    if (rows.height() <= BandRows) {
+        p.drawImage(QPoint(x, y), image);
+        return;
+    }
+    for (int top = rows.top(); top <= rows.bottom(); top += BandRows) {
+        p.save();
+        p.setTransform(base);
+        p.setClipRect(QRect(rows.left(), top, rows.width(), BandRows), Qt::IntersectClip);
+        p.setTransform(t);
+        p.drawImage(QPoint(x, y), image);
+        p.restore();
+    }
 }
 
 void QPainterBackend::drawPictureMasked(PictureId id, int x, int y, PictureId mask, const PixelRect& part,
