@@ -24,10 +24,10 @@ struct Policy {
         piece = std::make_shared<GraphicObject>(def);
     }
     // One drawing's plan for the piece, made when the plan says so.
-    CachePolicy::LeafPlan draw(const Projective& T) {
+    CachePolicy::LeafPlan draw(const Projective& T,
+                               CachePolicy::LeafKind kind = CachePolicy::LeafKind::Picture) {
         policy.beginFrame(++frame, {0, 0, 1920, 1152}, {0, 0, 1920, 1152});
-        CachePolicy::LeafPlan plan =
-            policy.planLeaf(*piece, "v1", T, {-50, -20, 100, 40}, CachePolicy::LeafKind::Picture);
+        CachePolicy::LeafPlan plan = policy.planLeaf(*piece, "v1", T, {-50, -20, 100, 40}, kind);
         if (plan.kind == CachePolicy::LeafPlan::Kind::Make) policy.madeLeaf(plan);
         policy.endFrame();
         return plan;
@@ -94,6 +94,32 @@ TEST(CachePolicy, LayersAndLeafDrawingsShareOneBudgetAndTheOldestDrawingsGiveWay
     p.policy.endFrame();
     EXPECT_GE(p.policy.keptBytes(), std::size_t{4096} * 4096 * 4) << "the layer in use stays";
     EXPECT_LE(p.policy.keptBytes(), CachePolicy::Budget);
+}
+
+TEST(CachePolicy, ATurnedShapeIsKeptAtItsAngleOnceTheAngleHolds) {
+    using Kind = CachePolicy::LeafPlan::Kind;
+    const auto shape = CachePolicy::LeafKind::Shape;
+    Policy p;
+    // Turning: one upright drawing, copied through the turn.
+    PictureId upright = 0;
+    for (int degrees = 10; degrees < 16; ++degrees) {
+        const CachePolicy::LeafPlan plan = p.draw(turned(degrees, 2, 400.3, 200.6), shape);
+        EXPECT_NE(plan.transform, Projective()) << degrees;
+        if (plan.kind == Kind::Copy) {
+            if (!upright) upright = plan.picture;
+            EXPECT_EQ(plan.picture, upright) << degrees;
+        }
+    }
+    // Held at one angle: made at that angle once, then copied by whole pixels.
+    std::vector<CachePolicy::LeafPlan> held;
+    for (int i = 0; i < 2 * static_cast<int>(CachePolicy::StableFrames) + 2; ++i)
+        held.push_back(p.draw(turned(30, 2, 400.3, 200.6), shape));
+    int made = 0;
+    for (const auto& plan : held) made += plan.kind == Kind::Make;
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(held.back().kind, Kind::Copy);
+    EXPECT_EQ(held.back().transform, Projective());
+    EXPECT_NE(held.back().picture, upright);
 }
 
 }  // namespace

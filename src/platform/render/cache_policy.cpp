@@ -455,7 +455,8 @@ Projective turnOnGrid(const Projective& T, const Turn& t, int steps, long index)
 // with one scale for both axes is made at its angle on a grid fine enough that no point of it
 // lands more than a quarter pixel away, and copied by whole pixels too: each angle a piece takes
 // is drawn once, at most TurnedPixelsPerFrame new pixels of them in a drawing (until then its last
-// drawing is copied through the turn that is left). Any other turned or sheared leaf (a shape: a
+// drawing is copied through the turn that is left). A turned shape is kept so too once its angle
+// has held for StableFrames drawings. Any other turned or sheared leaf (a shape that turns: a
 // large one would fill as many pixels at every angle; a copy is cheaper than its vectors) is made
 // upright at its size (in steps of about 3 %) and copied through the rest of its transform,
 // smoothly. While an object's size changes (a zoom,
@@ -471,7 +472,23 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
     if (!upright && !m_autoCaching) return plan;
     Projective made = T;  // the transform the drawing is made through
     double sx = T.m11, sy = T.m22;
-    std::optional<Turn> turn = upright || kind == LeafKind::Shape ? std::nullopt : turnOf(T);
+    std::optional<Turn> turn = upright ? std::nullopt : turnOf(T);
+    ScaleUse& use = m_scaleUses[ScaleUseKey{&o, drawing}];
+    use.seen = m_frame;
+    // A size found from a turned transform differs in its last bits from angle to angle.
+    auto differ = [](double a, double b) {
+        return std::fabs(a - b) > 1e-9 * std::max(std::fabs(a), std::fabs(b));
+    };
+    if (turn && kind == LeafKind::Shape) {
+        // A shape is kept per angle only once its angle holds: while it turns, one upright drawing
+        // serves every angle.
+        if (std::fabs(use.angle - turn->angle) > 1e-9 || use.mirrored != turn->mirrored) {
+            use.angle = turn->angle;
+            use.mirrored = turn->mirrored;
+            use.angleSince = m_frame;
+        }
+        if (m_frame - use.angleSince < StableFrames) turn.reset();
+    }
     std::string turnKey;
     if (turn) {
         // The grid: 2 pi R steps to the turn, R the farthest corner of the leaf from its origin in
@@ -499,12 +516,6 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
         sy = -1;
         made = Projective::scaling(sx, sx);
     }
-    ScaleUse& use = m_scaleUses[ScaleUseKey{&o, drawing}];
-    use.seen = m_frame;
-    // A size found from a turned transform differs in its last bits from angle to angle.
-    auto differ = [](double a, double b) {
-        return std::fabs(a - b) > 1e-9 * std::max(std::fabs(a), std::fabs(b));
-    };
     if (differ(use.sx, sx) || differ(use.sy, sy)) {
         use.sx = sx;
         use.sy = sy;

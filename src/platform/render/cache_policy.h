@@ -182,6 +182,9 @@ private:
     struct ScaleUse {
         double sx = 0, sy = 0;
         std::uint64_t since = 0;
+        double angle = 0;  // of a turned shape, and since when it holds
+        bool mirrored = false;
+        std::uint64_t angleSince = 0;
         std::uint64_t seen = 0;
         std::string name;  // of the last drawing made at its exact size, with `box` and `transform`
         Rect box;
