@@ -322,7 +322,7 @@ symbols:
 
 // Colour-transformed objects keep their layer between frames until the transform or the
 // content changes.
-TEST(RenderStructure, ColourTransformLayersAreKept) {
+TEST(RenderStructure, AColourTransformColoursPlainShapesAsTheyAreDrawnAndIsALayerOtherwise) {
     Scene s(R"(
 root: R
 symbols:
@@ -331,13 +331,27 @@ symbols:
       - {name: region, shape: {rect: [10, 10, 100, 100], fill: "#FFFFFF"}}
 )");
     DisplayObject& region = s.find("region");
+    auto centre = [&] {
+        const QRgb c = s.renderer.renderImage(s.harness->stage, 1).pixel(50, 50) | 0xFF000000u;
+        s.recording.take();
+        return c;
+    };
     region.setColorTransform(ColorTransform::tint(0xFF0000));
+    EXPECT_EQ(s.frame(), (Lines{"shape region 10,10 100x100"}));
+    EXPECT_EQ(centre(), qRgb(0xFF, 0, 0));
+    region.setColorTransform(ColorTransform::tint(0x00FF00));
+    EXPECT_EQ(s.frame(), (Lines{"shape region 10,10 100x100"}));
+    EXPECT_EQ(centre(), qRgb(0, 0xFF, 0));
+
+    // One that changes alpha: a layer, kept while it holds.
+    ColorTransform faded = ColorTransform::tint(0x0000FF);
+    faded.am = 0.5;
+    region.setColorTransform(faded);
     EXPECT_EQ(s.frame(), (Lines{"layer region 9,9 102x102", "shape region 10,10 100x100"}));
     EXPECT_EQ(s.frame(), (Lines{"cached region 9,9 102x102"}));
-    region.setColorTransform(ColorTransform::tint(0x00FF00));
-    EXPECT_EQ(s.frame()[0], "layer region 9,9 102x102");
-    const QImage img = s.renderer.renderImage(s.harness->stage, 1);
-    EXPECT_EQ(img.pixel(50, 50) | 0xFF000000u, qRgb(0, 0xFF, 0));
+    const QRgb c = centre();
+    EXPECT_NEAR(qRed(c), 0x80, 2) << "half blue over the stage's white";
+    EXPECT_NEAR(qBlue(c), 0xFF, 1);
 }
 
 // Overlays are painted last, in stage units at the device's scale; under one that hides the

@@ -28,22 +28,33 @@ QRect toQ(const PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); }
 Rect fromQ(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 QColor colour(Argb c) { return QColor::fromRgba(c); }
 
+// A colour through a colour transform: each channel times its multiplier plus its offset, 0..255.
+Argb transformed(Argb c, const ColorTransform& ct) {
+    auto channel = [&](int shift, double m, double o) {
+        const double v = std::clamp(std::round(static_cast<double>((c >> shift) & 0xFF) * m + o), 0.0, 255.0);
+        return static_cast<Argb>(v) << shift;
+    };
+    return channel(24, ct.am, ct.ao) | channel(16, ct.rm, ct.ro) | channel(8, ct.gm, ct.go) |
+           channel(0, ct.bm, ct.bo);
+}
+
 void setHints(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QBrush brushOf(const Fill& f) {
+QBrush brushOf(const Fill& f, const ColorTransform& ct) {
     auto withStops = [&](QGradient& g) {
-        for (const auto& s : f.stops) g.setColorAt(std::clamp(s.offset, 0.0, 1.0), colour(s.color));
+        for (const auto& s : f.stops)
+            g.setColorAt(std::clamp(s.offset, 0.0, 1.0), colour(transformed(s.color, ct)));
         return QBrush(g);
     };
     switch (f.kind) {
         case Fill::Kind::None:
             return Qt::NoBrush;
         case Fill::Kind::Solid:
-            return colour(f.color);
+            return colour(transformed(f.color, ct));
         case Fill::Kind::Linear: {
             QLinearGradient g(f.from.x, f.from.y, f.to.x, f.to.y);
             return withStops(g);
@@ -143,11 +154,13 @@ int QPainterBackend::filterMargin(const std::vector<Filter>& filters, double sca
     return tt::filterMargin(filters, scale);
 }
 
-void QPainterBackend::drawShape(const ShapeDef& s, const Projective& toDevice, double alpha) {
+void QPainterBackend::drawShape(const ShapeDef& s, const Projective& toDevice, double alpha,
+                                const ColorTransform& colours) {
     QPainter& p = prepare(toDevice, alpha);
-    p.setBrush(brushOf(s.fill));
+    p.setBrush(brushOf(s.fill, colours));
     if (s.stroke.width > 0) {
-        p.setPen(QPen(colour(s.stroke.color), s.stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(colour(transformed(s.stroke.color, colours)), s.stroke.width, Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
     } else {
         p.setPen(Qt::NoPen);
     }

@@ -47,7 +47,8 @@ public:
     int filterMargin(const std::vector<Filter>& filters, double scale) override;
 
     void drawStageBackground(const Projective& stageToDevice) override;
-    void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha) override;
+    void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha,
+                   const ColorTransform& colours) override;
     void drawSvg(const SvgDef& svg, const Projective& toDevice, double alpha) override;
     bool drawImage(const ImageDef& image, const Projective& toDevice, double alpha) override;
     void drawText(const TextDef& style, const std::string& content, bool html, const Projective& toDevice,

@@ -43,7 +43,9 @@ public:
     virtual void drawStageBackground(const Projective& stageToDevice) = 0;
 
     // -- Leaves, at the given opacity (0..1).
-    virtual void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha) = 0;
+    // `colours`: a colour transform that leaves alpha as it is, applied to the shape's colours.
+    virtual void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha,
+                           const ColorTransform& colours) = 0;
     virtual void drawSvg(const SvgDef& svg, const Projective& toDevice, double alpha) = 0;
     // False (nothing drawn) when the picture file cannot be read.
     virtual bool drawImage(const ImageDef& image, const Projective& toDevice, double alpha) = 0;

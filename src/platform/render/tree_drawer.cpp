@@ -32,6 +32,35 @@ std::string drawingOf(char kind, const void* p) {
     return k;
 }
 
+// The drawing's name under a colour transform applied as it is drawn.
+std::string coloured(std::string drawing, const ColorTransform& ct) {
+    if (ct.isIdentity()) return drawing;
+    char k[160];
+    std::snprintf(k, sizeof k, "|c%g,%g,%g,%g,%g,%g", ct.rm, ct.gm, ct.bm, ct.ro, ct.go, ct.bo);
+    return drawing.append(k);
+}
+
+// True when `o` and all it holds are shapes in clips, with no layer of their own to make: a colour
+// transform that leaves alpha as it is gives the same pixels applied to each shape's colours.
+bool plainShapes(const DisplayObject& o, bool top) {
+    if (!o.filters().empty() || o.cached() || o.mask() || o.pose() ||
+        (!top && !o.colorTransform().isIdentity()))
+        return false;
+    switch (o.type()) {
+        case DisplayObject::Type::Clip:
+        case DisplayObject::Type::Button:
+            for (const auto& c : drawnChildren(o))
+                if (c && !c->isMaskOfSomething() && !plainShapes(*c, false)) return false;
+            return true;
+        case DisplayObject::Type::Graphic:
+            return std::holds_alternative<ShapeDef>(static_cast<const GraphicObject&>(o).graphic());
+        case DisplayObject::Type::Text:
+        case DisplayObject::Type::Bitmap:
+            return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 TreeDrawer::TreeDrawer(RenderBackend& backend, CachePolicy& policy) : m_backend(backend), m_policy(policy) {}
@@ -151,10 +180,15 @@ void TreeDrawer::drawObject(Target t, const DisplayObject& o, const Projective& 
     if (!T.invertible()) return;
     // A pixel surface is its own kept picture: caching it would only copy it.
     const bool cache = o.cached() && m_policy.bitmapCaching() && o.type() != DisplayObject::Type::Bitmap;
-    if (!o.filters().empty() || !o.colorTransform().isIdentity() || cache || o.mask()) {
+    const ColorTransform& ct = o.colorTransform();
+    if (!ct.isIdentity() && ct.am == 1 && ct.ao == 0 && m_colours.isIdentity() && plainShapes(o, true)) {
+        m_colours = ct;
+        drawContent(t, o, T, alpha);
+        m_colours = ColorTransform{};
+    } else if (!o.filters().empty() || !ct.isIdentity() || cache || o.mask()) {
         if (t.frame) m_cover = nullptr;  // the cover is inside: drawn with the rest of the layer
         drawLayered(t, o, T, alpha, false);
-    } else if (m_policy.keepsWhole(o, T, alpha)) {
+    } else if (m_colours.isIdentity() && m_policy.keepsWhole(o, T, alpha)) {
         if (t.frame) m_cover = nullptr;
         drawLayered(t, o, T, alpha, true);
     } else {
@@ -246,8 +280,9 @@ void TreeDrawer::drawGraphic(const DisplayObject& o, const Projective& T, double
         const Rect outline = m_backend.shapeOutline(*s);
         const double half = std::max(0.0, s->stroke.width / 2);
         const Rect extent = adjusted(outline, -half, -half, half, half);
-        auto draw = [&](const Projective& M, double a) { m_backend.drawShape(*s, M, a); };
-        if (!culled(T, extent) && !drawKept(o, drawingOf('s', s), T, extent, alpha, true, draw))
+        auto draw = [&](const Projective& M, double a) { m_backend.drawShape(*s, M, a, m_colours); };
+        if (!culled(T, extent) &&
+            !drawKept(o, coloured(drawingOf('s', s), m_colours), T, extent, alpha, true, draw))
             draw(T, alpha);
         record(o, "shape", T.mapRect(outline));
     } else if (const auto* svg = std::get_if<SvgDef>(&g)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pixel_rect.h"
+#include "platform/display/graphic.h"
 #include "projective.h"
 
 namespace tt {
@@ -85,6 +86,9 @@ private:
     bool m_wholePixels = false;  // the stage lands on whole device pixels
     double m_scale = 1;
     Perspective m_perspective;
+    // The colour transform of a clip of plain shapes, applied to their colours as they are drawn
+    // instead of to a layer of them.
+    ColorTransform m_colours;
 };
 
 }  // namespace tt
