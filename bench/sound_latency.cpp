@@ -1,5 +1,6 @@
-// Software latency from a play call to its first sample in the output buffer, and the size of the
-// device buffer that adds to it.
+// Software latency from a play call to its first sample in the output buffer (the synthesizer's
+// block and the master limiter's look-ahead included), and the size of the device buffer that
+// adds to it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,11 +30,16 @@ void BM_PlayToFirstSample(benchmark::State& state) {
         engine.play("piano_c4");
         engine.render(buffer.data(), kCallbackFrames);
         auto t1 = std::chrono::steady_clock::now();
+        // Its first sample: in this top-up, or (behind the limiter's look-ahead) a later one.
         int onset = -1;
-        for (int f = 0; f < kCallbackFrames && onset < 0; ++f)
-            if (buffer[2 * f] != 0.0f || buffer[2 * f + 1] != 0.0f) onset = f;
+        for (int callback = 0; callback < 8 && onset < 0; ++callback) {
+            if (callback > 0) engine.render(buffer.data(), kCallbackFrames);
+            for (int f = 0; f < kCallbackFrames && onset < 0; ++f)
+                if (buffer[2 * f] != 0.0f || buffer[2 * f + 1] != 0.0f)
+                    onset = callback * kCallbackFrames + f;
+        }
         if (onset < 0) {
-            state.SkipWithError("the note did not reach the first buffer");
+            state.SkipWithError("the note did not reach the output within eight top-ups");
             break;
         }
         const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() + 1000.0 * onset / kRate;

@@ -1,9 +1,14 @@
-// Mixer cost: CPU time per second of audio with 32 voices sounding.
+// Mixer cost: CPU time per second of audio with 32 voices sounding; and the master limiter's cost
+// for one device buffer, against mixing that buffer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/sound/limiter.h"
+#include "platform/sound/qt_audio_output.h"
 #include "platform/sound/sound_engine.h"
 
 namespace {
@@ -60,6 +65,41 @@ void BM_MixSecondOfSilence(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MixSecondOfSilence)->Unit(benchmark::kMillisecond);
+
+constexpr int kBufferFrames = static_cast<int>(kRate * tt::QtAudioOutput::kBufferMs / 1000);
+
+// One device buffer of 32 held voices, mixed (limiter included): the baseline.
+void BM_MixOneBuffer(benchmark::State& state) {
+    tt::SoundEngine::Options o;
+    o.prepareInBackground = false;
+    o.soundFont = std::string(TT_BUILD_DIR) + "/assets/sounds/FluidR3Mono_GM.sf3";
+    tt::SoundEngine engine(tt::SoundBank::parse(heldBank(), "held.yaml"), o, {});
+    for (int i = 0; i < 32; ++i) engine.play("held" + std::to_string(i));
+    std::vector<float> buffer(2 * kBufferFrames);
+    for (int i = 0; i < 8; ++i) engine.render(buffer.data(), kBufferFrames);
+    for (auto _ : state) {
+        engine.render(buffer.data(), kBufferFrames);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["buffer_frames"] = kBufferFrames;
+}
+BENCHMARK(BM_MixOneBuffer)->Unit(benchmark::kMicrosecond);
+
+// The limiter alone on one device buffer of a mix three times over full scale (turning it down);
+// the time includes copying the 3 KB buffer in, some 0.1 us.
+void BM_LimiterOneBuffer(benchmark::State& state) {
+    tt::Limiter limiter(kRate);
+    std::vector<float> loud(2 * kBufferFrames), buffer(2 * kBufferFrames);
+    for (int f = 0; f < kBufferFrames; ++f)
+        loud[2 * f] = loud[2 * f + 1] = 3.0f * static_cast<float>(std::sin(0.05 * f) * std::sin(0.0031 * f));
+    for (auto _ : state) {
+        std::copy(loud.begin(), loud.end(), buffer.begin());
+        limiter.process(buffer.data(), kBufferFrames);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["buffer_frames"] = kBufferFrames;
+}
+BENCHMARK(BM_LimiterOneBuffer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

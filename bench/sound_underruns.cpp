@@ -1,12 +1,10 @@
-// Underruns of the real audio output while songs and random taps play: with a busy loop beside the
-// app on every core (one process each), against the same run on an idle machine. The output's
-// log lines (the audio thread's priority, each change of the buffer) are printed as they come.
+// Underruns of the real audio output while songs and random taps play, as the output itself counts
+// them (its device found run dry): with a busy loop beside the app on every core (one process
+// each), against the same run on an idle machine. The output's log lines (the audio thread's
+// priority, each time it ran dry) are printed as they come. What a listener hears of such a run is
+// bench_sound_gaps's to judge, from a recording.
 //
 //   bench_sound_underruns [--seconds N]     (N of load, default 60; a quarter of it idle)
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -20,6 +18,7 @@
 #include <QMediaDevices>
 #include <QTimer>
 
+#include "busy_processes.h"
 #include "platform/sound/qt_audio_output.h"
 #include "platform/sound/sound_bank.h"
 #include "platform/sound/sound_engine.h"
@@ -34,7 +33,6 @@ void run(int ms) {
 
 struct Result {
     std::uint64_t underruns = 0;
-    double bufferMs = 0;
     int plays = 0;
 };
 
@@ -61,7 +59,6 @@ Result play(const tt::SoundBank& bank, tt::SoundEngine& engine, tt::QtAudioOutpu
     }
     engine.stopAll();
     r.underruns = output.underruns() - before;
-    r.bufferMs = output.bufferMilliseconds();
     return r;
 }
 
@@ -71,6 +68,8 @@ int main(int argc, char** argv) {
     int seconds = 60;
     for (int i = 1; i < argc; ++i)
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::max(4, std::atoi(argv[++i]));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    tt::bench::BusyProcesses busy(static_cast<int>(cores));  // first, while the process is small
     QCoreApplication app(argc, argv);
     if (QMediaDevices::defaultAudioOutput().isNull()) {
         std::printf("underruns under load: not measured | baseline - | no audio device on this machine\n");
@@ -85,30 +84,20 @@ int main(int argc, char** argv) {
     tt::QtAudioOutput output(engine, log);
     std::mt19937 random(15);
     run(2000);  // the device starts
-    const double startMs = output.bufferMilliseconds();
 
     const Result idle = play(bank, engine, output, std::max(4, seconds / 4), random);
     run(500);
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<pid_t> busy;
-    for (unsigned i = 0; i < cores; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            volatile unsigned long spin = 0;
-            for (;;) spin = spin + 1;
-        }
-        if (pid > 0) busy.push_back(pid);
-    }
+    busy.start();
     const Result loaded = play(bank, engine, output, seconds, random);
-    for (pid_t pid : busy) kill(pid, SIGKILL);
-    for (pid_t pid : busy) waitpid(pid, nullptr, 0);
+    busy.stop();
     run(200);
+    engine.flushLog();
     std::printf(
         "underruns under load (%u busy processes, %d s, %d plays): %llu | baseline idle machine (%d s): %llu "
-        "| "
-        "buffer now %.3g ms (granted %.3g ms at the start)\n",
+        "| device buffer %.3g ms throughout\n",
         cores, seconds, loaded.plays, static_cast<unsigned long long>(loaded.underruns),
-        std::max(4, seconds / 4), static_cast<unsigned long long>(idle.underruns), loaded.bufferMs, startMs);
+        std::max(4, seconds / 4), static_cast<unsigned long long>(idle.underruns),
+        output.bufferMilliseconds());
     return 0;
 }

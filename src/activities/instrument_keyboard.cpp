@@ -25,6 +25,7 @@ std::string InstrumentKeyboard::handlerName(int k) { return std::string("a") + s
 
 InstrumentKeyboard::InstrumentKeyboard(Clip& self, const InstrumentKeyboardRow& row) : Behaviour(self) {
     const int keys = row.keys;
+    self.setKeysGlide(true);
     self.setFrameAction(1, [this, keys] {
         Clip& clip = this->self();
         clip.stop();

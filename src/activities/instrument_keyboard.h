@@ -12,8 +12,9 @@ struct InstrumentKeyboardRow {
 };
 
 // An instrument of N keys, each a plain button that sounds its own note when pressed (the button's
-// own sound). The keyboard adds one thing: a tap on any key (press and release on that key) plays
-// the root's note animation `n` from frame 2. It stops no sound and keeps no state.
+// own sound). A finger held down glides across the keys, pressing each it reaches. The keyboard adds
+// one thing: a tap on any key (press and release on that key) plays the root's note animation `n`
+// from frame 2. It stops no sound and keeps no state.
 class InstrumentKeyboard : public Behaviour {
 public:
     InstrumentKeyboard(Clip& self, const InstrumentKeyboardRow& row);

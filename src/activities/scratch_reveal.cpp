@@ -116,6 +116,7 @@ void ScratchReveal::initEraser() {
 
 void ScratchReveal::startDrawing(PointerEvent& e) {
     m_pen = e.stage;
+    m_travel = GrainTravel - FirstGrainAfter;
     root().fields().setBool("doDraw", true);
 }
 
@@ -134,6 +135,7 @@ void ScratchReveal::maskMove(PointerEvent& e) {
             erasable.fillRect(area, Opaque);
             erasable.drawSurfaceIn(*m_drawn, BlendMode::Erase, area);
             stage().requestRedraw(area);
+            rubHeard(from, m_pen);
         }
         const Point at = r.stageToLocal(e.stage);
         f.setReal("startX", at.x);
@@ -166,6 +168,16 @@ void ScratchReveal::stopDrawing(PointerEvent&) {
         hideCover();
         if (Clip* show = r.childClip("aaaaa")) show->playFrom(2);
     }
+}
+
+void ScratchReveal::rubHeard(Point from, Point to) {
+    auto cover = m_cover.lock();
+    if (!cover || cover->stage() != &stage() || !cover->visible()) return;
+    if (!onStage(to) || !cover->boundsOnStage().contains(to)) return;
+    m_travel += std::min(std::hypot(to.x - from.x, to.y - from.y), GrainTravel);
+    if (m_travel < GrainTravel) return;
+    m_travel = 0;
+    playSound(Grains[m_grains++ % 2]);
 }
 
 void ScratchReveal::maskOut(PointerEvent&) {

@@ -29,6 +29,12 @@ struct PointerEvent;
 // rectangle of the erasable surface that the segment touches, which gives the picture that a
 // re-render of the whole path since the last clear would give, at a cost that does not grow with
 // the path.
+//
+// The rub is heard as it is made: a short scraping grain for every GrainTravel units the finger
+// travels over the cover of the page (shown, on the stage), the two grains taking turns. At most
+// one grain starts on a move, however long, and the next needs GrainTravel units more, so the
+// grains follow the finger's speed, never its rate of events; a still finger, a lifted one, one off
+// the cover or off the stage starts none, and each grain is over in about a tenth of a second.
 class ScratchReveal : public RootActivity {
 public:
     static constexpr const char* Scene = "Scene 6";
@@ -38,6 +44,9 @@ public:
     static constexpr Argb Opaque = 0xFFFFFFFF;
     static constexpr Argb Clear = 0x00000000;
     static constexpr Argb EraserColour = 0xFFFF0000;
+    static constexpr double GrainTravel = 48;     // stage units of rubbing between two grains
+    static constexpr double FirstGrainAfter = 8;  // units a new stroke travels before its first grain
+    static constexpr const char* Grains[2] = {"scratch_grain1", "scratch_grain2"};
 
     explicit ScratchReveal(Clip& root);
     ~ScratchReveal() override;
@@ -64,6 +73,7 @@ private:
     void listenForTaps(int page);
     void turnPage(bool forward);
     void hideCover();
+    void rubHeard(Point from, Point to);
 
     std::shared_ptr<Bitmap> m_erasable;  // on the root, masking the cover; never drawn by itself
     std::shared_ptr<Surface> m_drawn;    // the eraser path drawn since the last clear
@@ -71,6 +81,8 @@ private:
     VectorPath m_eraser;  // the eraser's stroke, holding the segment being drawn
     Point m_pen;          // stage units: where the next segment starts
     std::bitset<MaxCells> m_cells;
+    double m_travel = 0;  // units rubbed over the cover since the last grain
+    int m_grains = 0;     // grains played: which one comes next
 };
 
 // Attaches the book to the root, with the children its pages need.

@@ -4,6 +4,8 @@
 
 #include "platform/display/clip.h"
 #include "platform/display/family.h"
+#include "platform/display/fields.h"
+#include "platform/display/root.h"
 
 namespace tt {
 
@@ -51,7 +53,24 @@ void StarRow::playAlone(const char* name) const {
 SuccessShow::SuccessShow(Clip& self) : Behaviour(self) {
     self.setFrameAction(1, [this] { this->self().stop(); });
     const int last = self.frameCount();
-    if (last > 1) self.setFrameAction(last, [this] { this->self().stop(); });
+    // Frame 3 is where the show starts; its children are made before its action runs.
+    if (last >= 3) {
+        self.setFrameAction(3, [this, last] {
+            nextDancer();
+            if (last == 3) this->self().stop();
+        });
+    }
+    if (last > 1 && last != 3) self.setFrameAction(last, [this] { this->self().stop(); });
+}
+
+void SuccessShow::nextDancer() {
+    Clip* dancer = self().childClip("dancer");
+    if (!dancer || dancer->frameCount() < 1) return;
+    Fields& shared = root().fields();
+    const int shown = shared.getInt("goodDancer");
+    const int next = (shown < 0 ? 0 : shown) % dancer->frameCount() + 1;
+    shared.setInt("goodDancer", next);
+    dancer->showFrame(next);
 }
 
 void registerSuccessShows(BehaviourRegistry& registry) {

@@ -40,10 +40,16 @@ private:
 };
 
 // The success clip goodM: rests on its frame 1 until started, and rests again on its last frame,
-// showing how the show ended.
+// showing how the show ended. Its child `dancer`, when it has one, holds the show's dancers, one a
+// frame: each start from frame 3 shows the next of them, counting on from the one before in the
+// root's field goodDancer (0 before any show; then the number of the last dancer shown), so that
+// every show brings another dancer and the same run of shows always brings the same dancers.
 class SuccessShow : public Behaviour {
 public:
     explicit SuccessShow(Clip& self);
+
+private:
+    void nextDancer();
 };
 
 void registerSuccessShows(BehaviourRegistry& registry);

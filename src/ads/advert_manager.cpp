@@ -37,7 +37,12 @@ void AdvertManager::setUp() {
             if (!ads->isSupported() || !ads->supportsAdMob()) return;
             ads->selectAdMob();
             AdExtension::RequestConfiguration config = ads->requestConfiguration();
+            // A children's app: every request is child-directed, from a user under the age of
+            // consent, for adverts rated for general audiences and chosen without personal data.
             config.childDirected = true;
+            config.underAgeOfConsent = true;
+            config.maxAdContentRating = std::string(MaxAdContentRating);
+            config.nonPersonalised = true;
             ads->setRequestConfiguration(config);
             ads->initialise();
             if (m_banner != 0) {
@@ -45,9 +50,11 @@ void AdvertManager::setUp() {
                 m_banner = 0;
                 ads->destroyBanner(old);
             }
+            m_bannerShown = false;
             m_banner = ads->createBanner(m_services.settings.bannerAdUnitId);
             ads->loadBanner(m_banner);
             ads->showBanner(m_banner);
+            m_bannerShown = true;
         },
         nullptr);
 }
@@ -58,7 +65,7 @@ void AdvertManager::setBannerVisible(bool visible) {
         log(NoAdLine);
         return;
     }
-    guarded(
+    const bool done = guarded(
         [&] {
             if (visible)
                 ads->showBanner(m_banner);
@@ -66,6 +73,7 @@ void AdvertManager::setBannerVisible(bool visible) {
                 ads->hideBanner(m_banner);
         },
         NoAdLine);
+    if (done) m_bannerShown = visible;
 }
 
 void AdvertManager::AdMob_setVisibility_T() { setBannerVisible(true); }

@@ -9,10 +9,13 @@ namespace tt {
 struct PlatformServices;
 
 // The banner and the interstitial, over the device's advertising extension. Every request is
-// tagged for child-directed treatment. No operation throws: failures go to the debug log.
+// tagged for child-directed treatment and for a user under the age of consent, asks for adverts
+// rated MaxAdContentRating at most and non-personalised. No operation throws: failures go to the
+// debug log.
 class AdvertManager {
 public:
     static constexpr const char* NoAdLine = " no ad present to change visibility of!";
+    static constexpr const char* MaxAdContentRating = "G";
 
     explicit AdvertManager(PlatformServices& services);
 
@@ -27,6 +30,8 @@ public:
     void AdMob_showPending();
 
     AdExtension::Handle banner() const { return m_banner; }
+    // Whether the banner was last shown (and not hidden since) by a call that succeeded.
+    bool bannerShown() const { return m_banner != 0 && m_bannerShown; }
     AdExtension::Handle interstitial() const { return m_interstitial; }
 
 private:
@@ -38,6 +43,7 @@ private:
     PlatformServices& m_services;
     AdExtension::Handle m_banner = 0;
     AdExtension::Handle m_interstitial = 0;
+    bool m_bannerShown = false;
 };
 
 }  // namespace tt

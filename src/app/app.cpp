@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <chrono>
+#include <random>
+
 #include "app/app_content.h"
 #include "app/behaviours.h"
 #include "app/event_log.h"
@@ -13,6 +16,7 @@
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
 #include "platform/net/net_downloader.h"
+#include "platform/random_source.h"
 #include "platform/render/qimage_surface_factory.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
@@ -26,7 +30,9 @@ namespace tt {
 struct App::Impl {
     explicit Impl(AppOptions o)
         : options(std::move(o)),
-          ads(options.simulatedAds, options.adLoadTicks >= 0 ? options.adLoadTicks : (options.drive ? 0 : 48)),
+          ads(options.simulatedAds, options.adLoadTicks >= 0 ? options.adLoadTicks : (options.drive ? 0 : 48),
+              options.interstitialIntervalSeconds),
+          random(options.gateSeed ? *options.gateSeed : std::random_device{}()),
           host(events),
           sound(events, nullptr),
           recordedAds(events, ads),
@@ -36,7 +42,15 @@ struct App::Impl {
         services.net = &net;
         services.host = &host;
         services.surfaces = &surfaces;
+        services.random = &random;
         services.settings = options.settings;
+        // Driven, time is the ticks; in a window the frequency cap of adverts counts real seconds
+        // (the window ticks only while something moves).
+        if (!options.drive) {
+            ads.setClock([start = std::chrono::steady_clock::now()] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            });
+        }
         // Only the driver reports events; a window keeps none (it would gather them for ever).
         if (!options.drive) events.setCapacity(0);
     }
@@ -44,6 +58,7 @@ struct App::Impl {
     AppOptions options;
     EventLog events;
     SimulatedAdExtension ads;
+    RandomSource random;
     NetDownloader network;
     QImageSurfaceFactory surfaces;
     RecordingHost host;

@@ -38,13 +38,23 @@ struct Flags {
     QCommandLineOption audioOut{"audio-out", "Also write the sound mix to a WAV file.", "FILE.wav"};
     QCommandLineOption fullscreen{"fullscreen", "Open full screen (F11 switches)."};
     QCommandLineOption offscreen{"offscreen", "Without a window: render every resting screen to out/tour/."};
+    QCommandLineOption kiosk{"kiosk",
+                             "Hold the screen: full screen, no pointer, the app's keys never leave it, "
+                             "quitting asks the grown-up's gate."};
+    QCommandLineOption noParentalGate{"no-parental-gate",
+                                      "Open addresses and quit without the grown-up's gate."};
+    QCommandLineOption interstitialInterval{
+        "interstitial-interval", "Show at most one interstitial advert in SECONDS (0: no cap).", "SECONDS"};
+    QCommandLineOption gateSeed{"gate-seed",
+                                "Seed of the grown-up's gate's numbers (default: a new one each run).", "N"};
     QCommandLineParser parser;
 
     Flags() {
         parser.setApplicationDescription("Tunetoy: meet the instruments, play them, sing along and play music games.");
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions({help, version, drive, ads, adLoadTicks, promoServer, developerId, bannerAdUnit,
-                           interstitialAdUnit, audioOut, fullscreen, offscreen});
+                           interstitialAdUnit, audioOut, fullscreen, offscreen, kiosk, noParentalGate,
+                           interstitialInterval, gateSeed});
     }
 };
 
@@ -63,9 +73,10 @@ bool parseCount(const QString& s, int& out) {
 std::string usageText() {
     Flags f;
     std::string text = "Usage: tunetoy [options]\n" + f.parser.applicationDescription().toStdString() + "\n\nOptions:\n";
-    for (const QCommandLineOption* o : {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer,
-                                        &f.developerId, &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut,
-                                        &f.fullscreen, &f.offscreen}) {
+    for (const QCommandLineOption* o :
+         {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer, &f.developerId,
+          &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut, &f.fullscreen, &f.offscreen, &f.kiosk,
+          &f.noParentalGate, &f.interstitialInterval, &f.gateSeed}) {
         std::string names;
         for (const QString& n : o->names()) names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") + n.toStdString();
         if (!o->valueName().isEmpty()) names += "=" + o->valueName().toStdString();
@@ -126,6 +137,23 @@ std::optional<AppOptions> parseCommandLine(const std::vector<std::string>& args,
     if (f.parser.isSet(f.bannerAdUnit)) o.settings.bannerAdUnitId = f.parser.value(f.bannerAdUnit).toStdString();
     if (f.parser.isSet(f.interstitialAdUnit))
         o.settings.interstitialAdUnitId = f.parser.value(f.interstitialAdUnit).toStdString();
+    o.settings.kiosk = f.parser.isSet(f.kiosk);
+    o.settings.parentalGate = !f.parser.isSet(f.noParentalGate);
+    if (f.parser.isSet(f.interstitialInterval) &&
+        !parseCount(f.parser.value(f.interstitialInterval), o.interstitialIntervalSeconds)) {
+        error = "--interstitial-interval needs a whole number of seconds (0 or more), not '" +
+                f.parser.value(f.interstitialInterval).toStdString() + "'";
+        return std::nullopt;
+    }
+    if (f.parser.isSet(f.gateSeed)) {
+        int seed = 0;
+        if (!parseCount(f.parser.value(f.gateSeed), seed)) {
+            error = "--gate-seed needs a whole number (0 or more), not '" +
+                    f.parser.value(f.gateSeed).toStdString() + "'";
+            return std::nullopt;
+        }
+        o.gateSeed = static_cast<std::uint64_t>(seed);
+    }
     if (f.parser.isSet(f.audioOut)) {
         o.audioOut = f.parser.value(f.audioOut).toStdString();
         if (o.audioOut.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct AppOptions {
     bool drive = false;
     bool simulatedAds = true;  // --ads=simulated (default) or none
     int adLoadTicks = -1;      // -1: the mode's default (0 when driven)
+    int interstitialIntervalSeconds = 0;    // the simulated network's frequency cap; 0: none
+    std::optional<std::uint64_t> gateSeed;  // none: the gate's numbers are seeded afresh each run
     std::string audioOut;
     bool fullscreen = false;
     bool offscreen = false;

@@ -12,6 +12,7 @@
 #include "app/event_log.h"
 #include "app/process_memory.h"
 #include "platform/ads/simulated_ad_extension.h"
+#include "platform/display/button.h"
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
@@ -212,6 +213,12 @@ Json Driver::describe(const DisplayObject& o) const {
     j.set("fields", o.type() == DisplayObject::Type::Clip ? fieldsJson(static_cast<const Clip&>(o).fields())
                                                            : Json::object());
     j.set("text", o.type() == DisplayObject::Type::Text ? Json(static_cast<const TextField&>(o).plainText()) : Json());
+    if (o.type() == DisplayObject::Type::Button) {
+        const Button::State state = static_cast<const Button&>(o).state();
+        j.set("state", Json(std::string(state == Button::State::Down   ? "down"
+                                        : state == Button::State::Over ? "over"
+                                                                       : "up")));
+    }
     const ColorTransform& ct = o.colorTransform();
     j.set("colorTransform", ct.isIdentity() ? Json()
                                             : Json::object({{"rm", ct.rm}, {"gm", ct.gm}, {"bm", ct.bm}, {"am", ct.am},
@@ -237,7 +244,14 @@ Json Driver::state() const {
     j.set("banner",
           Json::object({{"exists", b.exists}, {"visible", b.visible}, {"count", ads.bannerCount()}}));
     j.set("interstitial", Json::object({{"exists", i.exists}, {"loaded", i.loaded}, {"showing", i.showing}}));
-    j.set("keyHandler", stage.hasKeyListeners());
+    // The audience the newest advert load was asked for.
+    const AdExtension::RequestConfiguration& request = ads.lastRequest();
+    j.set("adRequest", Json::object({{"count", ads.requestCount()},
+                                     {"childDirected", request.childDirected},
+                                     {"underAgeOfConsent", request.underAgeOfConsent},
+                                     {"maxAdContentRating", request.maxAdContentRating},
+                                     {"nonPersonalised", request.nonPersonalised}}));
+    j.set("keyHandler", stage.hasKeyListener("onKeyDown1"));
     j.set("dragging", target(stage.dragging()));
     j.set("quit", m_app.quitRequested());
     return j;

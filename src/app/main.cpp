@@ -78,6 +78,6 @@ int main(int argc, char** argv) {
     tt::WindowSession session(app.stage(), app.renderer(),
                               {[&app] { app.tick(); }, [&app] { return app.wantsTicks(); },
                                [&app] { app.services().host->quit(); }, &app.surfaces()});
-    session.show(options->fullscreen);
+    session.show(options->fullscreen, options->settings.kiosk);
     return qapp.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/tour.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -98,6 +99,9 @@ void jumpAs(Root& root, const NavButtonRow& b) {
 // The puzzle that the tour solves, and how long its success show plays before the picture.
 constexpr const char* SolvedPuzzle = "Symbol37_2003";
 constexpr int SolvedShowTicks = 16;
+// How long the drum kit plays, and a wrong thing wobbles, before their pictures.
+constexpr int KitTicks = 15;
+constexpr int MissTicks = 3;
 
 bool shownOnStage(const DisplayObject& o) {
     for (const DisplayObject* p = &o; p; p = p->parent()) {
@@ -323,6 +327,8 @@ void Tour::startScreen(const Language& lang) {
         how = "start-up";
     }
     shot(lang, "scene1_start", 1, 3, how == "start-up" ? "tap" : how);
+    // The more-apps button asks the grown-up's gate, here before a language is chosen.
+    if (restsOn(1, 3) && tapName("p1_Button")) gate(lang, "scene1_gate");
 }
 
 void Tour::mainMenu(const Language& lang) {
@@ -338,6 +344,21 @@ void Tour::mainMenu(const Language& lang) {
     }
     settle();
     shot(lang, "scene2_menu", 2, 2, how);
+    if (restsOn(2, 2) && tapClass("SymbolSFA_109")) gate(lang, "scene2_gate");
+}
+
+void Tour::gate(const Language& lang, const std::string& name) {
+    Root* root = m_app.stage().root();
+    DisplayObject* panel = root ? root->child("grownUpGate") : nullptr;
+    if (!panel || !shownOnStage(*panel)) {
+        m_problems.push_back(std::string(lang.code) + " " + name +
+                             " (the tap did not show the grown-up's gate)");
+        return;
+    }
+    writePicture(lang, name, "tap");
+    DisplayObject* close = panel->child("btnClose");
+    if (!close || !tap(*close) || shownOnStage(*panel))
+        m_problems.push_back(std::string(lang.code) + " " + name + ": its close button does not close it");
 }
 
 void Tour::exitPanel(const Language& lang) {
@@ -357,6 +378,9 @@ void Tour::exitPanel(const Language& lang) {
         return;
     }
     writePicture(lang, "scene2_exit_panel", "tap");
+    // Its "More apps" asks the gate over the panel.
+    if (DisplayObject* more = panel->child("ourApps1m1"); more && tap(*more))
+        gate(lang, "scene2_exit_panel_gate");
     // The child stays: the panel's No.
     DisplayObject* no = panel->child("button_No");
     if (!no || !tap(*no) || shownOnStage(*panel)) {
@@ -438,6 +462,25 @@ void Tour::page(const Language& lang, int scene, int frame) {
     }
     shot(lang, "scene" + std::to_string(scene) + "_page" + two(frame), scene, frame, how);
     if (scene == 3) instrumentPlaying(lang, frame);
+    // The drum kit playing its own roll, and a wrong thing of a find game saying "not that one".
+    if (scene == 4 && frame == 11) answered(lang, "kit", "scene4_page11_playing", KitTicks);
+    if (scene == 5 && frame == 4) answered(lang, "findL/thing1", "scene5_page04_miss", MissTicks);
+}
+
+void Tour::answered(const Language& lang, const std::string& path, const std::string& name, int ticks) {
+    DisplayObject* o = m_app.stage().root();
+    for (std::size_t from = 0; o && from <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        o = o->child(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    if (!o || !shownOnStage(*o) || !tap(*o)) {
+        m_problems.push_back(std::string(lang.code) + " " + name + " (nothing to tap at " + path + " on " +
+                             where() + ")");
+        return;
+    }
+    for (int i = 0; i < ticks; ++i) m_app.tick();
+    writePicture(lang, name, "tap");
 }
 
 void Tour::solvedPuzzle(const Language& lang) {
@@ -461,9 +504,12 @@ void Tour::solvedPuzzle(const Language& lang) {
         stage.pointerMove({to.x + to.width / 2, to.y + to.height / 2});
         stage.pointerRelease({to.x + to.width / 2, to.y + to.height / 2});
     }
-    // Caught in the middle of its success show.
+    // Caught in the middle of its success show, and again once the show is over: the finished
+    // puzzle in full view.
     for (int i = 0; i < SolvedShowTicks; ++i) m_app.tick();
     writePicture(lang, name, "tap");
+    for (int i = 0; i < MaxAnimationTicks && m_app.wantsTicks(); ++i) m_app.tick();
+    writePicture(lang, name + "_after", "tap");
 }
 
 void Tour::backToMainMenu(const Language& lang) {

@@ -40,6 +40,8 @@ private:
     void startScreen(const Language& lang);
     void mainMenu(const Language& lang);
     void exitPanel(const Language& lang);  // Back on the main menu, then the panel's No
+    // The grown-up's gate that the tap just asked for, pictured and closed by its close button.
+    void gate(const Language& lang, const std::string& name);
     void section(const Language& lang, int scene);
     void page(const Language& lang, int scene, int frame);
     void solvedPuzzle(const Language& lang);  // the games section's first puzzle, solved
@@ -55,6 +57,9 @@ private:
     void shot(const Language& lang, const std::string& name, int scene, int frame, const std::string& how);
     // On an instrument page, a second picture in the middle of the instrument's tune.
     void instrumentPlaying(const Language& lang, int frame);
+    // A second picture of a page, `ticks` frames after a tap on the object at a path of instance
+    // names from the root ("findL/thing1"): the page answering a child's touch.
+    void answered(const Language& lang, const std::string& path, const std::string& name, int ticks);
     void writePicture(const Language& lang, const std::string& name, const std::string& how);
 
     App& m_app;

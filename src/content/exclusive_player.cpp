@@ -7,6 +7,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/family.h"
 #include "platform/display/root.h"
+#include "platform/display/stage.h"
 
 namespace tt {
 
@@ -45,6 +46,7 @@ constexpr auto kRows = [] {
 }  // namespace
 
 ExclusivePlayer::ExclusivePlayer(Clip& self, const ExclusivePlayerRow& row) : Behaviour(self), m_row(row) {
+    self.on(EventType::Added, "standInReadingOrder", [this](PointerEvent&) { standInReadingOrder(); });
     self.setFrameAction(1, [this] {
         Clip& clip = this->self();
         clip.stop();
@@ -80,6 +82,13 @@ ExclusivePlayer::ExclusivePlayer(Clip& self, const ExclusivePlayerRow& row) : Be
             break;
         }
     }
+}
+
+void ExclusivePlayer::standInReadingOrder() {
+    constexpr int Arabic = 1;
+    if (root().fields().getInt("FrameLang") != Arabic) return;
+    Clip& clip = self();
+    clip.setX(Stage::Width - clip.x());
 }
 
 void ExclusivePlayer::tap() {

@@ -23,12 +23,19 @@ struct ExclusivePlayerRow {
 // player stops all sounds first. On arriving at its silence frame (2, or 3 for the reset control)
 // it rewinds each rival (show frame 1 and stop); an s player also stops all sounds there. An m
 // player shows frame 1 and stops on arriving at its last frame, the end of its piece.
+//
+// The players of a set stand in rows in reading order. In Arabic (the root's FrameLang 1), where
+// rows run right to left, each player, drawn centred on its origin where the row puts it in the
+// other languages, stands mirrored across the stage's middle as it joins the display (x becomes
+// the stage's width less x). The player stays where it is, a direct child of the root addressed
+// by its name; only its place is mirrored.
 class ExclusivePlayer : public Behaviour {
 public:
     ExclusivePlayer(Clip& self, const ExclusivePlayerRow& row);
 
 private:
     void tap();
+    void standInReadingOrder();
     void rewindRivals();
 
     const ExclusivePlayerRow& m_row;

@@ -40,6 +40,9 @@ constexpr TriggerButtonRow kRows[] = {
     {"Symbol4_402", kButton, K::Pad, {"n", "tam"}},
     {"Symbol4__390", kButton, K::Pad, {"n", "dr"}},
     {"Symbol5d_187", kClip, K::Pad, {"n", "dr"}},
+    // the drum kit between the snare and the cymbal: a pad of the app's own, whose drummer plays
+    // along as he does for the two pads beside it
+    {"Pad_DrumKit", kClip, K::Pad, {"n", "dr"}},
     {"sprite10_193", kButton, K::Speaking, {"speek1", "speek2", "n"}},
     {"Symbol4_1970", kButton, K::Latched, {"ab"}},
     {"Symbol680copy_2103", ChildKind::Any, K::Timed, {"sa"}, 90, 296},
@@ -72,7 +75,10 @@ TriggerButton::TriggerButton(Clip& self, const TriggerButtonRow& row) : Behaviou
         Clip& clip = this->self();
         clip.stop();
         if (DisplayObject* a = clip.child("a")) {
-            a->on(EventType::Click, "click_a", [this](PointerEvent&) { onTap(); });
+            if (m_row.kind == K::Pad)
+                a->on(EventType::Press, "press_a", [this](PointerEvent&) { onTap(); });
+            else
+                a->on(EventType::Click, "click_a", [this](PointerEvent&) { onTap(); });
         }
     });
     if (row.kind == K::Pad || row.kind == K::Latched) {

@@ -11,7 +11,7 @@ class BehaviourRegistry;
 // How a trigger answers a tap on its control `a`.
 enum class TriggerKind {
     Direct,    // stop all sounds, play the targets; the button stays on its frame 1
-    Pad,       // play the button from frame 2; arriving at frame 2 plays the targets
+    Pad,       // on the press: play the button from frame 2; arriving at frame 2 plays the targets
     Speaking,  // play the button from frame 2, then the targets, at the tap itself
     Latched,   // stop all sounds, show frame 2 and stay; arriving at frame 2 plays the targets
     Timed,     // no control: once played, starts the targets at startFrame and stops at stopFrame
@@ -29,7 +29,9 @@ struct TriggerButtonRow {
 };
 
 // A button clip of a content screen that starts other clips of the screen, addressed by their
-// instance names from the root. A target whose path finds nothing is skipped.
+// instance names from the root. A target whose path finds nothing is skipped. Pads answer the press
+// of their control, so that they sound on it as an instrument key does (its sound is on its frame
+// 2, entered within the press); every other kind answers the tap (press and release on the control).
 class TriggerButton : public Behaviour {
 public:
     TriggerButton(Clip& self, const TriggerButtonRow& row);

@@ -13,8 +13,13 @@ struct AdError : std::runtime_error {
 // The device's advertising extension, as the advert manager uses it. Any call may throw AdError.
 class AdExtension {
 public:
+    // What every advert request says about its audience.
     struct RequestConfiguration {
-        bool childDirected = false;  // tag for child-directed treatment
+        bool childDirected = false;      // tag for child-directed treatment
+        bool underAgeOfConsent = false;  // tag for a user under the age of consent
+        std::string maxAdContentRating;  // the highest content rating served ("G"); empty: not set
+        bool nonPersonalised = false;    // adverts chosen without personal data
+        bool operator==(const RequestConfiguration&) const = default;
     };
     using Handle = int;  // 0: none
 

@@ -7,6 +7,7 @@ namespace tt {
 class AdExtension;
 class Downloader;
 class HostPort;
+class RandomSource;
 class SoundPort;
 class SurfaceFactory;
 
@@ -16,6 +17,8 @@ struct Settings {
     std::string interstitialAdUnitId;
     std::string developerId;
     std::string promoServer;  // scheme and host, e.g. "http://127.0.0.1:8080"
+    bool parentalGate = true;  // false: addresses open and the app quits without the grown-up's gate
+    bool kiosk = false;  // the app holds the screen: its own keys never leave it, quitting passes the gate
 };
 
 // What behaviour code may ask of the device. The app sets every member (real adapters); a test sets
@@ -27,6 +30,7 @@ struct PlatformServices {
     Downloader* net = nullptr;
     HostPort* host = nullptr;
     SurfaceFactory* surfaces = nullptr;
+    RandomSource* random = nullptr;
     Settings settings;
 };
 

@@ -5,14 +5,16 @@
 #include "platform/display/bitmap.h"
 #include "platform/display/clip.h"
 #include "platform/display/family.h"
+#include "platform/display/root.h"
 #include "platform/display/stage.h"
 #include "platform/display/text_field.h"
-#include "platform/host_port.h"
 #include "platform/downloader.h"
+#include "platform/host_port.h"
 #include "platform/services.h"
 #include "shell/developer_page.h"
 #include "shell/exit_link.h"
 #include "shell/exit_messages.h"
+#include "shell/grown_up_gate.h"
 
 namespace tt {
 
@@ -35,6 +37,17 @@ constexpr std::array<SlotNames, ExitPanel::SlotCount> Slots = {{
 
 std::string slotKey(const char* prefix, int k) { return prefix + std::to_string(k + 1); }
 
+constexpr const char* ArabicFont = "Noto Sans Arabic";
+
+// Moves o to the mirror image of its place across the middle of the stage (the panel covers the
+// stage); flipped, it also faces the other way.
+void mirrorAcrossStage(DisplayObject& o, bool flip) {
+    const Rect before = o.boundsInParent();
+    if (flip) o.setScaleX(-o.scaleX());
+    const Rect after = o.boundsInParent();
+    o.setX(o.x() + (Stage::Width - before.x - before.width) - after.x);
+}
+
 }  // namespace
 
 const std::vector<std::string>& ExitPanel::requiredChildren() {
@@ -55,19 +68,24 @@ void ExitPanel::setUp() {
     Clip& panel = self();
     if (DisplayObject* more = panel.child("ourApps1m1"))
         more->on(EventType::Release, "fl_p1_Button", [this](PointerEvent&) {
-            if (HostPort* host = services().host)
-                host->openUrl(developerPageUrl(services().settings.developerId));
+            leaveThroughGate(*this, GateRequest::open(developerPageUrl(services().settings.developerId)));
         });
     panel.stop();
     panel.setVisible(false);
     if (Clip* hand = panel.childClip("playHand")) hand->stop();
     if (DisplayObject* yes = panel.child("button_yes"))
         yes->on(EventType::Press, "fl_CloseWindow", [this](PointerEvent&) {
-            if (HostPort* host = services().host) host->quit();
+            // Quitting asks the grown-up's gate in kiosk mode only.
+            if (services().settings.kiosk) {
+                leaveThroughGate(*this, GateRequest::quit());
+            } else if (HostPort* host = services().host) {
+                host->quit();
+            }
         });
     if (DisplayObject* no = panel.child("button_No"))
         no->on(EventType::Press, "fl_HidePanel", [this](PointerEvent&) { self().setVisible(false); });
 
+    speakLanguage();
     for (int k = 0; k < SlotCount; ++k) loadText(k);
     for (int k = 0; k < SlotCount; ++k)
         if (DisplayObject* placeholder = panel.child(Slots[k].placeholder))
@@ -78,7 +96,7 @@ void ExitPanel::setUp() {
         if (DisplayObject* arrow = panel.child(Slots[k].arrow))
             arrow->on(EventType::Click, slotKey("fl_LoadAgain", k),
                       [this, k](PointerEvent&) { loadAgain(k); });
-        setInfo(exit_messages::Prompt);
+        setInfo(exitText(ExitText::Prompt, m_language));
     }
     updateFields();
 }
@@ -96,8 +114,10 @@ void ExitPanel::loadText(int k) {
     handlers.text = [this, k](const std::string& text) {
         m_slots[k].text.reset();
         if (!onDisplay()) return;
-        if (auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField)))
+        if (auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField))) {
+            field->setWriting(m_linkFont, false);  // an address reads left to right
             field->setHtml(cutLinkText(text));
+        }
     };
     // A link text that does not arrive leaves the text placed in the panel.
     handlers.error = [this, k](const std::string&) { m_slots[k].text.reset(); };
@@ -111,13 +131,13 @@ void ExitPanel::loadPicture(int k) {
     if (!net || slot.shown) return;
     DownloadHandlers handlers;
     handlers.progress = [this](std::int64_t loaded, std::int64_t total) {
-        if (onDisplay()) setInfo(loadingMessage(loaded, total));
+        if (onDisplay()) setInfo(loadingMessage(loaded, total, m_language));
     };
     handlers.image = [this, k](std::shared_ptr<Surface> picture) {
         if (onDisplay()) showPicture(k, std::move(picture));
     };
     handlers.error = [this](const std::string&) {
-        if (onDisplay()) setInfo(exit_messages::LoadError);
+        if (onDisplay()) setInfo(exitText(ExitText::LoadError, m_language));
     };
     slot.picture = net->getImage(promoUrl(Slots[k].picturePath), std::move(handlers));
 }
@@ -126,7 +146,7 @@ void ExitPanel::loadAgain(int k) {
     Slot& slot = m_slots[k];
     if (slot.shown) return;
     loadPicture(k);
-    setInfo(exit_messages::LoadingStarts);
+    setInfo(exitText(ExitText::LoadingStarts, m_language));
     if (DisplayObject* arrow = self().child(Slots[k].arrow)) {
         arrow->off(EventType::Click, slotKey("fl_LoadAgain", k));
         arrow->setVisible(false);
@@ -158,7 +178,7 @@ void ExitPanel::openLink(int k) {
     auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField));
     const std::string text = field ? field->plainText() : std::string();
     if (const auto url = openableLink(text)) {
-        if (HostPort* host = services().host) host->openUrl(*url);
+        leaveThroughGate(*this, GateRequest::open(*url));
         return;
     }
     log(std::string("ExitPanel: not opening the link of ") + Slots[k].placeholder + ": " + quoteForLog(text));
@@ -169,6 +189,31 @@ void ExitPanel::setInfo(const std::string& text) {
 }
 
 bool ExitPanel::onDisplay() const { return self().stage() != nullptr; }
+
+// The panel in the chosen language: the status line and the slots' placed texts in its words,
+// and in Arabic the Yes and No pair (and the hand pointing at No) mirrored to run right to left.
+void ExitPanel::speakLanguage() {
+    Clip& panel = self();
+    m_language = panel.root() ? panel.root()->fields().getInt("FrameLang") : 0;
+    if (auto* link = dynamic_cast<TextField*>(panel.child(Slots[0].textField)))
+        m_linkFont = link->style().font;
+    const bool arabic = m_language == 1;
+    if (auto* info = dynamic_cast<TextField*>(panel.child("infoBox"))) {
+        if (arabic) info->setWriting(ArabicFont, true);
+    }
+    // A slot placed with the words "More apps" says them in the language; a slot placed with an
+    // address keeps it.
+    for (const SlotNames& slot : Slots) {
+        auto* field = dynamic_cast<TextField*>(panel.child(slot.textField));
+        if (!field || field->plainText() != exit_messages::PlacedLink) continue;
+        if (arabic) field->setWriting(ArabicFont, true);
+        field->setText(exitText(ExitText::PlacedLink, m_language));
+    }
+    if (!arabic) return;
+    for (const char* name : {"button_No", "button_yes"})
+        if (DisplayObject* o = panel.child(name)) mirrorAcrossStage(*o, false);
+    if (DisplayObject* hand = panel.child("playHand")) mirrorAcrossStage(*hand, true);
+}
 
 // For inspection: loaderKAx is 1 while slot K holds its picture loader, imageKAx 1 once the picture shows.
 void ExitPanel::updateFields() {

@@ -16,7 +16,8 @@ class Surface;
 
 // The exit panel: asks whether to quit and shows three promoted apps, each a picture and a link
 // fetched from the promotional server when the panel is created. The panel owns its downloads;
-// when it goes, they are cancelled and nothing of them arrives afterwards.
+// when it goes, they are cancelled and nothing of them arrives afterwards. Its links and "More
+// apps" open behind the grown-up's gate, and so does Yes in kiosk mode.
 class ExitPanel : public Behaviour {
 public:
     static constexpr const char* ClassName = "Symbol3copy27_117";
@@ -42,9 +43,12 @@ private:
     void setInfo(const std::string& text);
     void updateFields();
     bool onDisplay() const;  // a panel taken off the display ignores what still arrives
+    void speakLanguage();
     std::string promoUrl(const std::string& path) const;
 
     std::array<Slot, SlotCount> m_slots;
+    int m_language = 0;      // FrameLang when the panel was set up
+    std::string m_linkFont;  // the font the slots' link texts were placed in
 };
 
 // Binds the exit panel's symbol to ExitPanel, with the children it needs.

@@ -10,6 +10,7 @@
 #include "platform/host_port.h"
 #include "platform/services.h"
 #include "shell/developer_page.h"
+#include "shell/grown_up_gate.h"
 #include "shell/scene_pose.h"
 #include "shell/text_selector.h"
 
@@ -77,6 +78,8 @@ RootTimeline::RootTimeline(Clip& self) : Behaviour(self) {
     self.fields().setInt("outPro", 0);
     self.fields().setInt("waitPanelSFast", 0);
     if (!dynamic_cast<Root*>(&self)) return;  // bound to a clip that is not the root: nothing to drive
+    // Language 1, Arabic, reads right to left: the root's layers marked to mirror stand mirrored.
+    static_cast<Root&>(self).setReadsRightToLeft([&self] { return self.fields().getInt("FrameLang") == 1; });
 
     for (const SceneRow& row : sceneRows()) registerScene(row);
 
@@ -136,16 +139,23 @@ void RootTimeline::AdMob_setVisibility_F() { adverts().AdMob_setVisibility_F(); 
 void RootTimeline::AdMob__BanerBaene_install() { adverts().AdMob__BanerBaene_install(); }
 void RootTimeline::AdMob_showPending() { adverts().AdMob_showPending(); }
 
+// Quitting from the start screen asks the grown-up's gate in kiosk mode only.
 void RootTimeline::fl_CloseWindow2() {
-    if (HostPort* host = services().host) host->quit();
+    if (services().settings.kiosk) {
+        leaveThroughGate(*this, GateRequest::quit());
+    } else if (HostPort* host = services().host) {
+        host->quit();
+    }
 }
 
 void RootTimeline::fl_p1_Button() {
-    if (HostPort* host = services().host) host->openUrl(developerPageUrl(services().settings.developerId));
+    leaveThroughGate(*this, GateRequest::open(developerPageUrl(services().settings.developerId)));
 }
 
 void RootTimeline::registerStartUp(const SceneRow& row) {
     at(row, 1, [this] {
+        // Ahead of every other key handler, so that an open gate takes Back first.
+        stage().onKey("grownUpGate", [this](KeyEvent& e) { gateKeyDown(root(), e); });
         adverts().setUp();
         AdMob_setVisibility_F();
     });

@@ -14,10 +14,11 @@ struct KeyEvent;
 
 // The root symbol's behaviour: the frame actions of every screen, the shared fields FrameLang,
 // outPro and waitPanelSFast, the advert operations, the Back and Menu key handler, quitting and the
-// developer page. Other clips reach it through root().behaviourAs<RootTimeline>(). An activity
-// that fills a scene of pages (the scratch-off book) attaches itself to the root
-// (BehaviourRegistry::attachToRoot); each page frame of that scene hands it the page after the
-// frame's own action.
+// developer page (which opens behind the grown-up's gate, as quitting does in kiosk mode; the
+// gate's key handler is registered at start-up, ahead of every other). Other clips reach it through
+// root().behaviourAs<RootTimeline>(). An activity that fills a scene of pages (the scratch-off book) attaches
+// itself to the root (BehaviourRegistry::attachToRoot); each page frame of that scene hands it the page after
+// the frame's own action.
 class RootTimeline : public Behaviour {
 public:
     static constexpr const char* ClassName = "RootTimeline";

@@ -1,11 +1,12 @@
 // A find game counts the target pressed last when a finger is lifted over any target, each target
-// once, and never plays the wrong sound.
+// once, and never plays the wrong sound; a tap on anything else gets a soft "not that one".
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "activities/find_game.h"
+#include "content/resting_clip.h"
 #include "support/stage_harness.h"
 
 namespace tt {
@@ -27,9 +28,20 @@ symbols:
     layers: [{shape: {rect: [0, 0, 10, 10], fill: "#FFCC00"}}]
   - name: Art_GoodShow
     frames: 6
+  - name: Resting_Thing
+    frames: 8
+    layers: [{shape: {rect: [-20, -20, 40, 40], fill: "#88CC00"}}]
+  - name: Resting_Puff
+    frames: 6
+    layers: [{frames: [2, 6], shape: {ellipse: [-10, -10, 20, 20], fill: "#FFFFFF"}}]
+  - name: Hint
+    layers: [{shape: {rect: [0, 0, 100, 30], fill: "#FFFFFF"}}]
   - name: Symbol65_2020
     layers:
       - {shape: {rect: [0, 0, 480, 400], fill: "#DDEEFF"}}
+      - {name: thing1, symbol: Resting_Thing, x: 60, y: 300}
+      - {name: thing2, symbol: Resting_Thing, x: 160, y: 300}
+      - {name: hint, symbol: Hint, x: 300, y: 0}
       - {name: shapeA1, symbol: Target, x: 0, y: 100}
       - {name: shapeA2, symbol: Target, x: 80, y: 100}
       - {name: shapeA3, symbol: Target, x: 160, y: 100}
@@ -40,6 +52,7 @@ symbols:
       - {name: star3, symbol: Dot, x: 24, y: 0}
       - {name: star4, symbol: Dot, x: 36, y: 0}
       - {name: star5, symbol: Dot, x: 48, y: 0}
+      - {name: missMark, symbol: Resting_Puff}
       - {name: goodM, symbol: Art_GoodShow}
   - name: Symbol59copy_2070
     layers:
@@ -54,6 +67,7 @@ symbols:
 struct Game {
     Game() {
         registerFindGames(registry);
+        registerRestingClips(registry);
         h = test::StageHarness::fromText(kFindPage, registry);
         five = h->clip("five");
         two = h->clip("two");
@@ -157,6 +171,67 @@ TEST(FindGame, TheTwoTargetGamePlaysItsOwnStarAndSuccessSounds) {
     EXPECT_EQ(good->frame(), 3);
     EXPECT_TRUE(good->isPlaying());
     EXPECT_EQ(g.lit(g.five), 0);  // the other game on the page is untouched
+}
+
+TEST(FindGame, ATapOnAnythingElseGetsASoftNotThatOneAndNoStar) {
+    // One after another on one game; "wobble" and "puff" are the frames of thing1 and missMark
+    // after the tap (2: the answer starts; 1: nothing happened), heard the sounds since the last.
+    struct Step {
+        const char* what;
+        Point at;   // stage point of the tap
+        int ticks;  // before the tap
+        std::vector<std::string> heard;
+        int wobble, puff;
+    };
+    const Step steps[] = {
+        {"a thing of the picture wobbles", {60, 300}, 0, {"find_miss"}, 2, 1},
+        {"the same thing while it wobbles takes no tap", {60, 300}, 2, {}, 4, 1},
+        {"the picture's own drawing: the puff there", {250, 360}, 0, {"find_miss"}, 4, 2},
+        {"the puff while it plays takes no tap", {400, 380}, 1, {}, 5, 3},
+        {"the hint is no miss", {320, 15}, 0, {}, 5, 3},
+        {"the thing, at rest again, wobbles again", {60, 300}, 8, {"find_miss"}, 2, 1},
+        {"a target counts, with no miss", Game::over(0, 1), 0, kStar, 2, 1},
+    };
+    Game g;
+    for (const Step& s : steps) {
+        g.h->tick(s.ticks);
+        g.h->fakes.sound.events.clear();
+        g.h->tap(s.at.x, s.at.y);
+        EXPECT_EQ(g.sounds(), s.heard) << s.what;
+        EXPECT_EQ(g.five->childClip("thing1")->frame(), s.wobble) << s.what;
+        EXPECT_EQ(g.five->childClip("missMark")->frame(), s.puff) << s.what;
+    }
+    EXPECT_EQ(g.lit(g.five), 1);  // only the target's star
+    // The puff stood where the finger was, in the game's own units.
+    EXPECT_EQ(g.five->child("missMark")->x(), 250);
+    EXPECT_EQ(g.five->child("missMark")->y(), 360);
+    EXPECT_EQ(g.five->childClip("thing2")->frame(), 1);
+}
+
+TEST(FindGame, ASlideBetweenAThingAndATargetIsNoTapOfEither) {
+    Game g;
+    // From a target onto a thing: no miss, and no find either (the release is over no target).
+    g.h->stage.pointerPress(Game::over(0, 2));
+    g.h->stage.pointerRelease({160, 300});
+    // From a thing onto a target: the target pressed last counts, as it always does.
+    g.h->stage.pointerPress({60, 300});
+    g.h->stage.pointerRelease(Game::over(0, 4));
+    EXPECT_EQ(g.sounds(), kStar);
+    EXPECT_EQ(g.found(g.five, 2), 1);
+    EXPECT_EQ(g.found(g.five, 4), 0);
+    EXPECT_EQ(g.five->childClip("thing1")->frame(), 1);
+    EXPECT_EQ(g.five->childClip("thing2")->frame(), 1);
+}
+
+TEST(FindGame, AFinishedGameStillAnswersAMissButLightsNoMore) {
+    Game g;
+    for (int k = 1; k <= 5; ++k) g.h->tap(Game::over(0, k).x, 130);
+    ASSERT_EQ(g.lit(g.five), 5);
+    g.h->fakes.sound.events.clear();
+    g.h->tap(160, 300);
+    EXPECT_EQ(g.sounds(), std::vector<std::string>{"find_miss"});
+    EXPECT_EQ(g.five->childClip("thing2")->frame(), 2);
+    EXPECT_TRUE(g.five->child("goodM")->visible());
 }
 
 }  // namespace

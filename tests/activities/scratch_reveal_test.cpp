@@ -1,11 +1,14 @@
 // The scratch-off game draws each move's segment alone, and the mask of the cover that it leaves is
 // the one that drawing the whole path since the last clear gives, pixel for pixel up to how the
-// anti-aliased edge pixels are shared.
+// anti-aliased edge pixels are shared. Its rub is heard in grains that follow the finger's travel
+// over the cover and stop when the finger stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "activities/scratch_reveal.h"
@@ -155,6 +158,102 @@ TEST_P(ScratchStrokes, IncrementalMaskEqualsTheWholePathRedrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ScratchStrokes, ::testing::Values(1.0, 2.5));
+
+// A page whose cover lies inside the stage's margins, and a second frame without it (another
+// screen, after the book was left).
+const char* const PageAndElsewhere = R"(
+root: Book
+symbols:
+  - name: Book
+    frames: 2
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: "#FFCC00"}}
+      - {name: mask1, symbol: Cover, x: 100, y: 80, frames: [1, 1]}
+      - {name: aaaaa, symbol: Show}
+  - name: Cover
+    layers:
+      - {shape: {rect: [0, 0, 600, 320], fill: "#C0C0C0"}}
+  - name: Show
+    frames: 3
+)";
+
+// Points from `from`, `count` steps of (dx, dy) each.
+std::vector<Point> steps(Point from, int count, double dx, double dy) {
+    std::vector<Point> out{from};
+    for (int i = 0; i < count; ++i) out.push_back({out.back().x + dx, out.back().y + dy});
+    return out;
+}
+
+TEST(ScratchRub, GrainsFollowTheFingersTravelOverTheCoverAndStopWhenItStops) {
+    using Game = ScratchReveal;
+    const std::string a = Game::Grains[0], b = Game::Grains[1];
+    struct Case {
+        const char* what;
+        std::function<void(Game&, test::StageHarness&)> before;  // what happens before the stroke
+        std::vector<Point> stroke;                               // the press, then the moves
+        std::vector<std::string> heard;
+    };
+    auto none = [](Game&, test::StageHarness&) {};
+    // 160 units in steps of 4: the first grain after 8 units, then one every 48.
+    const std::vector<Point> slow = steps({200, 200}, 40, 4, 0);
+    // The same 192 units in 8 quick steps of 24, or in 48 slow ones: as many grains.
+    const std::vector<Point> quick = steps({200, 200}, 8, 24, 0);
+    std::vector<Point> held = slow;  // the slow rub, then a finger held still
+    for (int i = 0; i < 20; ++i) held.push_back(held.back());
+    const Case cases[] = {
+        {"a finger held still", none, steps({300, 300}, 10, 0, 0), {}},
+        {"a slow rub", none, slow, {a, b, a, b}},
+        {"the slow rub, then held still: the grains stop with it", none, held, {a, b, a, b}},
+        {"192 units in quick steps", none, quick, {a, b, a, b}},
+        {"192 units in slow steps", none, steps({200, 200}, 48, 4, 0), {a, b, a, b}},
+        {"one long jump starts one grain", none, {{150, 150}, {650, 350}, {655, 350}}, {a}},
+        {"a rub in the margin, off the cover", none, steps({20, 20}, 40, 4, 0), {}},
+        {"a rub once the cover is revealed",
+         [](Game& g, test::StageHarness&) { g.fl_MouseClickHandler(); },
+         slow,
+         {}},
+        {"a rub on another screen, after the book",
+         [](Game&, test::StageHarness& h) { h.root().showFrame(2); },
+         slow,
+         {}},
+    };
+    for (const Case& c : cases) {
+        BehaviourRegistry registry;
+        registerBehaviour<ScratchReveal>(registry, "Book");
+        auto h = StageHarness::fromText(PageAndElsewhere, registry);
+        auto* game = h->root().behaviourAs<ScratchReveal>();
+        ASSERT_NE(game, nullptr);
+        game->setUpPage(1);
+        c.before(*game, *h);
+        h->fakes.sound.events.clear();
+        h->stage.pointerPress(c.stroke.front());
+        for (std::size_t i = 1; i < c.stroke.size(); ++i) h->stage.pointerMove(c.stroke[i]);
+        h->stage.pointerRelease(c.stroke.back());
+        // Nothing more after the finger is lifted: moves of a mouse with no button down, and time.
+        for (const Point& p : steps(c.stroke.back(), 20, -6, 0)) h->stage.pointerMove(p);
+        h->tick(24);
+        EXPECT_EQ(h->fakes.sound.events, c.heard) << c.what;
+    }
+}
+
+TEST(ScratchRub, AFingerThatLeavesTheStageIsHeardAgainOnlyOnceItRubsAgain) {
+    BehaviourRegistry registry;
+    registerBehaviour<ScratchReveal>(registry, "Book");
+    auto h = StageHarness::fromText(PageAndElsewhere, registry);
+    h->root().behaviourAs<ScratchReveal>()->setUpPage(1);
+    h->fakes.sound.events.clear();
+    h->stage.pointerPress({200, 200});
+    h->stage.pointerMove({210, 200});  // 10 units: the first grain
+    h->stage.pointerLeave();
+    h->stage.pointerMove({600, 200});  // outside: nothing drawn, nothing heard
+    h->stage.pointerEnter({600, 200});
+    EXPECT_EQ(h->fakes.sound.events.size(), 1u);
+    h->stage.pointerMove({630, 200});  // 30 units back on the cover: not yet
+    EXPECT_EQ(h->fakes.sound.events.size(), 1u);
+    h->stage.pointerMove({650, 200});  // 50 units since the grain
+    EXPECT_EQ(h->fakes.sound.events,
+              (std::vector<std::string>{ScratchReveal::Grains[0], ScratchReveal::Grains[1]}));
+}
 
 }  // namespace
 }  // namespace tt

@@ -131,8 +131,13 @@ TEST_F(AdvertManagerTest, SetUpTagsRequestsForChildrenAndShowsOneBottomBanner) {
                              "setRequestConfiguration childDirected", "initialise", "createBanner banner-id",
                              "loadBanner 1", "showBanner 1"}));
     EXPECT_TRUE(ext.written.childDirected);
+    EXPECT_TRUE(ext.written.underAgeOfConsent);
+    EXPECT_EQ(ext.written.maxAdContentRating, "G");
+    EXPECT_TRUE(ext.written.nonPersonalised);
+    EXPECT_TRUE(m.bannerShown());
     m.AdMob_setVisibility_F();
     EXPECT_EQ(take(), (Lines{"hideBanner 1"}));
+    EXPECT_FALSE(m.bannerShown());
 }
 
 TEST_F(AdvertManagerTest, LaterSetUpDestroysTheEarlierBannerAndActsOnTheNewOne) {

@@ -148,5 +148,70 @@ TEST(SimulatedAdExtension, ReportsItsCallsToTheObserver) {
                                              "interstitialShow"}));
 }
 
+// With an interval, an interstitial asked for less than that many seconds after the last one
+// showed goes unfilled; one asked for after it loads. Seconds are ticks at 24 a second, or the
+// clock given.
+TEST(SimulatedAdExtension, IntervalCapsInterstitialsToOnePerInterval) {
+    for (bool ownClock : {false, true}) {
+        SimulatedAdExtension ext(true, 0, 180);
+        double seconds = 0;
+        if (ownClock) ext.setClock([&seconds] { return seconds; });
+        auto wait = [&](double s) {
+            if (ownClock)
+                seconds += s;
+            else
+                for (int i = 0; i < static_cast<int>(s * 24); ++i) ext.tick();
+        };
+        ext.selectAdMob();
+        ext.initialise();
+        const auto h = ext.createInterstitial("i");
+        ext.loadInterstitial(h);
+        ext.deliverLoads();
+        ASSERT_TRUE(ext.isInterstitialLoaded(h)) << "no cap before the first showing";
+        ext.showInterstitial(h);
+        ext.closeInterstitial();
+        wait(179);
+        ext.loadInterstitial(h);
+        ext.deliverLoads();
+        EXPECT_FALSE(ext.isInterstitialLoaded(h)) << "179 s after the last one";
+        EXPECT_FALSE(ext.loadsPending());
+        wait(1);
+        ext.loadInterstitial(h);
+        ext.deliverLoads();
+        EXPECT_TRUE(ext.isInterstitialLoaded(h)) << "180 s after the last one";
+    }
+    SimulatedAdExtension uncapped(true, 0);
+    uncapped.selectAdMob();
+    uncapped.initialise();
+    const auto h = uncapped.createInterstitial("i");
+    for (int i = 0; i < 3; ++i) {
+        uncapped.loadInterstitial(h);
+        uncapped.deliverLoads();
+        ASSERT_TRUE(uncapped.isInterstitialLoaded(h)) << i;
+        uncapped.showInterstitial(h);
+        uncapped.closeInterstitial();
+    }
+}
+
+// Each load keeps the request configuration in force when it was asked for.
+TEST(SimulatedAdExtension, RecordsTheConfigurationOfEveryRequest) {
+    SimulatedAdExtension ext(true, 0);
+    ext.selectAdMob();
+    AdExtension::RequestConfiguration c = ext.requestConfiguration();
+    EXPECT_FALSE(c.childDirected || c.underAgeOfConsent || c.nonPersonalised);
+    c.childDirected = c.underAgeOfConsent = c.nonPersonalised = true;
+    c.maxAdContentRating = "G";
+    ext.setRequestConfiguration(c);
+    EXPECT_EQ(ext.requestCount(), 0);
+    ext.initialise();
+    ext.loadBanner(ext.createBanner("b"));
+    EXPECT_EQ(ext.requestCount(), 1);
+    EXPECT_EQ(ext.lastRequest(), c);
+    ext.setRequestConfiguration({});
+    ext.loadInterstitial(ext.createInterstitial("i"));
+    EXPECT_EQ(ext.requestCount(), 2);
+    EXPECT_EQ(ext.lastRequest(), AdExtension::RequestConfiguration{});
+}
+
 }  // namespace
 }  // namespace tt

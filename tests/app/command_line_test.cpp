@@ -15,6 +15,10 @@ TEST(CommandLine, FlagsSetOptionsAndDefaultsComeFromTheBuild) {
     EXPECT_EQ(d->adLoadTicks, -1);
     EXPECT_FALSE(d->settings.bannerAdUnitId.empty());
     EXPECT_FALSE(d->settings.promoServer.empty());
+    EXPECT_TRUE(d->settings.parentalGate) << "the grown-up's gate is on unless turned off";
+    EXPECT_FALSE(d->settings.kiosk);
+    EXPECT_EQ(d->interstitialIntervalSeconds, 0);
+    EXPECT_FALSE(d->gateSeed);
 
     auto o = parseCommandLine({"--drive", "--ads=none", "--ad-load-ticks=12", "--promo-server=http://127.0.0.1:8080/",
                                "--developer-id", "Maker+Co", "--audio-out=out.wav", "--fullscreen", "--offscreen",
@@ -31,6 +35,14 @@ TEST(CommandLine, FlagsSetOptionsAndDefaultsComeFromTheBuild) {
     EXPECT_TRUE(o->offscreen);
     EXPECT_EQ(o->settings.bannerAdUnitId, "b1");
     EXPECT_EQ(o->settings.interstitialAdUnitId, "i1");
+
+    auto k = parseCommandLine(
+        {"--kiosk", "--no-parental-gate", "--interstitial-interval=180", "--gate-seed=42"}, error);
+    ASSERT_TRUE(k) << error;
+    EXPECT_TRUE(k->settings.kiosk);
+    EXPECT_FALSE(k->settings.parentalGate);
+    EXPECT_EQ(k->interstitialIntervalSeconds, 180);
+    EXPECT_EQ(k->gateSeed, 42u);
 }
 
 TEST(CommandLine, BadFlagsSayWhatIsWrong) {
@@ -47,6 +59,10 @@ TEST(CommandLine, BadFlagsSayWhatIsWrong) {
         {{"--developer-id"}, "Missing value after '--developer-id'"},
         {{"--drive=yes"}, "Unexpected value after '--drive'"},
         {{"--audio-out="}, "--audio-out needs a file name"},
+        {{"--interstitial-interval=-5"}, "--interstitial-interval needs a whole number of seconds"},
+        {{"--interstitial-interval=3m"}, "--interstitial-interval needs a whole number of seconds"},
+        {{"--gate-seed=x"}, "--gate-seed needs a whole number"},
+        {{"--kiosk=yes"}, "Unexpected value after '--kiosk'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -67,9 +83,10 @@ TEST(CommandLine, HelpAndVersionAreOptionsAndTheUsageNamesEveryFlag) {
 
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: tunetoy [options]\n", 0), 0u) << usage;
-    for (const char* flag : {"--drive", "--ads=", "--ad-load-ticks=", "--promo-server=", "--developer-id=",
-                             "--banner-ad-unit=", "--interstitial-ad-unit=", "--audio-out=", "--fullscreen",
-                             "--offscreen", "--version", "--help"})
+    for (const char* flag :
+         {"--drive", "--ads=", "--ad-load-ticks=", "--promo-server=", "--developer-id=", "--banner-ad-unit=",
+          "--interstitial-ad-unit=", "--audio-out=", "--fullscreen", "--offscreen", "--kiosk",
+          "--no-parental-gate", "--interstitial-interval=", "--gate-seed=", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     EXPECT_EQ(versionText().rfind("tunetoy ", 0), 0u);
 }

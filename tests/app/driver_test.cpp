@@ -170,6 +170,8 @@ TEST_F(DriverFixture, KeysTicksAndArguments) {
         if (e.key == Key::Menu) e.preventDefault();
     });
     EXPECT_TRUE(ok("key menu")["handled"].toBool());
+    EXPECT_FALSE(ok("state")["keyHandler"].toBool()) << "keyHandler is the Back key handler of the main menu";
+    app.stage().onKey("onKeyDown1", [](KeyEvent&) {});
     EXPECT_TRUE(ok("state")["keyHandler"].toBool());
     EXPECT_EQ(ok("tick")["frame"].toInt(), 2);
     EXPECT_EQ(ok("tick 4")["frame"].toInt(), 3);  // 3, 1, 2, 3

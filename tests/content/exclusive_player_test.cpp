@@ -197,5 +197,63 @@ symbols:
     }
 }
 
+// In Arabic the rows of players run right to left: each player, centred on its origin, stands
+// mirrored across the stage's middle when it joins the display, and only then.
+TEST(ExclusivePlayer, InArabicThePlayersStandMirroredAcrossTheStage) {
+    // The page on frame 1; frame 2 is another screen. Controls are centred on their players.
+    const char* page = R"(
+root: Page
+symbols:
+  - name: Page
+    frames: 2
+    layers:
+      - {name: s1, symbol: Symbol23_241, x: 100, y: 100, frames: [1, 1]}
+      - {name: reset, symbol: Symbol25_242, x: 750, y: 100, frames: [1, 1]}
+      - {name: m1, symbol: Symbol38_2151, x: 170, y: 300, frames: [1, 1]}
+      - {name: m2, symbol: Symbol43_2152, x: 400.5, y: 300, frames: [1, 1]}
+  - name: Pad
+    layers: [{shape: {rect: [-40, -40, 80, 80], fill: "#FF8800"}}]
+  - name: Key
+    kind: button
+    up: [{shape: {rect: [-40, -40, 80, 80], fill: "#0088FF"}}]
+  - {name: Symbol23_241, frames: 3, layers: [{name: a, symbol: Pad}]}
+  - {name: Symbol25_242, frames: 6, layers: [{name: a, symbol: Pad}]}
+  - {name: Symbol38_2151, frames: 20, layers: [{name: a, symbol: Key}]}
+  - {name: Symbol43_2152, frames: 30, layers: [{name: a, symbol: Key}]}
+)";
+    struct Case {
+        int language;  // FrameLang
+        double s1, reset, m1, m2;
+    };
+    const Case cases[] = {
+        {1, 700, 50, 630, 399.5},   // Arabic: mirrored
+        {2, 100, 750, 170, 400.5},  // English and French: where the page puts them
+        {3, 100, 750, 170, 400.5},
+        {0, 100, 750, 170, 400.5},  // no language chosen yet
+    };
+    BehaviourRegistry registry;
+    registerExclusivePlayers(registry);
+    for (const Case& c : cases) {
+        auto h = test::StageHarness::fromText(page, registry);
+        h->root().showFrame(2);
+        h->root().fields().setInt("FrameLang", c.language);
+        h->root().showFrame(1);  // the page again: its players made afresh
+        const std::pair<const char*, double> want[] = {
+            {"s1", c.s1}, {"reset", c.reset}, {"m1", c.m1}, {"m2", c.m2}};
+        for (const auto& [name, x] : want) {
+            EXPECT_DOUBLE_EQ(h->find(name)->x(), x) << name << ", language " << c.language;
+            EXPECT_DOUBLE_EQ(h->find(name)->y(), std::string(name)[0] == 'm' ? 300 : 100) << name;
+        }
+        // Playing, being rewound by a rival and coming back to frame 1 leave the place alone.
+        h->tap(c.m1, 300);
+        h->tick(2);
+        h->tap(c.m2, 300);
+        h->tick(40);
+        EXPECT_EQ(h->clip("m1")->frame(), 1);
+        EXPECT_DOUBLE_EQ(h->find("m1")->x(), c.m1) << "language " << c.language;
+        EXPECT_DOUBLE_EQ(h->find("m2")->x(), c.m2) << "language " << c.language;
+    }
+}
+
 }  // namespace
 }  // namespace tt

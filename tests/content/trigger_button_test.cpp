@@ -124,6 +124,25 @@ TEST(TriggerButton, PadPlaysOverWhatSoundsStartsItsTargetsAtItsFrameTwoAndRestar
     EXPECT_TRUE(p.take().empty());
 }
 
+// A pad sounds on the press, as a key does, whether the finger then lifts on it or off it, and the
+// release adds nothing; the speaking button, like the rest, waits for the tap.
+TEST(TriggerButton, PadSoundsOnThePressAndItsReleaseAddsNothing) {
+    for (const double releaseX : {240.0, 700.0}) {  // on the pad, off it
+        Page p;
+        p.h->stage.pointerPress({240, 40});
+        EXPECT_EQ(p.take(), (Events{"notes", "tam", "padHit"})) << releaseX;
+        EXPECT_EQ(p.clip("pad")->frame(), 2);
+        p.h->stage.pointerRelease({releaseX, 40});
+        EXPECT_TRUE(p.take().empty()) << releaseX;
+        EXPECT_EQ(p.clip("pad")->frame(), 2);
+    }
+    Page p;
+    p.h->stage.pointerPress({340, 40});
+    EXPECT_TRUE(p.take().empty());
+    p.h->stage.pointerRelease({340, 40});
+    EXPECT_EQ(p.take(), (Events{"singerHit", "speek1", "speek2", "notes"}));
+}
+
 TEST(TriggerButton, SpeakingButtonStartsItselfThenBothSingersAndTheNotesAndRestsAfterItsRun) {
     Page p;
     p.h->tap(340, 40);

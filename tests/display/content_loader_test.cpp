@@ -230,6 +230,13 @@ const ErrorCase kErrors[] = {
     {"NulInAName", std::string("root: R\nsymbols:\n  - name: R\n  - name: \"B\\0\"\n"), 4,
      "name holds a NUL byte"},
     {"EmptySymbolName", "root: R\nsymbols:\n  - name: R\n  - name: \"\"\n", 4, "a symbol's name is empty"},
+    {"MirrorOutsideTheRoot", rootLayer("mirror: place, " + kRect), 5, "only the root's layers mirror"},
+    {"MirrorOfAnUnknownKind",
+     "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S, frames: 2}\n    layers:\n      - "
+     "{mirror: "
+     "sideways, " +
+         kRect + "}\n",
+     7, "'mirror' is place or picture, not 'sideways'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoaderErrors, ::testing::ValuesIn(kErrors),

@@ -82,5 +82,48 @@ TEST_F(RootFixture, PerspectiveChangeAsksForARedraw) {
     EXPECT_DOUBLE_EQ(h->root().perspective().fieldOfView, 55);
 }
 
+// A root layer marked to mirror stands at the stage's width minus its x while the root reads right
+// to left (its picture mirrored too for "picture"), all through its keys; unmarked layers, and
+// every layer while the root reads left to right, stand as placed. The root asks at each
+// placement, so a language chosen later counts from the next child on.
+TEST(RootMirror, MarkedLayersStandMirroredWhileTheRootReadsRightToLeft) {
+    const std::string yaml = R"(
+root: Main
+symbols:
+  - name: Main
+    scenes:
+      - {name: Scene 1, frames: 2}
+      - {name: Scene 2, frames: 3}
+    layers:
+      - {name: place, symbol: Dot, scene: Scene 2, frames: [1, 3], x: 100, y: 40, mirror: place,
+         keys: [{frame: 1, x: 100}, {frame: 3, x: 300}]}
+      - {name: picture, symbol: Dot, scene: Scene 2, frames: [1, 3], x: 50, y: 60, scaleX: 2, mirror: picture}
+      - {name: plain, symbol: Dot, scene: Scene 2, frames: [1, 3], x: 70, y: 80}
+  - name: Dot
+    layers:
+      - {shape: {rect: [0, 0, 10, 10], fill: "#FF0000"}}
+)";
+    struct Case {
+        bool rightToLeft;
+        double place1, place3, pictureX, pictureScaleX;
+    };
+    for (const Case& c : {Case{true, 700, 500, 750, -2}, Case{false, 100, 300, 50, 2}}) {
+        SCOPED_TRACE(c.rightToLeft ? "right to left" : "left to right");
+        BehaviourRegistry registry;
+        auto h = StageHarness::fromText(yaml, registry);
+        ASSERT_TRUE(h);
+        const bool reads = c.rightToLeft;
+        h->root().setReadsRightToLeft([reads] { return reads; });
+        h->root().showFrame("Scene 2", 1);
+        EXPECT_DOUBLE_EQ(h->find("place")->x(), c.place1);
+        EXPECT_DOUBLE_EQ(h->find("place")->y(), 40);
+        EXPECT_DOUBLE_EQ(h->find("picture")->x(), c.pictureX);
+        EXPECT_DOUBLE_EQ(h->find("picture")->scaleX(), c.pictureScaleX);
+        EXPECT_DOUBLE_EQ(h->find("plain")->x(), 70);
+        h->root().showFrame("Scene 2", 3);
+        EXPECT_DOUBLE_EQ(h->find("place")->x(), c.place3);
+    }
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -1,6 +1,6 @@
-// Every trigger button and every self-contained clip stands on a page that a child reaches by
-// touch, in each language, with a control big enough for a finger, and answers a tap on it with a
-// moving clip and a sound.
+// Every trigger button (the drum kit's own pad among them) and every self-contained clip stands on
+// a page that a child reaches by touch, in each language, with a control big enough for a finger,
+// and answers a tap on it with a moving clip and a sound.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -43,6 +43,7 @@ const Member kMembers[] = {
     {"Symbol25copy_2071", 4, 10, "@"},
     {"Symbol4__390", 4, 11, "dr"},
     {"Symbol5d_187", 4, 11, "dr"},
+    {"Pad_DrumKit", 4, 11, "dr"},
     {"sprite45_136", 4, 11, "@"},
     {"Symbol8_447", 7, 3, "abc1"},
     {"Symbol17_473", 7, 4, "abc2"},

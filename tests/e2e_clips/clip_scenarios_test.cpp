@@ -60,16 +60,35 @@ TEST(ClipScenario, TambourinePadPlaysOverTheSingersWithoutSilencingThem) {
 }
 
 TEST(ClipScenario, DrumKitPadsEachSoundAndPlayTheDrummerAndTheNotes) {
+    // The kit in the middle, the biggest thing on the page, is a pad too: a tap on its bass drum or
+    // on the drummer behind it plays its own roll and hit and the drummer with it.
+    struct Case {
+        const char* tap;
+        const char* pad;
+        const char* sound;
+    };
+    const Case cases[] = {{"snare/a", "snare", "drum_snare"},
+                          {"cymbal/a", "cymbal", "drum_cymbal"},
+                          {"400 320", "kit", "drum_kit_roll"},
+                          {"400 190", "kit", "drum_kit_roll"}};
     ClipDriver d(2);
     ASSERT_TRUE(d.openPage(4, 11));
-    for (const char* pad : {"snare", "cymbal"}) {
+    for (const Case& c : cases) {
         d.sounds();
-        d.driver().send("tick 30");
-        ASSERT_TRUE(d.ok(std::string("tap ") + pad + "/a"));
-        EXPECT_EQ(d.sounds(), (Sounds{pad == std::string("snare") ? "drum_snare" : "drum_cymbal"})) << pad;
-        EXPECT_EQ(d.frameOf("dr"), 2) << pad;
-        EXPECT_EQ(d.frameOf("n"), 2) << pad;
+        d.driver().send("tick 40");
+        ASSERT_EQ(d.frameOf(c.pad), 1) << c.tap;
+        EXPECT_EQ(d.value(std::string("tap ") + c.tap, "target"), std::string(c.pad) + "/a") << c.tap;
+        EXPECT_EQ(d.sounds(), (Sounds{c.sound})) << c.tap;
+        EXPECT_EQ(d.frameOf(c.pad), 2) << c.tap;
+        EXPECT_EQ(d.frameOf("dr"), 2) << c.tap;
+        EXPECT_EQ(d.frameOf("n"), 2) << c.tap;
     }
+    // The kit's hit plays through and comes to rest.
+    d.driver().send("tick 12");
+    EXPECT_TRUE(d.playing("kit"));
+    d.driver().send("tick 40");
+    EXPECT_EQ(d.frameOf("kit"), 1);
+    EXPECT_FALSE(d.playing("kit"));
 }
 
 TEST(ClipScenario, TambourinePictureStartsItsDanceOncePerVisit) {

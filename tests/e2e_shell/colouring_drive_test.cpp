@@ -130,7 +130,9 @@ TEST_F(ColouringDrive, ThreeColoursFillThreeRegionsAndTheLinesStayBlack) {
     fill(kBearForehead);
     choose("b2_btn");
     fill(kSky);
-    EXPECT_EQ(soundsSinceLastLook(), (std::vector<std::string>{"aaad", "aaad", "aaad"}));
+    // each colour taken dabs its brush, each fill plinks; nothing silences the sounds before
+    EXPECT_EQ(soundsSinceLastLook(),
+              (std::vector<std::string>{"brush_dab", "aaad", "brush_dab", "aaad", "brush_dab", "aaad"}));
     EXPECT_EQ(tintOf("color_mc/sun"), "FF0000");
     EXPECT_EQ(tintOf("color_mc/bear_head"), "CC6600");
     EXPECT_EQ(tintOf("color_mc/sky"), "3399FF");
@@ -214,7 +216,7 @@ TEST_F(ColouringDrive, ZoomInDragAndZoomOutBackToTheStoredPosition) {
     fill(kSunMiddle);  // back where it was drawn
 }
 
-TEST_F(ColouringDrive, EveryPaletteButtonGivesItsColour) {
+TEST_F(ColouringDrive, EveryPaletteButtonGivesItsColourWithTheDabOfABrush) {
     reachThePage(1);
     const std::pair<const char*, const char*> palette[] = {
         {"white_btn", "FFFFFF"},  {"gray_btn", "727272"},  {"magenta_btn", "FF58AA"}, {"cyan_btn", "00CCFF"},
@@ -224,9 +226,11 @@ TEST_F(ColouringDrive, EveryPaletteButtonGivesItsColour) {
         {"o2_btn", "FFCC00"},     {"g2_btn", "00FF00"},    {"o3_btn", "FFCC99"},      {"g3_btn", "CCCCCC"},
         {"r4_btn", "FFDDFF"},     {"g4_btn", "BBFF00"},    {"r5_btn", "FF66FF"},      {"r6_btn", "CC9900"},
     };
+    soundsSinceLastLook();
     for (const auto& [button, colour] : palette) {
         choose(button);
         EXPECT_EQ(tintOf("currentColor_mc"), colour) << button;
+        EXPECT_EQ(soundsSinceLastLook(), std::vector<std::string>{"brush_dab"}) << button;
     }
 }
 

@@ -166,6 +166,41 @@ TEST(Keyboards, AKeyReleasedOffTheKeyIsNoTap) {
     EXPECT_TRUE(c.sounds().empty());
 }
 
+// A finger held down and drawn across five keys of each keyboard sounds five notes, each key drawn
+// pressed while the finger is on it and let up as it leaves; lifted on the fifth key it is no tap
+// (n stays at rest), and a tap on a key afterwards is a tap as always.
+TEST(Keyboards, AFingerSlidAcrossFiveKeysSoundsFiveNotes) {
+    for (const Keyboard& kb : kKeyboards) {
+        if (kb.notes.size() < 5) continue;
+        SCOPED_TRACE(kb.name);
+        Child c;
+        ASSERT_TRUE(c.open(3, kPlayEntry[2], kb.page));
+        c.sounds();
+        const std::string first = std::string(kb.name) + "/" + keyName(0);
+        const auto [x0, y0] = c.centre(first);
+        c.send("press " + std::to_string(x0) + " " + std::to_string(y0));
+        std::vector<std::string> heard = c.sounds(), expected = {std::string(kb.name) + "_" + kb.notes[0]};
+        for (std::size_t k = 1; k < 5; ++k) {
+            const std::string key = std::string(kb.name) + "/" + keyName(k);
+            const auto [x, y] = c.centre(key);
+            c.send("move " + std::to_string(x) + " " + std::to_string(y));
+            EXPECT_EQ(c.value("get " + key, "state"), "down") << key;
+            EXPECT_EQ(c.value("get " + std::string(kb.name) + "/" + keyName(k - 1), "state"), "up") << key;
+            for (const std::string& s : c.sounds()) heard.push_back(s);
+            expected.push_back(std::string(kb.name) + "_" + kb.notes[k]);
+        }
+        EXPECT_EQ(heard, expected);
+        const auto [x4, y4] = c.centre(std::string(kb.name) + "/" + keyName(4));
+        c.send("release " + std::to_string(x4) + " " + std::to_string(y4));
+        c.send("tick 2");
+        EXPECT_EQ(c.frameOf("n"), 1);
+        EXPECT_TRUE(c.sounds().empty());
+        c.send("tap " + first);
+        EXPECT_EQ(c.sounds(), std::vector<std::string>{std::string(kb.name) + "_" + kb.notes[0]});
+        EXPECT_EQ(c.frameOf("n"), 2);
+    }
+}
+
 // Every member of the exclusive players and the keyboards stands on a screen reached by touch, in
 // each language.
 class EveryMemberByTouch : public ::testing::TestWithParam<int> {};

@@ -1,7 +1,8 @@
 // The games section played to the end through `tunetoy --drive` on the real content: the smallest
 // and the biggest shape puzzle solved by dragging, with a miss on the way; every find game
-// finished; every puzzle and find game on a page that a child reaches by touch, in each language.
-// The members, their counts, pages and sounds are the rows of the games' tables.
+// finished, after a wrong tap that gets its soft "not that one"; every puzzle and find game on a page that a
+// child reaches by touch, in each language. The members, their counts, pages and sounds are the rows of the
+// games' tables.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -24,6 +25,7 @@ struct Member {
     const char* star;
     const char* good;
     const char* wrong;
+    const char* miss;  // find games: the soft sound of a tap on another thing
 };
 
 // The rows of assets/tables/shape_puzzles.txt, then those of find_games.txt.
@@ -151,6 +153,11 @@ void solve(Games& g, const Member& m) {
     const QJsonObject rest = g.get(puzzle + "goodM");
     EXPECT_EQ(DriverSession::valueAt(rest, "playing"), "false") << cls << ": the show ends resting";
     EXPECT_EQ(DriverSession::valueAt(rest, "frame"), DriverSession::valueAt(rest, "frames")) << cls;
+    // ... with nothing of it left over the finished puzzle.
+    const QJsonArray shown = rest.value("bounds").toArray();
+    EXPECT_TRUE(shown.size() == 4 && shown[2].toDouble() == 0 && shown[3].toDouble() == 0)
+        << cls << ": the show at rest still draws " << DriverSession::valueAt(rest, "width") << " x "
+        << DriverSession::valueAt(rest, "height");
     // Solved stays solved: a further drag is silent and moves nothing.
     const Box placed = g.bounds(puzzle + "shapeA1");
     g.drag(puzzle + "shapeA1", 400, 240);
@@ -189,6 +196,25 @@ TEST(GamesByDrive, EveryFindGameIsFinishedByTappingItsTargets) {
         }
         const std::string sel = std::string("@") + game.className;
         g.sounds();
+        // A wrong thing first: it wobbles, with the soft miss sound alone (nothing silenced), and no
+        // star lights; then a tap on the picture's own drawing, beside the thing, sets off the puff.
+        const std::string path =
+            g.d.send("find " + sel).value("paths").toArray().first().toString().toStdString();
+        EXPECT_EQ(g.value("tap " + sel + "/thing1", "target"), path + "/thing1") << game.className;
+        EXPECT_EQ(g.sounds(), std::vector<std::string>{game.miss}) << game.className << " wrong thing";
+        EXPECT_EQ(g.value("get " + sel + "/thing1", "frame"), "2") << game.className;
+        EXPECT_EQ(g.value("get " + sel + "/thing1", "playing"), "true") << game.className;
+        EXPECT_EQ(g.value("get " + sel + "/star1", "visible"), "false") << game.className;
+        const Box picture = g.bounds(sel + "/hint");
+        const QJsonObject ground = g.d.send("tap " + std::to_string(picture.x + 4) + " " +
+                                            std::to_string(picture.y + picture.h + 14));
+        EXPECT_EQ(DriverSession::valueAt(ground, "target"), path) << game.className;
+        EXPECT_EQ(g.sounds(), std::vector<std::string>{game.miss}) << game.className << " the picture";
+        EXPECT_EQ(g.value("get " + sel + "/missMark", "frame"), "2") << game.className;
+        g.d.send("tick 20");
+        EXPECT_EQ(g.value("get " + sel + "/thing1", "frame"), "1") << game.className << ": the wobble rests";
+        EXPECT_EQ(g.value("get " + sel + "/missMark", "frame"), "1") << game.className;
+        EXPECT_EQ(g.value("get " + sel, "fields.i"), "0") << game.className;
         for (int k = 1; k <= game.count; ++k) {
             const QJsonObject tap = g.d.send("tap " + sel + "/" + numbered("shapeA", k));
             EXPECT_NE(DriverSession::valueAt(tap, "target").find(numbered("shapeA", k)), std::string::npos)

@@ -82,6 +82,21 @@ protected:
         return out;
     }
 
+    // The sounds heard, with the rub's grains taken out; how many grains there were.
+    std::vector<std::string> soundsBesideTheRub(int* grains = nullptr) {
+        std::vector<std::string> out;
+        int n = 0;
+        for (const std::string& name : sounds()) {
+            if (name.rfind("scratch_grain", 0) == 0) {
+                ++n;
+            } else {
+                out.push_back(name);
+            }
+        }
+        if (grains) *grains = n;
+        return out;
+    }
+
     DriverSession driver;
     QString shots;
 };
@@ -122,14 +137,16 @@ TEST_F(ScratchBook, MoreThanHalfRevealsThePage) {
     EXPECT_EQ(field("Percentag"), "50");
     EXPECT_EQ(value("get mask1", "visible"), "true");
     EXPECT_EQ(value("get aaaaa", "frame"), "1");
-    EXPECT_TRUE(sounds().empty());
+    int grains = 0;
+    EXPECT_TRUE(soundsBesideTheRub(&grains).empty());
+    EXPECT_GT(grains, 40) << "the rub over 81 cells is heard";
 
     rub({last});
     EXPECT_EQ(field("Array_squer"), "82");
     EXPECT_EQ(field("Percentag"), "51");
     EXPECT_EQ(value("get mask1", "visible"), "false");
     EXPECT_EQ(value("get aaaaa", "frame"), "2");
-    EXPECT_EQ(sounds(), std::vector<std::string>{"scratch_hooray"});
+    EXPECT_EQ(soundsBesideTheRub(), std::vector<std::string>{"scratch_hooray"});
 
     driver.send("tick 40");
     EXPECT_EQ(value("get aaaaa", "frame"), "1") << "the show comes back to rest";
@@ -139,6 +156,27 @@ TEST_F(ScratchBook, MoreThanHalfRevealsThePage) {
 }
 
 // Index = row * 10 + column: columns 10 to 15 of row 0 are columns 0 to 5 of row 1 again.
+// The rub is heard as the finger moves over the cover, a grain every so many units, the two grains
+// taking turns; a finger that stops, or lifts, or rubs a revealed page, is heard no more.
+TEST_F(ScratchBook, ARubIsHeardInGrainsThatStopWhenTheFingerStops) {
+    openBook();
+    driver.send("press 200 200");
+    for (int i = 1; i <= 50; ++i) driver.send("move " + std::to_string(200 + 4 * i) + " 200");
+    const std::vector<std::string> heard = sounds();
+    ASSERT_EQ(heard.size(), 5u) << "200 units of rubbing: a grain after 8, then one every 48";
+    for (std::size_t k = 0; k < heard.size(); ++k)
+        EXPECT_EQ(heard[k], k % 2 ? "scratch_grain2" : "scratch_grain1") << k;
+    for (int i = 0; i < 10; ++i) driver.send("move 400 200");  // held still
+    driver.send("tick 24");
+    EXPECT_TRUE(sounds().empty());
+    driver.send("release 400 200");
+    for (int i = 1; i <= 20; ++i) driver.send("move " + std::to_string(400 - 6 * i) + " 220");  // lifted
+    EXPECT_TRUE(sounds().empty());
+    ASSERT_TRUE(ok("tap revealAllButton"));
+    rub(distinctCells(30));
+    EXPECT_TRUE(sounds().empty()) << "a revealed page has no cover left to scratch";
+}
+
 TEST_F(ScratchBook, ColumnsTenToFifteenShareIndexesWithTheNextRow) {
     openBook();
     std::vector<Cell> rowOne;

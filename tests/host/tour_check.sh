@@ -15,7 +15,7 @@ echo "$out"
 grep -q "out/tour" <<<"$out" || { echo "FAIL: the run does not say where the pictures are"; exit 1; }
 missing=0
 for lang in ar en fr; do
-    names=(scene1_start scene2_menu scene2_exit_panel)
+    names=(scene1_start scene1_gate scene2_menu scene2_gate scene2_exit_panel scene2_exit_panel_gate)
     for s in 3 4 5 8; do
         names+=("scene${s}_menu")
         for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene${s}_page$f"); done
@@ -27,6 +27,9 @@ for lang in ar en fr; do
     for f in 03 04 05 06 07 08 09 10 11 12; do names+=("scene3_page${f}_playing"); done
     names+=(scene4_page12_playing)  # the band with one musician playing
     names+=(scene5_page03_solved)  # the first puzzle of the games section, solved, in its success show
+    names+=(scene5_page03_solved_after)  # ... and once the show is over, the finished puzzle in full view
+    names+=(scene4_page11_playing)  # the drum kit playing its own roll
+    names+=(scene5_page04_miss)  # a wrong thing of a find game wobbling: "not that one"
     for n in "${names[@]}"; do
         f="out/tour/$lang/$n.png"
         if [ ! -s "$f" ]; then echo "FAIL: missing $f"; missing=$((missing + 1)); continue; fi

@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <tuple>
 #include <variant>
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 #include "platform/display/button.h"
 #include "platform/display/display_object.h"
@@ -17,6 +21,7 @@
 #include "platform/display/stage.h"
 #include "platform/display/symbol.h"
 #include "platform/display/text_field.h"
+#include "platform/render/picture_files.h"
 #include "platform/render/text_painter.h"
 
 namespace tt::test {
@@ -35,6 +40,27 @@ constexpr double MinInkAlpha = 0x20 / 255.0;
 constexpr double MinPictureAlpha = 0x70 / 255.0;
 constexpr double MinCardAlpha = 0x80 / 255.0;
 constexpr double PictureInset = 0.1;  // of a picture's box on each side: the corners of an icon are bare
+
+// The look of a control: a face of a control's size, each way, raised by a base or shadow of its
+// outline that lies this far under it, or framed by a line this far inside its edge at most.
+constexpr double MinFace = 24;
+constexpr double MaxFace = 300;  // wider than any control of the app (the menu cards are 236)
+constexpr double RaiseMin = 2;
+constexpr double RaiseMax = 10;
+constexpr double RaiseSlack = 3;  // units that a base may differ from its face in size and across
+constexpr double FrameInset = 10;
+
+// A round button: its picture lies within the box of its largest round shape and this much more
+// (the base that raises it); the shape may be this much wider than high, or higher than wide.
+constexpr double RoundSlack = 8;
+constexpr double RoundStretch = 1.25;
+// Units outside the circle's outer edge (its border included) where nothing else may be drawn.
+constexpr double RingNear = 1;
+constexpr double RingFar = 3;
+constexpr double RingStep = 3;               // degrees between the points sampled around the circle
+constexpr double PicturePixels = 2;          // per unit, of the map of where a picture puts ink
+constexpr double Opaque = 0.9;               // ink this solid hides what lies under it
+constexpr double RingMinInk = 0x30 / 255.0;  // fainter ink hardly shows against what lies under it
 
 std::string num(double v) {
     char buf[32];
@@ -93,6 +119,30 @@ struct Ink {
     Rect onStage;
     const DisplayObject* mask = nullptr;  // the ink shows only where this draws
 };
+
+// A leaf that draws, with the alpha it is drawn at and its place in the drawing order.
+struct Leaf {
+    const DisplayObject* object = nullptr;
+    double alpha = 1;
+    int order = 0;
+    Rect onStage;
+    const DisplayObject* mask = nullptr;
+};
+
+const ShapeDef* shapeOf(const DisplayObject& o) {
+    const auto* g = dynamic_cast<const GraphicObject*>(&o);
+    return g ? std::get_if<ShapeDef>(&g->graphic()) : nullptr;
+}
+
+bool isText(const DisplayObject& o) {
+    if (o.type() == DisplayObject::Type::Text) return true;
+    const auto* g = dynamic_cast<const GraphicObject*>(&o);
+    return g && std::holds_alternative<TextDef>(g->graphic());
+}
+
+Point middleOf(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+bool near(double a, double b, double slack) { return std::abs(a - b) <= slack; }
 
 }  // namespace
 
@@ -495,6 +545,65 @@ struct LayoutCheck::Impl {
         return e;
     }
 
+    // The size a text is drawn at on the stage: its pixel size under the scale of what holds it.
+    static double drawnSize(const DisplayObject& t) {
+        double size = 0;
+        if (t.type() == DisplayObject::Type::Text) {
+            size = static_cast<const TextField&>(t).style().size;
+        } else if (const auto* g = dynamic_cast<const GraphicObject*>(&t)) {
+            if (const auto* d = std::get_if<TextDef>(&g->graphic())) size = d->size;
+        }
+        const Affine m = t.stageTransform();
+        return size * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    }
+
+    void checkLabelSizes(const std::vector<const DisplayObject*>& shown) {
+        constexpr double Place = 8;      // units: texts this close to one place on their cards share it
+        constexpr std::size_t Menu = 3;  // like controls that make a menu
+        // The cards of a menu: the controls whose pictures one clip lays out.
+        std::map<const DisplayObject*, std::vector<const DisplayObject*>> menus;
+        for (const DisplayObject* c : shown) {
+            const DisplayObject* holder = nullptr;
+            pictureOf(*c, holder);
+            if (holder && holder->parent()) menus[holder->parent()].push_back(c);
+        }
+        for (const auto& [menu, cards] : menus) {
+            if (cards.size() < Menu) continue;
+            // The texts at each place on the cards, with their sizes.
+            std::map<std::pair<long, long>, std::vector<std::pair<const DisplayObject*, double>>> places;
+            for (const DisplayObject* card : cards) {
+                const Rect hit = hitArea(*card);
+                for (const auto& [t, alpha] : texts) {
+                    if (alpha < MinInkAlpha || textInk(*t).isEmpty()) continue;
+                    const Rect box = t->stageTransform().mapRect(boxOf(*t));
+                    if (!hit.contains({box.x + box.width / 2, box.y + box.height / 2})) continue;
+                    const std::pair<long, long> place{std::lround((box.x - hit.x) / Place),
+                                                      std::lround((box.y - hit.y) / Place)};
+                    places[place].emplace_back(t, drawnSize(*t));
+                }
+            }
+            for (const auto& [place, labels] : places) {
+                if (labels.size() < Menu) continue;
+                // The menu's size is the one most of its labels have; the larger, of two as many.
+                std::map<double, int> count;
+                for (const auto& [t, size] : labels) ++count[std::round(size * 10) / 10];
+                double menuSize = 0;
+                int most = 0;
+                for (const auto& [size, n] : count)
+                    if (n >= most) most = n, menuSize = size;
+                if (count.size() < 2) continue;
+                for (const auto& [t, size] : labels) {
+                    const double s = std::round(size * 10) / 10;
+                    if (s == menuSize || exempted("labels", *t)) continue;
+                    fault("labels", *t,
+                          "size " + num(s) + ", while " + std::to_string(most) + " of the " +
+                              std::to_string(labels.size()) + " labels at its place on the cards of " +
+                              pathOf(*menu) + " are size " + num(menuSize));
+                }
+            }
+        }
+    }
+
     void checkTexts() {
         for (const auto& [t, alpha] : texts) {
             if (alpha < MinInkAlpha) continue;
@@ -513,6 +622,240 @@ struct LayoutCheck::Impl {
                       (room < 0 ? " crosses " : " comes within " + num(room) + " of ") + where + " (margin " +
                       num(TextMargin) + ")");
         }
+    }
+    // ---- the look of a control; round buttons --------------------------------------------------
+
+    std::vector<Leaf> leaves;  // every drawn leaf of the screen, in drawing order
+    PictureFiles pictures{"", {}};
+    std::map<std::tuple<std::string, int, int>, QImage> pictureInk;  // by file and size in pixels
+    std::map<const ShapeDef*, QPainterPath> strokes;
+
+    void collectLeaves(const DisplayObject& o, double alpha, const DisplayObject* mask) {
+        if (!drawnHere(o)) return;
+        if (auto m = o.mask()) mask = m.get();
+        alpha *= o.alpha();
+        if (o.type() == DisplayObject::Type::Graphic || o.type() == DisplayObject::Type::Text ||
+            o.type() == DisplayObject::Type::Bitmap) {
+            leaves.push_back({&o, alpha, static_cast<int>(leaves.size()), o.boundsOnStage(), mask});
+        }
+        for (const auto& c : o.children()) collectLeaves(*c, alpha, mask);
+    }
+
+    // Where a picture puts ink, as drawn into its box (its proportions kept, centred), PicturePixels
+    // to a unit.
+    const QImage* inkMapOf(const SvgDef& svg) {
+        const int w = std::max(1, static_cast<int>(std::ceil(svg.box.width * PicturePixels)));
+        const int h = std::max(1, static_cast<int>(std::ceil(svg.box.height * PicturePixels)));
+        const auto key = std::make_tuple(svg.file, w, h);
+        auto it = pictureInk.find(key);
+        if (it == pictureInk.end()) {
+            QImage map(w, h, QImage::Format_ARGB32_Premultiplied);
+            map.fill(Qt::transparent);
+            if (QSvgRenderer* r = pictures.svg(svg.file)) {
+                const QSizeF view = r->viewBoxF().size().scaled(QSizeF(w, h), Qt::KeepAspectRatio);
+                QPainter painter(&map);
+                r->render(&painter, QRectF((w - view.width()) / 2, (h - view.height()) / 2, view.width(),
+                                           view.height()));
+            }
+            it = pictureInk.emplace(key, std::move(map)).first;
+        }
+        return &it->second;
+    }
+
+    // How much ink a leaf puts at a stage point (0 to 1, its alpha included); texts put none here.
+    double inkAmount(const Leaf& l, Point p) {
+        if (l.mask && !l.mask->hitTestLocal(l.mask->stageToLocal(p))) return 0;
+        if (!l.onStage.contains(p)) return 0;
+        const Point local = l.object->stageToLocal(p);
+        const auto* g = dynamic_cast<const GraphicObject*>(l.object);
+        if (!g) return l.object->type() == DisplayObject::Type::Bitmap ? l.alpha : 0;
+        if (const auto* s = std::get_if<ShapeDef>(&g->graphic())) {
+            const QPointF q(local.x, local.y);
+            if (fillAlpha(s->fill) > 0 && outline(*s).contains(q)) return l.alpha * fillAlpha(s->fill);
+            if (s->stroke.width <= 0) return 0;
+            auto it = strokes.find(s);
+            if (it == strokes.end()) it = strokes.emplace(s, strokeArea(*s, outline(*s))).first;
+            return it->second.contains(q) ? l.alpha * (s->stroke.color >> 24) / 255.0 : 0;
+        }
+        if (const auto* svg = std::get_if<SvgDef>(&g->graphic())) {
+            const QImage* map = inkMapOf(*svg);
+            const int x = static_cast<int>((local.x - svg->box.x) * map->width() / svg->box.width);
+            const int y = static_cast<int>((local.y - svg->box.y) * map->height() / svg->box.height);
+            if (x < 0 || y < 0 || x >= map->width() || y >= map->height()) return 0;
+            return l.alpha * qAlpha(map->pixel(x, y)) / 255.0;
+        }
+        if (std::holds_alternative<ImageDef>(g->graphic())) return l.alpha;
+        return 0;
+    }
+
+    static Rect shapeBox(const DisplayObject& o, const ShapeDef& s) {
+        return o.stageTransform().mapRect(s.box);
+    }
+
+    // "raised", "framed" or "": how a face (a filled box or round shape) is drawn.
+    std::string lookOf(const DisplayObject& face, const ShapeDef& s) const {
+        const Rect f = shapeBox(face, s);
+        const auto& kids = face.parent()->children();
+        const auto at =
+            std::find_if(kids.begin(), kids.end(), [&](const auto& c) { return c.get() == &face; });
+        for (auto it = kids.begin(); it != kids.end(); ++it) {
+            const ShapeDef* o = shapeOf(**it);
+            if (it == at || !o || o->kind != s.kind || !drawnHere(**it)) continue;
+            const Rect r = shapeBox(**it, *o);
+            const double drop = r.y - f.y;
+            if (it < at && near(r.width, f.width, RaiseSlack) && near(r.height, f.height, RaiseSlack) &&
+                near(r.x, f.x, RaiseSlack) && drop >= RaiseMin && drop <= RaiseMax && fillAlpha(o->fill) > 0)
+                return "raised";
+            if (it > at && fillAlpha(o->fill) == 0 && o->stroke.width > 0 && r.x >= f.x && r.y >= f.y &&
+                r.x + r.width <= f.x + f.width && r.y + r.height <= f.y + f.height &&
+                r.x - f.x <= FrameInset && r.y - f.y <= FrameInset &&
+                f.x + f.width - r.x - r.width <= FrameInset && f.y + f.height - r.y - r.height <= FrameInset)
+                return "framed";
+        }
+        const bool sameColour =
+            s.fill.kind == Fill::Kind::Solid && (s.fill.color & 0xFFFFFF) == (s.stroke.color & 0xFFFFFF);
+        if (s.stroke.width >= 2 && (s.stroke.color >> 24) >= 0x80 && !sameColour) return "framed";
+        return "";
+    }
+
+    // The first word or picture drawn after a face over its middle part (its central half each way),
+    // as a button's label sits; null if none.
+    const DisplayObject* labelOn(const Leaf& face, const ShapeDef& s) {
+        const Rect f = shapeBox(*face.object, s);
+        const auto* g = static_cast<const GraphicObject*>(face.object);
+        for (std::size_t i = face.order + 1; i < leaves.size(); ++i) {
+            const Leaf& l = leaves[i];
+            if (l.alpha < MinPictureAlpha || shapeOf(*l.object)) continue;
+            Rect ink = l.onStage;
+            if (isText(*l.object)) ink = l.object->stageTransform().mapRect(textInk(*l.object));
+            if (ink.isEmpty() || ink.width > f.width || ink.height > f.height) continue;
+            const Point m = middleOf(ink), c = middleOf(f);
+            if (std::abs(m.x - c.x) <= f.width / 4 && std::abs(m.y - c.y) <= f.height / 4 &&
+                fillContains(*g, s, m))
+                return l.object;
+        }
+        return nullptr;
+    }
+
+    void checkLooks() {
+        for (const Leaf& face : leaves) {
+            const ShapeDef* s = shapeOf(*face.object);
+            if (!s || (s->kind != ShapeDef::Kind::Rect && s->kind != ShapeDef::Kind::RoundRect &&
+                       s->kind != ShapeDef::Kind::Ellipse))
+                continue;
+            if (fillAlpha(s->fill) * face.alpha < MinCardAlpha || !face.object->parent()) continue;
+            const Rect box = shapeBox(*face.object, *s);
+            if (std::min(box.width, box.height) < MinFace || std::max(box.width, box.height) > MaxFace)
+                continue;
+            const std::string look = lookOf(*face.object, *s);
+            if (look.empty()) continue;
+            const DisplayObject* label = labelOn(face, *s);
+            if (!label) continue;
+            const Point middle = middleOf(box);
+            const DisplayObject* target = nullptr;
+            if (reachedAt(middle, &target)) continue;
+            // Under something else drawn over it (a panel, a dimmed screen): not what a child sees.
+            const DisplayObject* group = face.object->parent() == root ? face.object : face.object->parent();
+            if (target && target != group && !isAncestor(group, target)) continue;
+            if (exempted("look", *face.object)) continue;
+            fault("look", *face.object,
+                  look + " " + rectText(box) + " with " + pathOf(*label) +
+                      " on it, and a tap on its middle reaches no control");
+        }
+    }
+
+    // The control whose picture a leaf belongs to: a control above it, or the parent of a hit target
+    // that draws nothing; null for none.
+    const DisplayObject* ownerOf(const DisplayObject& leaf) const {
+        for (const DisplayObject* p = leaf.parent(); p && p != root; p = p->parent()) {
+            if (controlSet.count(p)) return p;
+            for (const auto& c : p->children())
+                if (controlSet.count(c.get())) return c.get();
+        }
+        return nullptr;
+    }
+
+    void checkRound(const DisplayObject& control) {
+        const DisplayObject* holder = nullptr;
+        const std::vector<Ink> picture = pictureOf(control, holder);
+        const Ink* face = nullptr;
+        Rect drawn;
+        std::set<const DisplayObject*> own;
+        for (const Ink& i : picture) {
+            if (isText(*i.leaf)) continue;
+            drawn = drawn.united(i.onStage);
+            const ShapeDef* s = shapeOf(*i.leaf);
+            if (!s || s->kind != ShapeDef::Kind::Ellipse) continue;
+            own.insert(i.leaf);
+            if (!face || i.onStage.width * i.onStage.height > face->onStage.width * face->onStage.height)
+                face = &i;
+        }
+        if (!face) return;
+        const Rect circle = face->onStage;  // its border included
+        if (circle.width > RoundStretch * circle.height || circle.height > RoundStretch * circle.width)
+            return;
+        // A round button is its circle: what it draws and where it takes taps lie within it (and
+        // the base that raises it). A round badge on a card that takes the taps is no round button.
+        const Rect area = hitArea(control);
+        for (const Rect& r : {drawn, area}) {
+            if (r.x < circle.x - RoundSlack || r.y < circle.y - RoundSlack ||
+                r.x + r.width > circle.x + circle.width + RoundSlack ||
+                r.y + r.height > circle.y + circle.height + RoundSlack)
+                return;
+        }
+        const Point c = middleOf(circle);
+        const double rx = circle.width / 2, ry = circle.height / 2;
+        const Rect ring{circle.x - RingFar, circle.y - RingFar, circle.width + 2 * RingFar,
+                        circle.height + 2 * RingFar};
+        auto around = [&](double angle, double d) {
+            const double a = angle * 3.14159265358979 / 180;
+            return Point{c.x + (rx + d) * std::cos(a), c.y + (ry + d) * std::sin(a)};
+        };
+        auto onStage = [](Point p) {
+            return p.x >= 0 && p.y >= 0 && p.x <= Stage::Width && p.y <= Stage::Height;
+        };
+        // The points just outside the circle, where its own round shapes (its base) do not draw.
+        std::vector<Point> points;
+        for (double angle = 0; angle < 360; angle += RingStep) {
+            for (double d : {RingNear, RingFar}) {
+                const Point p = around(angle, d);
+                bool inside = !onStage(p);
+                for (const Ink& i : picture)
+                    if (own.count(i.leaf) && inkAt(i, p)) inside = true;
+                if (!inside) points.push_back(p);
+            }
+        }
+        std::vector<const Leaf*> drawnAbout;  // what is drawn about the circle, topmost first
+        std::set<const Leaf*> counted;        // of that, what has an edge just outside it
+        for (auto it = leaves.rbegin(); it != leaves.rend(); ++it) {
+            const Leaf& l = *it;
+            if (own.count(l.object) || isText(*l.object) || intersect(l.onStage, ring).isEmpty()) continue;
+            drawnAbout.push_back(&l);
+            // Round shapes of a control are its own look (a base, a ground shadow) or another
+            // round button's; a corner shows only from something else.
+            const ShapeDef* s = shapeOf(*l.object);
+            if (s && s->kind == ShapeDef::Kind::Ellipse && ownerOf(*l.object)) continue;
+            // What lies all round the circle alike (the backdrop, a panel it stands on, a halo)
+            // has no edge there.
+            std::size_t inked = 0;
+            for (const Point& p : points) inked += inkAmount(l, p) >= RingMinInk;
+            if (inked > 0 && inked < points.size()) counted.insert(&l);
+        }
+        std::map<const DisplayObject*, Rect> found;
+        for (const Point& p : points) {
+            // Down from the top to the first thing that hides what lies under it.
+            for (const Leaf* l : drawnAbout) {
+                const double ink = inkAmount(*l, p);
+                if (ink < RingMinInk) continue;
+                if (counted.count(l)) found[l->object] = found[l->object].united({p.x - 1, p.y - 1, 2, 2});
+                if (ink >= Opaque) break;
+            }
+        }
+        if (found.empty() || exempted("round", control)) return;
+        for (const auto& [leaf, where] : found)
+            fault("round", control,
+                  "just outside its circle " + rectText(circle) + ", " + pathOf(*leaf) + " is drawn in " +
+                      rectText(where));
     }
 };
 
@@ -540,6 +883,11 @@ std::vector<LayoutFault> LayoutCheck::check(const Stage& stage, const std::vecto
     d.checkOverlaps(shown);
     d.checkButtons();
     d.checkTexts();
+    d.checkLabelSizes(shown);
+    d.leaves.clear();
+    d.collectLeaves(*d.root, 1, nullptr);
+    d.checkLooks();
+    for (const DisplayObject* c : shown) d.checkRound(*c);
     return d.faults;
 }
 

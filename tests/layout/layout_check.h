@@ -36,7 +36,18 @@ struct LayoutFault {
 //             device draws over the stage (the advert banner) lies on it;
 //   size      every control's hit area is at least about 60 units each way;
 //   overlap   no two controls' hit areas overlap;
-//   dead      everything drawn as a plain button does something.
+//   dead      everything drawn as a plain button does something;
+//   labels    one label size per menu: the cards of a menu (three or more controls whose
+//             pictures one clip lays out) that carry texts at the same place on their card (the
+//             texts whose box has its middle in the control's hit area, at the same offset from
+//             it) carry them at one size, so that no card's label is shrunk alone.
+//   look      anything drawn with the look of a control takes a tap: a face (a filled box or
+//             round shape of a control's size) with a word or a picture in its middle, raised (a
+//             base or shadow of its outline just under it) or framed (a border, or an inner frame
+//             line), where a tap on its middle reaches no control;
+//   round     no shape drawn outside a round button's circle: just outside the circle that
+//             bounds a control's picture, nothing else is drawn (a corner of something under
+//             it would show as part of the button), but what the button stands on wholly.
 // A control is an object that handles a press, a release or a click, or a plain button that
 // sounds when pressed. Its picture is what it draws (where a mask lets it show); a hit target that
 // draws nothing (the invisible `a` of a navigation button) takes the picture that its parent draws

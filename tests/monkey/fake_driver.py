@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in for `tunetoy --drive` that answers like the driver and, at the command set by
 FAKE_FAULT=KIND@N, commits one fault of KIND: crash, hang, refuse, sanitizer, banners, frame,
-pending, exit (a leak report and exit status 23 at the end of input)."""
+pending, exit (a leak report and exit status 23 at the end of input), open (an address opened with
+no grown-up's gate passed), gate (a gate that counts a digit nobody tapped)."""
 import json
 import os
 import signal
@@ -40,8 +41,14 @@ for line in sys.stdin:
     command = words[0]
     if command == "state":
         answer = state()
+    elif command == "get" and kind == "gate" and n >= at and words[1].startswith("grownUpGate"):
+        answer = {"ok": True, "children": [], "visible": True, "fields": {"entered": 1},
+                  "text": "Grown-ups: tap one, two, three"}
     elif command == "get":
-        answer = {"ok": True, "children": ["a", "b"] if words[1] == "." else [], "visible": False}
+        children = ["a", "b"] + (["grownUpGate"] if kind == "gate" else [])
+        answer = {"ok": True, "children": children if words[1] == "." else [], "visible": False}
+    elif command == "events" and kind == "open" and n >= at:
+        answer = {"ok": True, "events": [{"t": "openUrl", "url": "https://example.org/app"}]}
     elif command == "net":
         answer = {"ok": True, "pending": 2 if kind == "pending" and n >= at else 0}
     elif command == "ads" and words[1] == "close":

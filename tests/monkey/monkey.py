@@ -10,7 +10,12 @@ the app whenever the app quits. After every event it checks:
   - every command answered ok, except those the monkey knows may be refused;
   - at most one banner exists;
   - when the root does not play, it rests on a screen of the app (a known scene and frame);
-  - after `net wait` with the server up, no download is in flight.
+  - after `net wait` with the server up, no download is in flight;
+  - nothing leaves the app without the grown-up's gate: every address opened (`openUrl`) came in
+    the events right after a tap that finished the digits the gate's instruction named, as the
+    monkey reads its words, and a digit the gate counts is one the monkey tapped.
+
+It reports how often the gate opened and how often a random tapper passed it.
 
 It records the screens it reached, by language, and steers with the navigation buttons (by their
 instance names) towards screens that random play has not reached. It stops at the first fault,
@@ -49,6 +54,28 @@ RESTING = {(1, 3), (2, 2)} | {(s, f) for s, frames in SECTION_FRAMES.items() for
 LANGUAGES = {1: "ar", 2: "en", 3: "fr"}
 LANGUAGE_BUTTONS = {1: "langAr", 2: "langEn", 3: "langFr"}
 EVENT_KINDS = {"sound", "stopAll", "log", "openUrl", "quit", "ad", "download"}
+# The numbers 1 to 9 as the gate's instruction writes them, by language (Arabic after "on").
+NUMBER_WORDS = {
+    1: ["واحد", "اثنين", "ثلاثة", "أربعة", "خمسة", "ستة", "سبعة", "ثمانية", "تسعة"],
+    2: ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"],
+    3: ["un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"],
+}
+GATE = "grownUpGate"
+
+
+def read_instruction(text, lang):
+    """The digits the gate's instruction names, in its order, read word by word."""
+    words = text.replace("،", " ").replace(",", " ").split()
+    return [NUMBER_WORDS[lang].index(w) + 1 for w in words if w in NUMBER_WORDS[lang]]
+
+
+def key_of(target):
+    """The digit of the gate key a target path names (grownUpGate/key7), or None."""
+    if target and target.startswith(GATE + "/key"):
+        rest = target[len(GATE) + 4:].split("/")[0]
+        if rest.isdigit():
+            return int(rest)
+    return None
 
 
 def screens_to_cover():
@@ -319,6 +346,15 @@ class Monkey:
         self.steer_tries = collections.Counter()
         self.given_up = set()   # screens the steering found no button to
         self.zones, self.zones_at = [], None
+        # The grown-up's gate as the monkey reads it.
+        self.gate_open = False
+        self.gate_asked = []      # the digits its instruction names now
+        self.gate_progress = 0    # right digits the monkey has tapped in a row
+        self.gate_entered = 0     # right digits the gate says it has
+        self.opens_due = 0        # addresses that the digits just tapped may open
+        self.gates_opened = 0
+        self.gates_passed = 0
+        self.gate_taps = 0
 
     # -- running commands
 
@@ -346,6 +382,8 @@ class Monkey:
         self.zones_at = None
 
     def restart(self):
+        self.check_events(self.send("events", ("the app has quit",)))
+        self.gate_open = False
         if self.args.no_quit:
             print("monkey: the app quit although quitting is left out, after: " + " | ".join(list(self.recent)[-4:]),
                   flush=True)
@@ -400,9 +438,12 @@ class Monkey:
         return False
 
     def random_event(self):
-        """One random event, as a list of (command, may_fail)."""
+        """One random event, as a list of (command, may_fail). While the gate shows no drag is made:
+        its press, which the driver does not report, could click a key unseen."""
         for _ in range(20):
             cmds = self.any_event()
+            if self.gate_open and cmds[0][0].startswith("drag "):
+                continue
             if not self.quits(cmds):
                 return cmds
         return [("tick 1", ())]
@@ -478,6 +519,8 @@ class Monkey:
         here_lang = s["fields"].get("FrameLang", 0)
         if s["interstitial"]["showing"]:
             return [("ads close", ("no interstitial is showing",))]
+        if self.gate_open:
+            return [(f"tap {GATE}/btnClose", ("nothing matches",))]
         if s["playing"]:
             return [("tick 12", ())]
         if "ExitClipe" in self.named() and self.send("get ExitClipe")["visible"]:
@@ -520,10 +563,10 @@ class Monkey:
                 self.covered[key] = self.event
                 if self.covered_all_at is None and all(k in self.covered for k in screens_to_cover()):
                     self.covered_all_at = self.event
+        self.check_gate(last_commands)
         for command, answer in last_commands:
-            for e in answer.get("events", []) if command == "events" else []:
-                if e.get("t") not in EVENT_KINDS:
-                    raise Fault(f"an event of no known kind: {json.dumps(e)[:200]}")
+            if command == "events":
+                self.check_events(answer)
             if command.startswith("net wait") and self.server.up and answer.get("pending", 0) != 0:
                 # What is stuck: the server's side, and whether the downloads end at all.
                 served = self.server.count
@@ -533,6 +576,84 @@ class Monkey:
                             f"(the server had taken {served} requests, {self.server.count} after 9 s more, "
                             f"{threading.active_count() - 2} of its connections open, it answers the monkey: {probe}; "
                             f"still in flight then: {later})")
+
+    def check_events(self, answer):
+        """Every event is of a known kind, and every address opened is one that the right digits
+        let out."""
+        for e in answer.get("events", []):
+            if e.get("t") not in EVENT_KINDS:
+                raise Fault(f"an event of no known kind: {json.dumps(e)[:200]}")
+            if e.get("t") == "openUrl":
+                if self.opens_due == 0:
+                    raise Fault(f"{e.get('url')} opened, and not right after the digits the grown-up's gate asked for")
+                self.opens_due -= 1
+
+    def clicked_keys(self, last_commands):
+        """The gate keys that the event's taps and strokes clicked (press and release on the key)."""
+        keys, pressed = [], None
+        for command, answer in last_commands:
+            word = command.split()[0]
+            if word == "tap":
+                d = key_of(answer.get("target"))
+                if d:
+                    keys.append(d)
+            elif word == "press":
+                pressed = answer.get("target")
+            elif word == "release":
+                d = key_of(answer.get("target"))
+                if d and answer.get("target") == pressed:
+                    keys.append(d)
+                pressed = None
+        return keys
+
+    def read_gate(self):
+        """Whether the gate shows; when it does, its digits as its instruction names them and the
+        right digits it counts."""
+        if GATE not in self.named():
+            return False
+        g = self.send(f"get {GATE}", ("nothing matches",))
+        if not g.get("visible"):
+            return False
+        lang = self.state["fields"].get("FrameLang", 0) or 2  # before a language: the English line
+        text = self.send(f"get {GATE}/say{lang}", ("nothing matches",)).get("text") or ""
+        self.gate_asked = read_instruction(text, lang)
+        if len(self.gate_asked) != 3:
+            raise Fault(f"the gate's instruction {text!r} does not name three numbers")
+        self.gate_entered = g.get("fields", {}).get("entered", 0)
+        return True
+
+    def check_gate(self, last_commands):
+        """Follows the gate through the event: the digits the monkey clicked against the digits the
+        instruction named before it; after the last right one, the address must open at once."""
+        was_open, asked = self.gate_open, list(self.gate_asked)
+        passed = False
+        if was_open:
+            for d in self.clicked_keys(last_commands):
+                self.gate_taps += 1
+                if d == asked[self.gate_progress]:
+                    self.gate_progress += 1
+                    if self.gate_progress == 3:
+                        passed = True
+                        break
+                else:
+                    self.gate_progress = 0
+                    break  # new numbers
+        self.gate_open = self.read_gate()
+        if not self.gate_open:
+            self.gate_progress = 0
+        elif not was_open:
+            self.gates_opened += 1
+            self.gate_progress = 0
+        if self.gate_open and self.gate_entered != self.gate_progress:
+            raise Fault(f"the gate counts {self.gate_entered} right digits, the monkey tapped {self.gate_progress}")
+        if passed:
+            self.gates_passed += 1
+            self.opens_due += 1
+            before = self.opens_due
+            self.check_events(self.send("events"))
+            if self.opens_due == before and not self.state["quit"]:
+                raise Fault("the right digits of the grown-up's gate opened nothing")
+            self.opens_due = 0  # what they let out has gone out (a quit lets out nothing)
 
     # -- one event
 
@@ -552,7 +673,25 @@ class Monkey:
         if self.state["quit"]:
             self.restart()
 
+    def gate_event(self):
+        """A tap that opens the grown-up's gate where the screen has a way to (the start screen's and
+        the main menu's shopping bags); while the gate shows, a tap anywhere on the stage."""
+        if self.gate_open:
+            return [("tap " + " ".join(f"{v:.1f}" for v in self.point()), ())]
+        scene, frame = self.screen()
+        if self.state["playing"] or self.state["quit"]:
+            return None
+        if (scene, frame) == (1, 3):
+            return [("tap p1_Button", ("nothing matches",))]
+        if (scene, frame) == (2, 2) and not (self.send("get ExitClipe", ("nothing matches",)).get("visible")):
+            return [("tap @SymbolSFA_109/p1_Button", ("nothing matches",))]
+        return None
+
     def generate(self):
+        if self.args.gate_focus and self.rng.random() < self.args.gate_focus:
+            cmds = self.gate_event()
+            if cmds:
+                return cmds
         steering = self.args.steer and self.covered_all_at is None and self.rng.random() < self.args.steer
         cmds = self.steer_event() if steering else None
         return cmds or self.random_event()
@@ -588,6 +727,7 @@ class Monkey:
                     self.report()
                     self.event -= 1
             self.event = total
+            self.check_events(self.send("events", ("the app has quit",)))
             self.app.close()
         except Fault as fault:
             self.fail(fault)
@@ -640,6 +780,8 @@ class Monkey:
         print(f"monkey: {self.event} events, {self.commands} commands, {self.restarts} restarts in {elapsed:.1f} s; "
               f"screens reached {len(want) - len(missing)}/{len(want)}"
               + (f" (all by event {self.covered_all_at})" if self.covered_all_at is not None else ""), flush=True)
+        print(f"monkey: the grown-up's gate opened {self.gates_opened} times and a random tapper passed it "
+              f"{self.gates_passed} times ({self.gate_taps} taps on its keys)", flush=True)
         for lang in [0] + list(LANGUAGES):
             got = sorted(k for k in self.covered if k[0] == lang)
             if got:
@@ -679,6 +821,9 @@ def main(argv):
     p.add_argument("--seed", default="1", help="a number, or 'date' for today's date (UTC) as YYYYMMDD")
     p.add_argument("--steer", type=float, default=0.3,
                    help="share of events that steer towards screens not yet reached (0: none)")
+    p.add_argument("--gate-focus", type=float, default=0,
+                   help="share of events that open the grown-up's gate where they can, or tap at random on it "
+                        "while it shows (to measure how often a random tapper passes it)")
     p.add_argument("--require-coverage", action="store_true", help="fail unless every screen was reached")
     p.add_argument("--excuse", action="append", default=[], metavar="SCENE:FRAMES",
                    help="screens that --require-coverage lets pass unreached, in every language, e.g. 6:6-12")

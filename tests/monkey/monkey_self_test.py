@@ -40,6 +40,8 @@ class Faults(unittest.TestCase):
             ("frame@40", "the root rests on Scene 3 frame 40"),
             ("pending@1", "downloads still in flight after 'net wait"),
             ("exit@0", "sanitizer report: ==4242==ERROR: LeakSanitizer"),
+            ("open@40", "https://example.org/app opened, and not right after the digits the grown-up's gate asked for"),
+            ("gate@40", "the gate counts 1 right digits, the monkey tapped 0"),
         ]
         for fault, reason in cases:
             with self.subTest(fault=fault):

@@ -40,7 +40,12 @@ run_tour "$tmp/moved/bin/tunetoy" "$tmp/run-installed" "the moved installed tree
 # 2. Desktop entry and metainfo.
 desktop-file-validate "$tmp/moved/share/applications/tunetoy.desktop"
 appstreamcli validate --no-net "$tmp/moved/share/metainfo/org.tunetoy.Tunetoy.metainfo.xml"
-echo "ok: the desktop entry and the metainfo validate"
+# Its second action starts the app in kiosk mode, with a flag the app takes.
+kiosk_exec=$(sed -n '/^\[Desktop Action kiosk\]/,/^\[/p' "$tmp/moved/share/applications/tunetoy.desktop" | sed -n 's/^Exec=//p')
+[ "$kiosk_exec" = "tunetoy --kiosk" ] || fail "the desktop entry's kiosk action runs '$kiosk_exec'"
+grep -q '^Actions=kiosk;$' "$tmp/moved/share/applications/tunetoy.desktop" || fail "the desktop entry lists no kiosk action"
+"$tmp/moved/bin/tunetoy" --kiosk --version >/dev/null || fail "the kiosk action's flag is refused"
+echo "ok: the desktop entry and the metainfo validate; its kiosk action runs tunetoy --kiosk"
 
 # 3. The Debian package: lintian reports no error; the unpacked copy runs.
 cpack -G DEB -B "$tmp/pkg" --config "$build/CPackConfig.cmake" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log" >&2; fail "cpack"; }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -12,6 +14,7 @@
 #include "platform/render/pose_projection.h"
 #include "platform/render/qimage_surface.h"
 #include "platform/render/renderer.h"
+#include "platform/render/text_painter.h"
 #include "support/stage_harness.h"
 
 namespace tt {
@@ -326,6 +329,38 @@ symbols:
     EXPECT_GT(inkIn(40, 480, 185, 240), 50);
     EXPECT_EQ(inkIn(482, 498, 130, 270), 0);
     test::expectGolden(img, "text_ar_fr", 32, 0.01);
+}
+
+// The Arabic-Indic digits that the app writes numbers with in Arabic: each is in the shipped Noto
+// Sans Arabic (no other font stands in for it) and each draws ink of its own.
+TEST(RenderGolden, ArabicIndicDigits) {
+    std::string layers;
+    for (int d = 0; d < 10; ++d) {
+        layers += "      - text: {string: \"" + QString(QChar(0x0660 + d)).toStdString() + "\", box: [" +
+                  std::to_string(20 + 76 * d) +
+                  ", 20, 60, 90], font: Noto Sans Arabic, size: 44, bold: true, " +
+                  "color: \"#000000\", align: centre, rtl: true}\n";
+    }
+    Scene s("root: R\nsymbols:\n  - name: R\n    layers:\n" + layers);
+    TextDef style;
+    style.font = "Noto Sans Arabic";
+    style.size = 44;
+    style.bold = true;
+    const QFont font = TextPainter::fontFor(style);
+    EXPECT_EQ(QFontInfo(font).family(), "Noto Sans Arabic");
+    const QFontMetricsF metrics(font);
+    const QImage img = s.draw();
+    std::vector<QImage> digits;
+    for (int d = 0; d < 10; ++d) {
+        EXPECT_TRUE(metrics.inFontUcs4(0x0660 + d)) << "digit " << d;
+        digits.push_back(img.copy(20 + 76 * d, 20, 60, 90));
+        int ink = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 60; ++x) ink += qGray(digits.back().pixel(x, y)) < 128;
+        EXPECT_GT(ink, 20) << "digit " << d;
+    }
+    for (int a = 0; a < 10; ++a)
+        for (int b = a + 1; b < 10; ++b) EXPECT_NE(digits[a], digits[b]) << "digits " << a << " and " << b;
 }
 
 // HTML in a text field: bold, italic and coloured runs, paragraphs; an image it names is never

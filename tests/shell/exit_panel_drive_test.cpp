@@ -26,10 +26,12 @@ struct DriveRun {
 };
 
 // Runs the app on the script while this thread keeps serving: the server answers from the same
-// event loop that waits for the app.
+// event loop that waits for the app. The grown-up's gate is left out: the panel's links and Yes
+// act at once (the gate's own end-to-end tests pass through it).
 DriveRun drive(const QString& promoServer, const QByteArray& script) {
     QProcess p;
-    p.start(QString(TT_BUILD_DIR) + "/tunetoy", {"--drive", "--promo-server=" + promoServer});
+    p.start(QString(TT_BUILD_DIR) + "/tunetoy",
+            {"--drive", "--no-parental-gate", "--promo-server=" + promoServer});
     DriveRun r;
     if (!p.waitForStarted(10000)) return r;
     p.write(script);

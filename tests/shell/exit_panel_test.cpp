@@ -14,6 +14,7 @@
 #include "platform/render/renderer.h"
 #include "promo_server.h"
 #include "shell/exit_messages.h"
+#include "shell/grown_up_gate.h"
 #include "spin.h"
 #include "support/fake_downloader.h"
 #include "support/stage_harness.h"
@@ -59,6 +60,7 @@ class ExitPanelTest : public ::testing::Test {
 protected:
     ExitPanelTest() {
         registerExitPanelBehaviour(registry);
+        registerGrownUpGate(registry);
         harness = std::make_unique<test::StageHarness>("exit_panel.yaml", registry);
     }
 
@@ -103,6 +105,18 @@ protected:
         return harness->tap(p.x, p.y);
     }
     test::FakeHost& host() const { return harness->fakes.host; }
+    GrownUpGate* gate() const { return GrownUpGate::of(harness->root()); }
+    // Taps the digits that the open gate asks for; false when no gate shows.
+    bool passGate() {
+        GrownUpGate* g = gate();
+        if (!g || !g->isOpen()) return false;
+        const GrownUpGate::Digits digits = g->asked();
+        for (int d : digits) {
+            const Rect b = harness->find("grownUpGate/key" + std::to_string(d))->boundsOnStage();
+            harness->tap(b.x + b.width / 2, b.y + b.height / 2);
+        }
+        return true;
+    }
 
     BehaviourRegistry registry;
     std::unique_ptr<test::StageHarness> harness;
@@ -164,7 +178,10 @@ TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
 
     p.setVisible(true);
     tap("image1Ax");
+    EXPECT_TRUE(host().urls.empty()) << "the grown-up's gate comes first";
+    EXPECT_TRUE(passGate());
     tap("demo2Ax");
+    EXPECT_TRUE(passGate());
     EXPECT_EQ(host().urls, (std::vector<std::string>{"https://example.org/app", "https://example.org/five"}));
     EXPECT_TRUE(host().logs.empty());
 
@@ -266,8 +283,10 @@ TEST_F(ExitPanelTest, MoreAppsOpensTheDeveloperPageOnRelease) {
     p.setVisible(true);
     const Point more = centreOf("ourApps1m1");
     harness->stage.pointerPress(more);
-    EXPECT_TRUE(host().urls.empty());
+    EXPECT_FALSE(gate()->isOpen());
     harness->stage.pointerRelease(more);
+    EXPECT_TRUE(host().urls.empty());
+    EXPECT_TRUE(passGate());
     EXPECT_EQ(host().urls,
               (std::vector<std::string>{"https://play.google.com/store/apps/dev?id=Test%2BMaker"}));
 }
@@ -308,7 +327,9 @@ TEST_F(ExitPanelTest, TapOpensThePlacedTextWhenNoLinkArrived) {
     p.setVisible(true);
     ASSERT_TRUE(spinUntil([&] { return recorder.inFlight() == 1; }));
     tap("demo1Ax");
+    EXPECT_TRUE(passGate());
     tap("demo2Ax");
+    EXPECT_TRUE(passGate());
     EXPECT_EQ(host().urls,
               (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2"}));
 }
@@ -406,6 +427,89 @@ TEST_F(ExitPanelTest, RemovedPanelCancelsItsDownloads) {
     const int seen = recorder.notifications;
     test::spinFor(800);
     EXPECT_EQ(recorder.notifications, seen);
+}
+
+// Every link, "More apps" and (in kiosk mode) Yes wait behind the grown-up's gate: a gate closed
+// opens nothing, and a screen without a gate opens nothing and says so.
+TEST_F(ExitPanelTest, EveryWayOutWaitsForTheGate) {
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    tap("demo3Ax");
+    ASSERT_TRUE(gate()->isOpen());
+    const Rect close = harness->find("grownUpGate/btnClose")->boundsOnStage();
+    harness->tap(close.x + close.width / 2, close.y + close.height / 2);
+    EXPECT_FALSE(gate()->isOpen());
+    EXPECT_TRUE(p.visible()) << "the panel is as it was";
+
+    harness->fakes.services.settings.kiosk = true;
+    tap("button_yes");
+    EXPECT_EQ(host().quits, 0);
+    EXPECT_TRUE(passGate());
+    EXPECT_EQ(host().quits, 1);
+    EXPECT_TRUE(host().urls.empty());
+
+    harness->root().removeChild(harness->find("grownUpGate"));
+    const std::size_t logs = host().logs.size();
+    tap("demo1Ax");
+    tap("button_yes");
+    harness->stage.pointerPress(centreOf("ourApps1m1"));
+    harness->stage.pointerRelease(centreOf("ourApps1m1"));
+    EXPECT_TRUE(host().urls.empty());
+    EXPECT_EQ(host().quits, 1);
+    ASSERT_EQ(host().logs.size(), logs + 3);
+    EXPECT_EQ(host().logs[logs], "no grown-up's gate on this screen: not opening https://example.org/app");
+    EXPECT_EQ(host().logs[logs + 1], "no grown-up's gate on this screen: not quitting");
+}
+
+// The panel speaks the chosen language: its status line in the language's words (Arabic right to
+// left in its own font), and in Arabic its Yes and No change places and the hand turns round.
+TEST_F(ExitPanelTest, SpeaksTheChosenLanguageAndRunsRightToLeftInArabic) {
+    struct Case {
+        int language;
+        std::string prompt;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {1, exitText(ExitText::Prompt, 1), true},
+        {2, exit_messages::Prompt, false},
+        {3, "Touchez la flèche pour charger l’image.", false},
+    };
+    for (const Case& c : cases) {
+        removePanel();
+        harness->root().fields().setInt("FrameLang", c.language);
+        Clip& p = createPanel();
+        EXPECT_EQ(field("infoBox").plainText(), c.prompt) << c.language;
+        EXPECT_EQ(field("infoBox").style().rightToLeft, c.rightToLeft) << c.language;
+        EXPECT_EQ(field("infoBox").style().font, c.rightToLeft ? "Noto Sans Arabic" : "Andika") << c.language;
+        EXPECT_EQ(field("textA1").plainText(), "https://placed.example/1") << "a placed address stays";
+        const Rect no = child("button_No").boundsOnStage();
+        const Rect yes = child("button_yes").boundsOnStage();
+        const Rect hand = child("playHand").boundsOnStage();
+        // The fixture places Yes at 100, No at 580 (120 wide) and the hand at 720 (60 wide).
+        EXPECT_DOUBLE_EQ(no.x, c.rightToLeft ? 100 : 580) << c.language;
+        EXPECT_DOUBLE_EQ(yes.x, c.rightToLeft ? 580 : 100) << c.language;
+        EXPECT_NEAR(hand.x, c.rightToLeft ? 20 : 720, 1e-9) << c.language;
+        EXPECT_EQ(child("playHand").scaleX(), c.rightToLeft ? -1 : 1) << c.language;
+        p.setVisible(true);
+        tap("button_No");
+        EXPECT_FALSE(p.visible()) << "No is still No, wherever it stands";
+    }
+}
+
+// The progress line in each language: whole kilobytes, rounded down, Arabic in Arabic-Indic digits.
+TEST(ExitMessages, ProgressInEachLanguage) {
+    EXPECT_EQ(loadingMessage(1536, 10240, 2), "Loading: 1 KB of 10 KB.");
+    EXPECT_EQ(loadingMessage(1023, -1, 2), "Loading: 0 KB of 0 KB.");
+    EXPECT_EQ(loadingMessage(1536, 10240, 3), "Chargement\u00A0: 1\u00A0Ko sur 10\u00A0Ko.");
+    EXPECT_EQ(loadingMessage(25 * 1024, 120 * 1024, 1), "جارٍ التحميل: ٢٥ كيلوبايت من ١٢٠ كيلوبايت.");
+    EXPECT_EQ(arabicIndicDigits("a0123456789b"), "a٠١٢٣٤٥٦٧٨٩b");
+    for (ExitText t :
+         {ExitText::Prompt, ExitText::LoadError, ExitText::LoadingStarts, ExitText::PlacedLink}) {
+        EXPECT_NE(exitText(t, 1), exitText(t, 2));
+        EXPECT_NE(exitText(t, 3), exitText(t, 2));
+        EXPECT_EQ(exitText(t, 0), exitText(t, 2)) << "no language chosen: English";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
 #include "platform/display/stage.h"
+#include "shell/grown_up_gate.h"
 #include "shell/shell_behaviours.h"
 #include "support/fixtures.h"
 
@@ -24,6 +25,7 @@ ShellApp::ShellApp(bool adsSupported, const std::string& fixture,
     m_services.host = &m_host;
     m_services.ads = &m_ads;
     m_services.surfaces = &m_surfaces;
+    m_services.random = &m_random;
     m_services.settings.bannerAdUnitId = "banner-unit";
     m_services.settings.interstitialAdUnitId = "interstitial-unit";
     m_services.settings.developerId = "Tunetoy Studio&x=1";
@@ -93,6 +95,16 @@ bool ShellApp::key(Key k) {
     e.key = k;
     if (k == Key::Other) e.text = "a";
     return m_stage->keyDown(e);
+}
+
+void ShellApp::passGate() {
+    GrownUpGate* gate = GrownUpGate::of(root());
+    if (!gate || !gate->isOpen()) {
+        ADD_FAILURE() << "no grown-up's gate shows";
+        return;
+    }
+    const GrownUpGate::Digits digits = gate->asked();
+    for (int d : digits) tap("grownUpGate/key" + std::to_string(d));
 }
 
 std::vector<std::string> ShellApp::takeEvents() {

@@ -9,6 +9,7 @@
 #include "platform/display/behaviour.h"
 #include "platform/display/events.h"
 #include "platform/display/symbol.h"
+#include "platform/random_source.h"
 #include "platform/render/qimage_surface_factory.h"
 #include "platform/services.h"
 #include "support/fake_host.h"
@@ -53,6 +54,8 @@ public:
     // Press and release at the centre of the object's bounds on the stage.
     void tap(const std::string& path);
     bool key(Key k);
+    // Taps the digits that the open grown-up's gate asks for, as a grown-up reads them.
+    void passGate();
 
     std::vector<std::string> takeEvents();
     int count(const std::string& event) const;
@@ -64,6 +67,7 @@ private:
     test::FakeHost m_host;
     SimulatedAdExtension m_ads;
     QImageSurfaceFactory m_surfaces;
+    RandomSource m_random{1};  // a test may put its own in services()
     PlatformServices m_services;
     std::unique_ptr<SymbolLibrary> m_library;
     BehaviourRegistry m_registry;

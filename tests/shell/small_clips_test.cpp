@@ -1,6 +1,8 @@
 // The wait panel's 55 / 11 marker and the looping more-apps button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/display/clip.h"
 #include "platform/display/root.h"
 #include "shell_app.h"
@@ -52,9 +54,13 @@ TEST(MoreAppsButton, LoopsAndOpensTheDeveloperPageOncePerPress) {
     EXPECT_TRUE(button->isPlaying()) << "the clip is not stopped";
     app.takeEvents();
     app.tap("moreApps/p1_Button");
-    EXPECT_EQ(app.takeEvents(),
-              (std::vector<std::string>{
-                  "openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1"}));
+    EXPECT_EQ(app.count("openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1"), 0)
+        << "the grown-up's gate comes first";
+    app.passGate();
+    const std::vector<std::string> events = app.takeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1");
+    EXPECT_EQ(std::count(events.begin(), events.end(), events.back()), 1);
 }
 
 }  // namespace

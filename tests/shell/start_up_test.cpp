@@ -33,11 +33,13 @@ TEST(StartUp, SetsUpAdvertsHidesTheBannerAndRestsOnTheStartScreen) {
     EXPECT_FALSE(app.stage().hasKeyListener("onKeyDown1"));
 }
 
-TEST(StartUp, ExitButtonQuitsAtOnceAndMoreAppsOpensTheEncodedDeveloperPage) {
+TEST(StartUp, ExitButtonQuitsAtOnceAndMoreAppsOpensTheEncodedDeveloperPageBehindTheGate) {
     ShellApp app;
     app.tick(2);
     app.takeEvents();
     app.tap("p1_Button");
+    EXPECT_EQ(app.takeEvents(), (std::vector<std::string>{"stopAll"})) << "the grown-up's gate shows";
+    app.passGate();
     EXPECT_EQ(app.takeEvents(),
               (std::vector<std::string>{
                   "openUrl https://play.google.com/store/apps/dev?id=Tunetoy%20Studio%26x%3D1"}));

@@ -9,8 +9,8 @@
 #include <QThread>
 #include <filesystem>
 
-#include "platform/sound/audio_pump.h"
 #include "platform/sound/headless_audio_output.h"
+#include "platform/sound/output_feeder.h"
 #include "platform/sound/qt_audio_output.h"
 #include "sound_test_support.h"
 
@@ -133,7 +133,7 @@ TEST(QtAudioOutput, SleepsThroughSilenceAndWakesForAPlay) {
         return engine->framesRendered();
     };
     // A device may take a moment to start; then the output renders its silence and goes to sleep.
-    const std::uint64_t silence = 48 * AudioPump::kSilenceBeforeSleepMs;
+    const std::uint64_t silence = 48 * OutputFeeder::kSilenceBeforeSleepMs;
     for (int i = 0; i < 100 && engine->framesRendered() < silence; ++i) framesAfter(50);
     ASSERT_GE(engine->framesRendered(), silence) << "the device never asked for sound";
     framesAfter(200);
@@ -142,7 +142,7 @@ TEST(QtAudioOutput, SleepsThroughSilenceAndWakesForAPlay) {
     engine->play("ding");
     EXPECT_GT(framesAfter(100), asleep) << "a play did not wake the output";
     // And it sleeps again once the sound has ended.
-    framesAfter(1500 + 2 * AudioPump::kSilenceBeforeSleepMs);
+    framesAfter(1500 + 2 * OutputFeeder::kSilenceBeforeSleepMs);
     const std::uint64_t again = engine->framesRendered();
     EXPECT_EQ(framesAfter(300), again);
 }

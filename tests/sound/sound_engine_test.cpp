@@ -100,7 +100,8 @@ TEST(SoundEngine, StopAllFadesEverythingOut) {
         if (fade[2 * f] != 0 || fade[2 * f + 1] != 0) lastSound = f;
     EXPECT_GT(peak(fade, 0, 64), 0.05f);  // it was loud when the stop came
     EXPECT_GT(lastSound, 64u);            // and it fades rather than stopping dead
-    EXPECT_LE(lastSound, static_cast<std::size_t>(Mixer::kFadeFrames + Synthesizer::kBlock));
+    EXPECT_LE(lastSound,
+              static_cast<std::size_t>(Mixer::kFadeFrames + Synthesizer::kBlock + Limiter::kLookahead));
     EXPECT_LT(1000.0 * lastSound / kRate, 7.0);
     EXPECT_EQ(engine->activeVoices(), 0);
     EXPECT_EQ(engine->playingInstances(), 0);
@@ -218,7 +219,7 @@ TEST(SoundEngine, PlaysSamples) {
     EXPECT_GT(rms(twice), 1.2 * rms(once));  // the two are out of phase by a quarter second
 
     engine.stopAll();
-    render(engine, Mixer::kFadeFrames);
+    render(engine, Mixer::kFadeFrames + Limiter::kLookahead);
     EXPECT_EQ(peak(render(engine, kRate / 10)), 0.0f);
     EXPECT_EQ(engine.playingInstances(), 0);
     std::filesystem::remove_all(dir);

@@ -29,6 +29,15 @@ def dimmed(colour, by=48):
     return _colour(max(0, c - by) for c in _channels(colour))
 
 
+ARABIC_INDIC_DIGITS = "٠١٢٣٤٥٦٧٨٩"
+
+
+def numeral(n, lang):
+    """The number n as the language writes it: with Arabic-Indic digits in Arabic ("ar")."""
+    s = str(n)
+    return s.translate(str.maketrans("0123456789", ARABIC_INDIC_DIGITS)) if lang == "ar" else s
+
+
 def mirrored(x, width, lang):
     """x of something `width` wide whose English place is x: in Arabic (lang 0), rows run right to
     left."""

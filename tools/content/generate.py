@@ -8,7 +8,9 @@ screen, exit panel, curtain, drawn instruments) lives in the other files of asse
 only referred to by name.
 
 Build first: the notes of the sound bank come from the app's own parser, through the file that the
-build writes (build/score_times.txt; another with --scores FILE). Then, from anywhere:
+build writes (build/score_times.txt; another with --scores FILE), and the widths of the labels
+from the app's own fonts, which the build copies (build/assets/fonts; another with --fonts DIR).
+Then, from anywhere:
 
   python3 tools/content/generate.py            write the files (or: cmake --build build --target content)
   python3 tools/content/generate.py --check    exit 1, naming them, if the files are not what it writes now
@@ -24,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import emit  # noqa: E402
 import scores  # noqa: E402
 import tables  # noqa: E402
+import text_width  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "content"))
@@ -34,10 +37,12 @@ def main(args):
     emit.CHECK["on"] = "--check" in args
     try:
         scores.load(args[args.index("--scores") + 1] if "--scores" in args else SCORES)
+        if "--fonts" in args:
+            text_width.FONTS["dir"] = args[args.index("--fonts") + 1]
         import pages
         modules = pages.modules()
         files = [(m, m.symbols()) for m in modules if hasattr(m, "symbols")]
-    except (tables.TableError, scores.ScoresError) as e:
+    except (tables.TableError, scores.ScoresError, text_width.FontError) as e:
         sys.exit(str(e))
     written = set()
     for m, symbols in files:

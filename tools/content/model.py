@@ -56,7 +56,7 @@ PICTURES = {
     "macdonald": [("cow", [0, 0, 200, 200])],
     "boat": [("canoe", [0, 0, 200, 200])],
     "lamb": [("ewe", [0, 0, 200, 200])],
-    "bridge": [("bridge-at-night", [0, 0, 200, 200])],
+    "bridge": "Art_PicLondonBridge",  # the song's own bridge: stone arches over the river (songs.py)
     "spider": [("spider", [0, 0, 200, 200])],
     "ode": [("musical-score", [0, 0, 200, 200])],
     # the songs section's stage and dance floor
@@ -329,8 +329,17 @@ BAR = [170, 8, 460, 64]          # heading bar and page title bar, top centre
 HOME_AT = (44, 42)               # centre of the home tile (top left; top right in Arabic)
 RETURN_AT = (118, 42)            # centre of the back-to-menu tile, beside it
 MORE_APPS_AT = (756, 42)         # centre of the main menu's more-apps tile, in the other corner
+START_AT = (676, 42)             # the main menu's globe back to the start, beside more apps: never
+                                 # where home sits on the other screens (nor the start screen's door)
 CARD_W, CARD_H = 146, 160        # section menu card
 MENU_CARD_W, MENU_CARD_H = 236, 160
 PLAYER_R = 56                    # radius of a song player
 READ_ROW_X, READ_ROW_Y = 58, 436  # centre of the reading pages' first page button
+# The reading pages' panels (English places; mirrored in Arabic): the text, the picture beside it
+# and its label under it, all ending 8 units above the row of page buttons (whose circles swell
+# to 38 units and must show nothing beside them).
+READ_TEXT_BOX = (20, 86, 494, 300)
+READ_PICTURE_BOX = (530, 86, 250, 240)
+READ_LABEL_BOX = (530, 332, 250, 52)
+READ_PICTURE_MIDDLE = (READ_PICTURE_BOX[0] + READ_PICTURE_BOX[2] / 2, READ_PICTURE_BOX[1] + READ_PICTURE_BOX[3] / 2)
 GAME_TOP = 80                    # stage y of a game's frame on its page: under the title bar and the home tiles

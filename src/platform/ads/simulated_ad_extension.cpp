@@ -13,8 +13,12 @@ QRectF toQt(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 }  // namespace
 
-SimulatedAdExtension::SimulatedAdExtension(bool supported, int loadTicks)
-    : m_supported(supported), m_loadTicks(loadTicks < 0 ? 0 : loadTicks) {}
+SimulatedAdExtension::SimulatedAdExtension(bool supported, int loadTicks, double interstitialIntervalSeconds)
+    : m_supported(supported),
+      m_loadTicks(loadTicks < 0 ? 0 : loadTicks),
+      m_interval(interstitialIntervalSeconds > 0 ? interstitialIntervalSeconds : 0) {}
+
+double SimulatedAdExtension::now() const { return m_clock ? m_clock() : static_cast<double>(m_ticks) / 24; }
 
 Rect SimulatedAdExtension::bannerRect() {
     return {(800 - BannerWidth) / 2, 480 - BannerHeight, BannerWidth, BannerHeight};
@@ -78,6 +82,8 @@ AdExtension::Handle SimulatedAdExtension::createBanner(const std::string& adUnit
 }
 
 void SimulatedAdExtension::startLoad(Ad& ad) {
+    m_lastRequest = m_config;
+    ++m_requests;
     ad.load = Load::Loading;
     ad.ticksLeft = m_loadTicks;
     changed();
@@ -112,7 +118,9 @@ AdExtension::Handle SimulatedAdExtension::createInterstitial(const std::string& 
 }
 
 void SimulatedAdExtension::loadInterstitial(Handle h) {
-    startLoad(interstitial(h));
+    Ad& ad = interstitial(h);
+    startLoad(ad);
+    if (m_interval > 0 && m_lastShown && now() - *m_lastShown < m_interval) ad.load = Load::Failed;  // capped
     notify("interstitialLoad");
 }
 
@@ -124,11 +132,13 @@ void SimulatedAdExtension::showInterstitial(Handle h) {
     if (m_showing != 0) throw AdError("an interstitial is showing already");
     ad.load = Load::None;  // an advert is shown once; the next one needs a new load
     m_showing = h;
+    m_lastShown = now();
     changed();
     notify("interstitialShow");
 }
 
 void SimulatedAdExtension::tick() {
+    ++m_ticks;
     if (m_loadTicks == 0) return;
     auto step = [this](std::map<Handle, Ad>& ads) {
         for (auto& [h, ad] : ads) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/ad_extension.h"
@@ -14,6 +15,11 @@ namespace tt {
 // full-screen interstitial with a close button. Loads finish a set number of ticks after they
 // start (0: only when deliverLoads() is called). Unsupported mode answers every support test with
 // false and throws AdError from every other call.
+//
+// Like the network's frequency cap, an interstitial interval (seconds, 0: none) lets at most one
+// interstitial show per interval: a load asked for less than the interval after the last one
+// showed ends at once unfilled. Time is the extension's own ticks at 24 a second unless a clock
+// is given. Each load keeps the request configuration it was asked with.
 class SimulatedAdExtension : public AdExtension, public Overlay {
 public:
     static constexpr double BannerWidth = 400;  // stage units
@@ -33,7 +39,14 @@ public:
     // op: setup, bannerShow, bannerHide, interstitialLoad, interstitialShow
     using CallObserver = std::function<void(const std::string& op)>;
 
-    SimulatedAdExtension(bool supported, int loadTicks);
+    SimulatedAdExtension(bool supported, int loadTicks, double interstitialIntervalSeconds = 0);
+
+    // Seconds since some fixed moment; replaces the count of ticks.
+    void setClock(std::function<double()> seconds) { m_clock = std::move(seconds); }
+    double interstitialInterval() const { return m_interval; }
+    // The configuration that the newest load (banner or interstitial) was asked with.
+    const RequestConfiguration& lastRequest() const { return m_lastRequest; }
+    int requestCount() const { return m_requests; }
 
     void setCallObserver(CallObserver observer) { m_observer = std::move(observer); }
 
@@ -93,6 +106,7 @@ private:
     Ad& banner(Handle h);
     Ad& interstitial(Handle h);
     void startLoad(Ad& ad);
+    double now() const;
     void changed() { ++m_revision; }
     void notify(const char* op) const;
 
@@ -101,6 +115,12 @@ private:
     bool m_admobSelected = false;
     bool m_initialised = false;
     RequestConfiguration m_config;
+    RequestConfiguration m_lastRequest;
+    int m_requests = 0;
+    double m_interval = 0;
+    std::optional<double> m_lastShown;  // when the last interstitial showed
+    std::uint64_t m_ticks = 0;
+    std::function<double()> m_clock;
     Handle m_nextHandle = 1;
     std::map<Handle, Ad> m_banners;
     std::map<Handle, Ad> m_interstitials;

@@ -182,18 +182,28 @@ void Clip::syncChildren(int frame, std::vector<std::shared_ptr<DisplayObject>>& 
         if (!covers(p, frame)) continue;
         if (slot.active) {
             if (p.keys.size() > 1) {
-                if (auto c = slot.child.lock(); c && c->parent() == this) applyLook(*c, sampleKeys(p, frame));
+                if (auto c = slot.child.lock(); c && c->parent() == this) {
+                    applyLook(*c, sampleKeys(p, frame));
+                    mirrorIfMarked(*c, p);
+                }
             }
             continue;
         }
         slot.active = true;
         auto c = createInstance(p, frame, registry);
         if (!c) continue;
+        mirrorIfMarked(*c, p);
         slot.child = c;
         attachChild(c, insertionIndex(i));
         created.push_back(std::move(c));
     }
     if (!created.empty()) linkMasks(created);
+}
+
+void Clip::mirrorIfMarked(DisplayObject& child, const Placement& p) const {
+    if (p.mirror == Placement::Mirror::None || !mirrorsPlacements()) return;
+    child.setPosition(Stage::Width - child.x(), child.y());
+    if (p.mirror == Placement::Mirror::Picture) child.setScaleX(-child.scaleX());
 }
 
 std::size_t Clip::insertionIndex(std::size_t placementIndex) const {

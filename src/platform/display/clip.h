@@ -14,6 +14,7 @@
 namespace tt {
 
 class Behaviour;
+struct Placement;
 struct SymbolDef;
 
 // An instance of a clip symbol: a playhead over the symbol's frames, the children that the
@@ -67,9 +68,19 @@ public:
     // One timeline step of a playing clip (called by the stage's tick).
     void advance();
 
+    // The plain buttons directly in this clip are keys of one instrument: a held pointer or finger
+    // that slides from one of them onto another presses the other (down look, its sound, its press
+    // listeners), as a mallet drawn across bars sounds each. A tap still needs the press and the
+    // release on the same key.
+    void setKeysGlide(bool glide) { m_keysGlide = glide; }
+    bool keysGlide() const { return m_keysGlide; }
+
 protected:
     // Moves the playhead to an absolute frame and runs the entry steps above.
     void enterFrame(int frame);
+    // Whether the placements marked to mirror stand mirrored now (the root's, in a language that
+    // reads right to left).
+    virtual bool mirrorsPlacements() const { return false; }
 
 private:
     friend class Stage;
@@ -82,6 +93,7 @@ private:
         std::weak_ptr<DisplayObject> child;
     };
     void syncChildren(int frame, std::vector<std::shared_ptr<DisplayObject>>& created);
+    void mirrorIfMarked(DisplayObject& child, const Placement& p) const;
     std::size_t insertionIndex(std::size_t placementIndex) const;
     void linkMasks(const std::vector<std::shared_ptr<DisplayObject>>& created);
 
@@ -93,6 +105,7 @@ private:
     bool m_playing = true;
     int m_restAfter = 0;  // ticks after the last touch when the loop rests at frame 1; 0: never
     bool m_resting = false;
+    bool m_keysGlide = false;
     std::map<int, std::function<void()>> m_actions;
     std::unique_ptr<Behaviour> m_behaviour;
     Fields m_fields;

@@ -170,6 +170,20 @@ bool readGraphic(Reader& r, Node v, std::string_view key, LayerDraft& d) {
     return ok;
 }
 
+bool readMirror(Reader& r, Node v, std::string_view key, LayerDraft& d) {
+    std::string how;
+    if (!timelineOnly(r, v, key, d) || !r.text(v, key, how)) return false;
+    if (d.owner.scenes.empty()) return r.fail(v, "only the root's layers mirror");
+    if (how == "place") {
+        d.p.mirror = Placement::Mirror::Place;
+    } else if (how == "picture") {
+        d.p.mirror = Placement::Mirror::Picture;
+    } else {
+        return r.fail(v, "'" + std::string(key) + "' is place or picture, not '" + how + "'");
+    }
+    return true;
+}
+
 bool readPose(Reader& r, Node v, std::string_view key, LayerDraft& d) {
     Matrix3D m;
     if (!r.numbers(v, key, 16, kPoseEntry, m.m.data())) return false;
@@ -201,6 +215,7 @@ constexpr Field<LayerDraft> kLayer[] = {
          return true;
      }},
     {"pose", readPose},
+    {"mirror", readMirror},
     {"filters", [](Reader& r, Node v, std::string_view key,
                    LayerDraft& d) { return readFilters(r, v, key, d.p.filters); }},
 };

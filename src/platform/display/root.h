@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,12 +38,20 @@ public:
     const Perspective& perspective() const { return m_perspective; }
     void setPerspective(const Perspective& p);
 
+    // Asked each time a layer marked to mirror places its child: true while the app's language
+    // reads right to left.
+    void setReadsRightToLeft(std::function<bool()> reads) { m_readsRightToLeft = std::move(reads); }
+
     // The activity attached to the root that fills a scene; null when none is.
     RootActivity* activity(const std::string& scene) const;
     void attach(std::string scene, std::unique_ptr<RootActivity> activity);
 
+protected:
+    bool mirrorsPlacements() const override { return m_readsRightToLeft && m_readsRightToLeft(); }
+
 private:
     Perspective m_perspective;
+    std::function<bool()> m_readsRightToLeft;
     std::vector<std::pair<std::string, std::unique_ptr<RootActivity>>> m_activities;  // by scene
 };
 

@@ -71,6 +71,15 @@ std::weak_ptr<DisplayObject> weakOf(DisplayObject* o) {
     return o ? o->weak_from_this() : std::weak_ptr<DisplayObject>();
 }
 
+// The key a finger holding `held` glides onto at `target`: another plain button of the same clip,
+// one whose keys glide; else null.
+Button* glideKey(const DisplayObject* held, DisplayObject* target) {
+    if (!held || !target || target == held || target->type() != DisplayObject::Type::Button) return nullptr;
+    DisplayObject* parent = target->parent();
+    if (!parent || parent != held->parent() || parent->type() != DisplayObject::Type::Clip) return nullptr;
+    return static_cast<Clip*>(parent)->keysGlide() ? static_cast<Button*>(target) : nullptr;
+}
+
 }  // namespace
 
 struct Stage::Impl {
@@ -78,7 +87,11 @@ struct Stage::Impl {
     std::map<EventType, Listeners> listeners;
     std::vector<std::pair<std::string, KeyHandler>> keyListeners;
     std::weak_ptr<DisplayObject> pressed;
-    std::map<int, std::weak_ptr<DisplayObject>> touches;  // extra finger -> the plain button it pressed
+    struct Touch {
+        std::weak_ptr<DisplayObject> first;  // the plain button the finger pressed
+        std::weak_ptr<DisplayObject> held;   // the one it holds now: another key it glided onto
+    };
+    std::map<int, Touch> touches;  // extra finger -> its buttons
     std::weak_ptr<DisplayObject> downButton;
     std::weak_ptr<DisplayObject> overButton;
     std::weak_ptr<DisplayObject> dragged;
@@ -200,6 +213,20 @@ void deliver(const Stage* stage, PointerEvent& e, DisplayObject* target, const L
 
 }  // namespace
 
+// A key pressed by a finger that glided onto it: its down look and sound and its own press
+// listeners (not its ancestors' or the stage's: the finger's press was delivered once).
+void Stage::glideOnto(DisplayObject& from, Button& key, Point p) {
+    static_cast<Button&>(from).setState(Button::State::Up);
+    key.setState(Button::State::Down);
+    if (!key.def().downSound.empty() && m_services.sound) m_services.sound->play(key.def().downSound);
+    PointerEvent e;
+    e.type = EventType::Press;
+    e.stage = p;
+    e.target = &key;
+    e.currentTarget = &key;
+    key.dispatch(e);
+}
+
 DisplayObject* Stage::pointerPress(Point p) {
     touched();
     m_pointer = p;
@@ -237,6 +264,14 @@ DisplayObject* Stage::pointerMove(Point p) {
     DisplayObject* target = hitTest(p);
     auto keep = weakOf(target).lock();
     auto over = m_impl->overButton.lock();
+    if (auto down = m_impl->downButton.lock(); down && down->stage() == this) {
+        if (Button* key = glideKey(down.get(), target)) {
+            m_impl->downButton = keep;
+            m_impl->overButton = keep;
+            glideOnto(*down, *key, p);
+            over = keep;
+        }
+    }
     if (over.get() != target) {
         if (over) static_cast<Button&>(*over).setState(Button::State::Up);
         m_impl->overButton.reset();
@@ -289,7 +324,7 @@ DisplayObject* Stage::touchPress(int id, Point p) {
     auto keep = target->shared_from_this();
     auto* b = static_cast<Button*>(target);
     b->setState(Button::State::Down);
-    m_impl->touches[id] = keep;
+    m_impl->touches[id] = {keep, keep};
     if (!b->def().downSound.empty() && m_services.sound) m_services.sound->play(b->def().downSound);
     PointerEvent e;
     e.type = EventType::Press;
@@ -303,16 +338,23 @@ DisplayObject* Stage::touchPress(int id, Point p) {
 void Stage::touchMove(int id, Point p) {
     auto it = m_impl->touches.find(id);
     if (it == m_impl->touches.end()) return;
-    auto button = it->second.lock();
+    auto button = it->second.held.lock();
     if (!button || button->stage() != this) return;
-    static_cast<Button&>(*button).setState(hitTest(p) == button.get() ? Button::State::Down
-                                                                      : Button::State::Up);
+    DisplayObject* target = hitTest(p);
+    if (Button* key = glideKey(button.get(), target)) {
+        it->second.held = key->weak_from_this();
+        auto keepKey = key->shared_from_this();
+        glideOnto(*button, *key, p);
+        return;
+    }
+    static_cast<Button&>(*button).setState(target == button.get() ? Button::State::Down : Button::State::Up);
 }
 
 DisplayObject* Stage::touchRelease(int id, Point p) {
     auto it = m_impl->touches.find(id);
     if (it == m_impl->touches.end()) return nullptr;
-    auto button = it->second.lock();
+    auto button = it->second.held.lock();
+    const bool sameKey = it->second.first.lock() == button;
     m_impl->touches.erase(it);
     if (!button) return nullptr;
     static_cast<Button&>(*button).setState(Button::State::Up);
@@ -324,7 +366,7 @@ DisplayObject* Stage::touchRelease(int id, Point p) {
     e.target = button.get();
     e.currentTarget = button.get();
     button->dispatch(e);
-    if (target == button.get() && button->stage() == this) {
+    if (sameKey && target == button.get() && button->stage() == this) {
         PointerEvent click;
         click.type = EventType::Click;
         click.stage = p;
@@ -332,13 +374,13 @@ DisplayObject* Stage::touchRelease(int id, Point p) {
         click.currentTarget = button.get();
         button->dispatch(click);
     }
-    return target == button.get() && button->stage() == this ? button.get() : nullptr;
+    return sameKey && target == button.get() && button->stage() == this ? button.get() : nullptr;
 }
 
 void Stage::touchCancel(int id) {
     auto it = m_impl->touches.find(id);
     if (it == m_impl->touches.end()) return;
-    if (auto button = it->second.lock(); button && button->stage() == this)
+    if (auto button = it->second.held.lock(); button && button->stage() == this)
         static_cast<Button&>(*button).setState(Button::State::Up);
     m_impl->touches.erase(it);
 }

@@ -14,6 +14,7 @@
 namespace tt {
 
 class BehaviourRegistry;
+class Button;
 class Clip;
 class DisplayObject;
 class Root;
@@ -121,6 +122,7 @@ public:
 private:
     void followDrag(Point p);
     void touched();
+    void glideOnto(DisplayObject& from, Button& key, Point p);
 
     struct Impl;
     const SymbolLibrary& m_library;

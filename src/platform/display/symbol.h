@@ -34,6 +34,9 @@ struct Placement {
     std::optional<Matrix3D> pose;       // fixed 3D pose, overrides x/y/scale/rotation
     bool cached = false;
     std::string maskName;               // instance name of the sibling that this child masks
+    // Root layers only: how the child stands while the root reads right to left. Place: at the
+    // stage's width minus x, drawn as it is; Picture: there, and drawn mirrored too.
+    enum class Mirror { None, Place, Picture } mirror = Mirror::None;
     int line = 0;                       // source line, for messages
 };
 

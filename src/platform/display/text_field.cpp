@@ -49,6 +49,13 @@ void TextField::setText(const std::string& plain) {
     markChanged();
 }
 
+void TextField::setWriting(const std::string& font, bool rightToLeft) {
+    if (m_style.font == font && m_style.rightToLeft == rightToLeft) return;
+    m_style.font = font;
+    m_style.rightToLeft = rightToLeft;
+    markChanged();
+}
+
 void TextField::setHtml(const std::string& html) {
     std::string source = capped(html);
     if (m_style.html && m_style.text == source) return;

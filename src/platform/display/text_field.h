@@ -15,6 +15,9 @@ public:
     const TextDef& style() const { return m_style; }  // font, size, colour, box; text is the content
     void setText(const std::string& plain);
     void setHtml(const std::string& html);
+    // The font family its lines are set in and the way they run, for a field whose language code
+    // chooses (a status line in Arabic: "Noto Sans Arabic", right to left).
+    void setWriting(const std::string& font, bool rightToLeft);
     bool isHtml() const { return m_style.html; }
     const std::string& content() const { return m_style.text; }  // plain text or HTML source
     const std::string& plainText() const { return m_plain; }

@@ -1,9 +1,11 @@
 #include "stage_window.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTouchEvent>
 
 #include "key_mapping.h"
@@ -37,8 +39,22 @@ Point StageWindow::toStage(QPointF logical) const { return letterbox().toStage(l
 bool StageWindow::needsPaint() const { return m_renderer.needsRedraw(); }
 
 void StageWindow::toggleFullScreen() {
+    if (m_kiosk) return;
     if (windowStates() & Qt::WindowFullScreen) showNormal();
     else showFullScreen();
+}
+
+void StageWindow::setKiosk(bool on) {
+    m_kiosk = on;
+    if (on) {
+        setCursor(QCursor(Qt::BlankCursor));
+        // Covering the screen by itself too: an X server without a window manager (a bare kiosk
+        // session) does not act on the full-screen state.
+        if (const QScreen* s = screen()) setGeometry(s->geometry());
+        showFullScreen();
+    } else {
+        unsetCursor();
+    }
 }
 
 std::optional<QRegion> StageWindow::changedRegion() {
@@ -181,7 +197,7 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
     const bool back = key.key == Key::Back;
     if (back && m_pointer.backKey()) return;
     const bool handled = m_stage.keyDown(std::move(key));
-    if (back && !handled && onQuit) onQuit();
+    if (back && !handled && onQuit && !m_kiosk) onQuit();  // kiosk mode: never left by a key
 }
 
 bool StageWindow::event(QEvent* e) {

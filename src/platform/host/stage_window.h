@@ -18,9 +18,9 @@ class Stage;
 
 // The app's one window: the stage scaled to fit with its aspect ratio kept and the margins
 // filled, drawn at the device's real pixels. Mouse and the primary touch point are the stage's
-// pointer; keys go to the stage (F11 toggles full screen), and a Back key that no handler cancels
-// asks to quit. It draws only when asked (update) or exposed, and then only the part of the window
-// that changed.
+// pointer; keys go to the stage (F11 toggles full screen, except in kiosk mode), and a Back key
+// that no handler cancels asks to quit. It draws only when asked (update) or exposed, and then only the part
+// of the window that changed.
 class StageWindow : public QRasterWindow {
 public:
     StageWindow(Stage& stage, Renderer& renderer);
@@ -38,6 +38,10 @@ public:
     // not known); when nothing visible changed, the change is taken as drawn at once.
     void requestPaint();
     void toggleFullScreen();
+    // Kiosk mode: full screen that F11 does not leave, and no pointer drawn over the stage. The
+    // window system's own ways out (closing the window, switching tasks) stay.
+    void setKiosk(bool on);
+    bool kiosk() const { return m_kiosk; }
     Letterbox letterbox() const;
     std::uint64_t paints() const { return m_paints; }
     // Off: every drawing redraws the whole window, not only what changed (for measuring what
@@ -68,6 +72,7 @@ private:
     double m_scale = 0;
     int m_touchId = -1;
     bool m_partial = true;
+    bool m_kiosk = false;
 };
 
 }  // namespace tt

@@ -32,7 +32,7 @@ WindowSession::WindowSession(Stage& stage, Renderer& renderer, Hooks hooks)
 
 WindowSession::~WindowSession() = default;
 
-void WindowSession::show(bool fullScreen) {
+void WindowSession::show(bool fullScreen, bool kiosk) {
     // Half again the stage's size where the screen has room for it, else the stage's own size.
     QSize size(1200, 720);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -40,7 +40,10 @@ void WindowSession::show(bool fullScreen) {
         if (room.width() < size.width() + 40 || room.height() < size.height() + 80) size = QSize(800, 480);
     }
     m_window->resize(size);
-    if (fullScreen) m_window->showFullScreen();
+    if (kiosk)
+        m_window->setKiosk(true);
+    else if (fullScreen)
+        m_window->showFullScreen();
     else m_window->show();
     m_loop->sync();
 }

@@ -24,7 +24,8 @@ public:
     WindowSession(Stage& stage, Renderer& renderer, Hooks hooks);
     ~WindowSession();
 
-    void show(bool fullScreen);
+    // Kiosk mode shows the window full screen for good (StageWindow::setKiosk).
+    void show(bool fullScreen, bool kiosk = false);
     StageWindow& window() const { return *m_window; }
     DisplayLoop& loop() const { return *m_loop; }
 

@@ -11,29 +11,20 @@ constexpr int kVolume = 7;
 constexpr int kPan = 10;
 constexpr int kExpression = 11;
 
-// Leaves quiet sound untouched and bends peaks smoothly under full scale.
-inline float softClip(float x) {
-    constexpr float kKnee = 0.8f;
-    float a = std::fabs(x);
-    if (a <= kKnee) return x;
-    float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
-    return std::copysign(bent, x);
-}
-
 }  // namespace
 
-Mixer::Mixer(Synthesizer& synth, std::vector<SoundSchedule> sounds)
-    : m_synth(synth), m_sounds(std::move(sounds)) {
+Mixer::Mixer(Synthesizer& synth, std::vector<SoundSchedule> sounds, int sampleRate)
+    : m_synth(synth), m_sounds(std::move(sounds)), m_limiter(sampleRate) {
     int channels = 0;
     for (const auto& p : m_synth.pools()) channels = std::max(channels, p.first + p.count);
     m_channels.resize(static_cast<std::size_t>(channels));
 }
 
-void Mixer::apply(const SoundCommand& command) {
+void Mixer::apply(const SoundCommand& command, std::uint64_t delay) {
     if (command.kind == SoundCommand::Kind::StopAll)
         stopAll();
     else if (command.sound < m_sounds.size())
-        start(static_cast<int>(command.sound));
+        start(static_cast<int>(command.sound), delay);
 }
 
 int Mixer::instances() const {
@@ -68,7 +59,7 @@ int Mixer::allocate(int poolIndex) {
     return best;
 }
 
-void Mixer::start(int sound) {
+void Mixer::start(int sound, std::uint64_t delay) {
     Instance* slot = nullptr;
     for (auto& i : m_instances)
         if (i.sound < 0) {
@@ -83,14 +74,14 @@ void Mixer::start(int sound) {
     const SoundSchedule& s = m_sounds[static_cast<std::size_t>(sound)];
     *slot = Instance{};
     slot->sound = sound;
-    slot->start = m_clock;
+    slot->start = m_clock + delay;
     for (std::size_t p = 0; p < s.parts.size() && p < kMaxParts; ++p) {
         int c = allocate(s.parts[p].pool);
         slot->channel[p] = static_cast<std::int16_t>(c);
         m_synth.controller(c, kVolume, s.parts[p].volume);
         m_synth.controller(c, kPan, s.parts[p].pan);
     }
-    // Notes due now go to the synthesizer at once; they sound from its next block.
+    // Notes due before the next block go to the synthesizer at once; they sound from that block.
     dispatch(*slot, m_clock - m_clock % Synthesizer::kBlock + Synthesizer::kBlock);
 }
 
@@ -167,7 +158,8 @@ void Mixer::mixSamples(float* stereo, int frames) {
         const SoundSchedule& s = m_sounds[static_cast<std::size_t>(i.sound)];
         if (s.sample.empty()) continue;
         const std::size_t total = s.sample.size() / 2;
-        int f = 0;
+        if (i.start >= m_clock + static_cast<std::uint64_t>(frames)) continue;  // starts later
+        int f = i.start > m_clock ? static_cast<int>(i.start - m_clock) : 0;
         for (; f < frames && i.next < total; ++f, ++i.next) {
             float g = s.gain;
             if (i.fade > 0) {
@@ -196,7 +188,61 @@ void Mixer::render(float* stereo, int frames) {
         m_clock += static_cast<std::uint64_t>(n);
         done += n;
     }
-    for (int s = 0; s < 2 * frames; ++s) stereo[s] = softClip(stereo[s]);
+    m_limiter.process(stereo, frames);
+}
+
+bool Mixer::skip(std::uint64_t frames, std::uint64_t recent) {
+    frames -= frames % Synthesizer::kBlock;
+    if (frames == 0) return false;
+    const bool sounding = instances() > 0 || m_synth.activeVoices() > 0;
+    const std::uint64_t until = m_clock + frames;
+    if (m_fading > 0) {
+        for (std::size_t c = 0; c < m_channels.size(); ++c) {
+            Channel& ch = m_channels[c];
+            if (ch.fadeStep < 0) continue;
+            m_synth.cut(static_cast<int>(c));
+            m_synth.controller(static_cast<int>(c), kExpression, 127);
+            ch.fadeStep = -1;
+            ch.dirty = false;
+        }
+        m_fading = 0;
+    }
+    for (auto& i : m_instances) {
+        if (i.sound < 0) continue;
+        const SoundSchedule& s = m_sounds[static_cast<std::size_t>(i.sound)];
+        if (i.start + recent > m_clock) {  // not heard yet: it is not played late either
+            if (!s.sample.empty()) {
+                i.fade = kFadeFrames;
+                continue;
+            }
+            for (std::size_t p = 0; p < s.parts.size() && p < kMaxParts; ++p) {
+                Channel& ch = m_channels[static_cast<std::size_t>(i.channel[p])];
+                if (ch.fadeStep < 0) {
+                    ch.fadeStep = 0;
+                    ++m_fading;
+                }
+            }
+            end(i, false);
+            continue;
+        }
+        if (!s.sample.empty()) {
+            const std::size_t total = s.sample.size() / 2;
+            if (i.fade > 0)
+                i.next = total;
+            else if (i.start < until)
+                i.next += static_cast<std::size_t>(until - std::max(i.start, m_clock));
+            if (i.next >= total) i.sound = -1;
+            continue;
+        }
+        // The notes that would have started are not played late; the ones due to end, end.
+        while (i.next < s.events.size() && i.start + s.events[i.next].frame < until) {
+            const auto& e = s.events[i.next++];
+            if (e.velocity == 0) m_synth.noteOff(i.channel[e.part], e.key);
+        }
+        if (i.next >= s.events.size()) end(i, false);
+    }
+    m_clock = until;
+    return sounding;
 }
 
 }  // namespace tt

@@ -7,10 +7,12 @@
 
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QDir>
+#include <QFile>
 #include <QMediaDevices>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/sound/audio_pump.h"
 
@@ -18,17 +20,17 @@ namespace tt {
 
 namespace {
 
-std::string milliseconds(double ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g ms", ms);
-    return text;
+std::int64_t steadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
 
 QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, double bufferMs,
                              std::optional<QAudioDevice> device)
-    : m_engine(engine), m_log(std::move(log)), m_askedMs(bufferMs) {
+    : m_engine(engine), m_log(std::move(log)) {
     m_device = device ? *device : QMediaDevices::defaultAudioOutput();
     if (m_device.isNull()) {
         fail("no audio output device");
@@ -54,14 +56,6 @@ QtAudioOutput::QtAudioOutput(SoundEngine& engine, SoundEngine::Log log, double b
         [&] {
             raisePriority();
             started = startOnAudioThread(bufferMs);
-            if (!started) return;
-            m_shrink = new QTimer(m_audioSide.get());
-            m_shrink->setSingleShot(true);
-            QObject::connect(m_shrink, &QTimer::timeout, m_audioSide.get(), [this] {
-                const double smaller = std::max(m_askedMs, m_bufferMs.load() / 2);
-                resizeOnAudioThread(smaller,
-                                    "no underrun for " + std::to_string(kShrinkAfterMs / 1000) + " s");
-            });
         },
         Qt::BlockingQueuedConnection);
     if (!started) {
@@ -85,13 +79,7 @@ QtAudioOutput::~QtAudioOutput() {
     m_engine.setWake({});
     if (m_thread.isRunning()) {
         QMetaObject::invokeMethod(
-            m_audioSide.get(),
-            [this] {
-                stopOnAudioThread();
-                delete m_shrink;
-                m_shrink = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
+            m_audioSide.get(), [this] { stopOnAudioThread(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -127,6 +115,30 @@ void QtAudioOutput::raisePriority() {
     log("sound: the audio thread keeps its normal priority (the system refuses a higher one)");
 }
 
+// What the pump writes reaches the sound server through its client library's own thread (PulseAudio's
+// "threaded-ml"), which runs at normal priority: on a busy machine it is the one that runs late, and
+// the device with it. It gets the audio thread's scheduling where the system allows.
+void QtAudioOutput::raiseClientThreads() {
+    int policy = 0;
+    sched_param ours{};
+    if (pthread_getschedparam(pthread_self(), &policy, &ours) != 0) return;
+    const QDir tasks("/proc/self/task");
+    int raised = 0, found = 0;
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + "/comm"));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "threaded-ml") continue;
+        ++found;
+        const pid_t id = static_cast<pid_t>(tid.toInt());
+        if ((policy == SCHED_FIFO || policy == SCHED_RR) && sched_setscheduler(id, policy, &ours) == 0)
+            ++raised;
+        else if (setpriority(PRIO_PROCESS, static_cast<id_t>(id), -10) == 0)
+            ++raised;
+    }
+    if (found)
+        log("sound: " + std::to_string(raised) + " of the sound server's " + std::to_string(found) +
+            " client threads run at the audio thread's priority");
+}
+
 bool QtAudioOutput::startOnAudioThread(double bufferMs) {
     const bool isFloat = m_format.sampleFormat() == QAudioFormat::Float;
     auto* sink = new QAudioSink(m_device, m_format, m_audioSide.get());
@@ -138,20 +150,21 @@ bool QtAudioOutput::startOnAudioThread(double bufferMs) {
         fail("audio device '" + m_device.description().toStdString() + "' cannot start");
         return false;
     }
-    const double granted = m_format.durationForBytes(static_cast<qint32>(sink->bufferSize())) / 1000.0;
+    raiseClientThreads();
+    const qint32 grantedBytes = static_cast<qint32>(sink->bufferSize());
+    m_bufferMs = m_format.durationForBytes(grantedBytes) / 1000.0;
+    m_engine.setTiming(steadyNanoseconds, m_format.framesForBytes(grantedBytes));
     m_sleeping.store(false);
-    auto* pump = new AudioPump(m_engine, *sink, *stream, isFloat, m_sleeping);
-    pump->setParent(m_audioSide.get());
-    pump->onStarved = [this] { onStarved(); };
+    m_pump = new AudioPump(m_engine, *sink, *stream, isFloat, m_sleeping);
+    m_pump->setParent(m_audioSide.get());
     m_sink = sink;
-    m_bufferMs.store(granted);
-    m_pump = pump;
     // Topped up at least three times per buffer.
-    pump->start(std::clamp(static_cast<int>(granted / 3), 1, kPumpMs));
+    m_pump->start(std::clamp(static_cast<int>(m_bufferMs / 3), 1, kPumpMs));
     QObject::connect(sink, &QAudioSink::stateChanged, m_audioSide.get(), [this, sink](QAudio::State state) {
-        if (state == QAudio::StoppedState && sink->error() != QAudio::NoError && sink == m_sink)
-            QMetaObject::invokeMethod(
-                &m_appSide, [this] { fail("audio device stopped with an error"); }, Qt::QueuedConnection);
+        if (state == QAudio::StoppedState && sink->error() != QAudio::NoError && sink == m_sink) {
+            m_engine.setOutputAvailable(false);
+            m_engine.report(SoundEngine::Report::DeviceFailed);
+        }
     });
     return true;
 }
@@ -163,33 +176,6 @@ void QtAudioOutput::stopOnAudioThread() {
     if (m_sink) m_sink->stop();
     delete m_sink;
     m_sink = nullptr;
-}
-
-void QtAudioOutput::onStarved() {
-    m_underruns.fetch_add(1);
-    const double now = m_bufferMs.load();
-    if (now < kMaxBufferMs) {
-        // Not from inside the pump that noticed: it is replaced.
-        QMetaObject::invokeMethod(
-            m_audioSide.get(),
-            [this, now] { resizeOnAudioThread(std::min(kMaxBufferMs, 2 * now), "an underrun"); },
-            Qt::QueuedConnection);
-    } else if (m_shrink) {
-        m_shrink->start(kShrinkAfterMs);
-    }
-}
-
-void QtAudioOutput::resizeOnAudioThread(double bufferMs, const std::string& why) {
-    if (!m_sink || std::fabs(bufferMs - m_bufferMs.load()) < 0.5) return;
-    stopOnAudioThread();
-    if (!startOnAudioThread(bufferMs)) return;
-    log("sound: after " + why + " the audio buffer is " + milliseconds(m_bufferMs.load()));
-    if (m_shrink) {
-        if (m_bufferMs.load() > m_askedMs + 0.5)
-            m_shrink->start(kShrinkAfterMs);
-        else
-            m_shrink->stop();
-    }
 }
 
 }  // namespace tt

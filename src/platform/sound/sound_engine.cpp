@@ -26,7 +26,7 @@ SoundEngine::SoundEngine(SoundBank bank, Options options, Log log)
     std::vector<SoundSchedule> schedules;
     schedules.reserve(m_bank.sounds().size());
     for (const auto& s : m_bank.sounds()) schedules.push_back(SoundSchedule::of(s, *m_synth, m_rate));
-    m_mixer = std::make_unique<Mixer>(*m_synth, std::move(schedules));
+    m_mixer = std::make_unique<Mixer>(*m_synth, std::move(schedules), m_rate);
 
     auto prepare = [this] {
         auto t0 = std::chrono::steady_clock::now();
@@ -39,7 +39,7 @@ SoundEngine::SoundEngine(SoundBank bank, Options options, Log log)
         m_preparer = std::thread(prepare);
     else
         prepare();
-    flushLibraryLog();
+    flushLog();
 }
 
 SoundEngine::~SoundEngine() {
@@ -48,20 +48,83 @@ SoundEngine::~SoundEngine() {
 
 void SoundEngine::waitUntilReady() {
     if (m_preparer.joinable()) m_preparer.join();
-    flushLibraryLog();
+    flushLog();
 }
 
-void SoundEngine::flushLibraryLog() {
+void SoundEngine::flushLog() {
     for (const auto& line : FluidLog::take())
         if (m_log) m_log(line);
+    // Like notes in a row become one line, so that a burst of them does not flood the log.
+    Note n{};
+    int runs = 0;
+    Note::Kind kind{};
+    std::int64_t worst = 0;
+    auto say = [&] {
+        if (!runs || !m_log) return;
+        const std::string times = runs == 1 ? "" : " (" + std::to_string(runs) + " times)";
+        switch (kind) {
+            case Note::Kind::Underrun:
+                m_log("sound: the audio output ran dry" + times);
+                break;
+            case Note::Kind::DeviceFailed:
+                m_log("sound: audio device stopped with an error; running silent");
+                break;
+            case Note::Kind::LateDropped:
+                m_log("sound: dropped a play that waited " + std::to_string(worst) + " ms for the output" +
+                      times);
+                break;
+            case Note::Kind::Stalled:
+                m_log("sound: the output stalled for " + std::to_string(worst) +
+                      " ms; what was playing goes on from where the clock says" + times);
+                break;
+        }
+    };
+    while (m_notes.pop(n)) {
+        if (runs && n.kind != kind) {
+            say();
+            runs = 0;
+            worst = 0;
+        }
+        kind = n.kind;
+        worst = std::max(worst, n.value);
+        ++runs;
+    }
+    say();
+    if (const std::uint64_t lost = m_notesLost.exchange(0); lost && m_log)
+        m_log("sound: " + std::to_string(lost) + " more reports of the audio thread were not kept");
+}
+
+void SoundEngine::setTiming(Clock clock, int leadFrames) {
+    m_clock = std::move(clock);
+    m_leadFrames = static_cast<std::uint64_t>(std::max(0, leadFrames));
+}
+
+void SoundEngine::report(Report what) {
+    if (what == Report::Underrun) m_underruns.fetch_add(1, std::memory_order_relaxed);
+    note({what == Report::Underrun ? Note::Kind::Underrun : Note::Kind::DeviceFailed, 0});
+}
+
+void SoundEngine::note(Note n) {
+    if (!m_notes.push(n)) m_notesLost.fetch_add(1, std::memory_order_relaxed);
+}
+
+SoundEngine::Counts SoundEngine::counts() const {
+    return {m_lateDropped.load(std::memory_order_relaxed), m_stalls.load(std::memory_order_relaxed),
+            m_underruns.load(std::memory_order_relaxed)};
+}
+
+std::uint64_t SoundEngine::framesOf(std::int64_t ns) const {
+    return ns <= 0 ? 0 : static_cast<std::uint64_t>(ns / 1000 * m_rate / 1'000'000);
 }
 
 bool SoundEngine::has(const std::string& name) const { return m_bank.has(name); }
 
 void SoundEngine::post(const SoundCommand& command, const std::string& name) {
-    flushLibraryLog();
+    flushLog();
     if (!m_outputAvailable.load(std::memory_order_relaxed)) return;
-    if (m_queue.push(command)) {
+    SoundCommand stamped = command;
+    if (m_clock) stamped.askedNs = m_clock();
+    if (m_queue.push(stamped)) {
         m_dropping = false;
         if (m_wake) m_wake();
         return;
@@ -90,16 +153,70 @@ void SoundEngine::render(float* stereo, int frames) {
         std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
         return;
     }
+    const std::int64_t now = m_clock ? m_clock() : 0;
+    if (m_clock) keepTime(now);
     // A burst of commands is spread over blocks so that the synthesizer's event queue keeps up.
     int done = 0;
     while (done < frames) {
         SoundCommand c;
-        for (int i = 0; i < kCommandsPerBlock && m_queue.pop(c); ++i) m_mixer->apply(c);
+        for (int i = 0; i < kCommandsPerBlock && m_queue.pop(c); ++i) take(c, now);
         const int inBlock = static_cast<int>(m_mixer->clock() % Synthesizer::kBlock);
         const int n = std::min(frames - done, Synthesizer::kBlock - inBlock);
         m_mixer->render(stereo + 2 * done, n);
         done += n;
     }
+}
+
+// The mix runs ahead of the clock by what the output holds, up to its buffer. Fallen behind by
+// more than kLateMs, the output has stalled: the mix jumps to the clock. A smaller lag (an audio
+// thread a little late) and a lead beyond the buffer (a device that runs a little fast) only move
+// the point the clock is read from.
+void SoundEngine::keepTime(std::int64_t now) {
+    const std::uint64_t clock = m_mixer->clock();
+    if (m_anchorNs < 0) {  // the first buffer of the output
+        m_anchorNs = now;
+        m_anchorFrame = clock;
+        return;
+    }
+    if (m_startedNs < 0) m_startedNs = now;  // the device took its first buffer
+    const std::uint64_t wall = m_anchorFrame + framesOf(now - m_anchorNs);
+    const std::uint64_t late = framesOf(std::int64_t(kLateMs) * 1'000'000);
+    if (wall > clock + late) {
+        if (m_mixer->skip(wall - clock, m_leadFrames + Synthesizer::kBlock)) {
+            m_stalls.fetch_add(1, std::memory_order_relaxed);
+            note({Note::Kind::Stalled,
+                  static_cast<std::int64_t>((wall - clock) * 1000 / static_cast<std::uint64_t>(m_rate))});
+        }
+    }
+    if (wall > m_mixer->clock() || m_mixer->clock() > wall + m_leadFrames + late) {
+        m_anchorNs = now;
+        m_anchorFrame = m_mixer->clock() > wall ? m_mixer->clock() - m_leadFrames : m_mixer->clock();
+    }
+}
+
+void SoundEngine::take(const SoundCommand& command, std::int64_t now) {
+    if (!m_clock || command.kind == SoundCommand::Kind::StopAll) {
+        m_mixer->apply(command);
+        return;
+    }
+    // What was asked before the device started (while the instruments were prepared, while the
+    // device took its first buffer) waited for no stall.
+    const std::int64_t waited = m_startedNs < 0 || command.askedNs < m_startedNs ? 0 : now - command.askedNs;
+    if (waited > std::int64_t(kLateMs) * 1'000'000) {
+        m_lateDropped.fetch_add(1, std::memory_order_relaxed);
+        note({Note::Kind::LateDropped, waited / 1'000'000});
+        return;
+    }
+    // One that was held up keeps its distance from the play before it.
+    std::uint64_t delay = 0;
+    const std::uint64_t clock = m_mixer->clock();
+    if (waited > std::int64_t(kFreshMs) * 1'000'000 && command.askedNs > m_lastAskedNs) {
+        const std::uint64_t due = m_lastStart + framesOf(command.askedNs - m_lastAskedNs);
+        if (due > clock) delay = std::min(due - clock, framesOf(std::int64_t(kLateMs) * 1'000'000));
+    }
+    m_mixer->apply(command, delay);
+    m_lastAskedNs = command.askedNs;
+    m_lastStart = clock + delay;
 }
 
 bool SoundEngine::silent() const {

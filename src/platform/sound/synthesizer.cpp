@@ -80,6 +80,21 @@ void Synthesizer::prepare() {
             fluid_synth_program_select(m_synth, c, m_font, pool.instrument.bank, pool.instrument.program);
         }
     }
+    warmUp();
+}
+
+// Plays every instrument once, unheard, before the first sound: the memory and code of its voices
+// are then in place, so that the first press the audio thread renders finds nothing to fault in.
+void Synthesizer::warmUp() {
+    constexpr int kFrames = 4 * kBlock;
+    std::vector<float> scratch(2 * kFrames);
+    for (const auto& pool : m_pools) {
+        if (pool.count == 0) continue;
+        for (const int key : {36, 38, 42, 49, 54, 60, 72}) fluid_synth_noteon(m_synth, pool.first, key, 100);
+        for (int i = 0; i < 8; ++i) render(scratch.data(), kFrames);
+        fluid_synth_all_sounds_off(m_synth, pool.first);
+        render(scratch.data(), kFrames);
+    }
 }
 
 int Synthesizer::poolOf(const Instrument& instrument) const {

@@ -47,6 +47,8 @@ public:
     static constexpr int kBlock = 64;  // frames the synthesizer renders at a time; events apply per block
 
 private:
+    void warmUp();
+
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     int m_font = -1;

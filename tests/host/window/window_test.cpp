@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -122,6 +123,25 @@ TEST_F(WindowFixture, UnhandledBackQuits) {
     EXPECT_EQ(quits, 0);
     QTest::keyClick(&w, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return quits == 1; }, 2000)) << quits;
+}
+
+// Kiosk mode: full screen with no pointer drawn; neither F11 nor Escape (an unhandled Back)
+// leaves it.
+TEST_F(WindowFixture, KioskStaysFullScreenWithoutAPointer) {
+    StageWindow& w = session->window();
+    session->show(false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+    ASSERT_TRUE(waitFor([&] { return (w.windowStates() & Qt::WindowFullScreen) != 0; }, 5000));
+    EXPECT_EQ(w.cursor().shape(), Qt::BlankCursor);
+    for (Qt::Key key : {Qt::Key_F11, Qt::Key_Escape, Qt::Key_F11}) {
+        QTest::keyClick(&w, key);
+        pause(150);
+        EXPECT_TRUE(w.windowStates() & Qt::WindowFullScreen) << key;
+    }
+    EXPECT_EQ(quits, 0);
+    const QScreen* screen = w.screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(w.geometry(), screen->geometry()) << "the window covers the screen";
 }
 
 // A clip that plays is drawn on every frame it shows, and the window goes still when it stops.

@@ -2,7 +2,7 @@
 assets/tables/exclusive_players.txt, each playing the same little tune on its own instrument, and
 a "shh" button beside them, the set's reset control, that silences the band."""
 
-from drawing import INVISIBLE
+from drawing import INVISIBLE, mirrored
 from emit import ellipse, icon, on, place, polygon, radial, rect, rrect
 from model import BAND_PLAYERS, BAND_RESET
 
@@ -35,8 +35,10 @@ RESET_R = 36
 
 
 def band_cells():
-    """Top-left corners of the twelve musicians' cards: two rows of six."""
-    return [(18 + (i % 6) * 114, 98 + (i // 6) * 178) for i in range(12)]
+    """Middles of the twelve musicians' cards: two rows of six, s1 at the top left. A player is
+    drawn centred on its origin, so that in Arabic it can stand mirrored across the stage
+    (src/content/exclusive_player.cpp): the rows then run from the right."""
+    return [(18 + (i % 6) * 114 + CELL_W / 2, 98 + (i // 6) * 178 + CELL_H / 2) for i in range(12)]
 
 
 def instrument_picture(name, box):
@@ -70,6 +72,8 @@ def band_symbols(band_players, band_reset):
         out.append({"name": f"Art_BandAnimal{k}", "layers": [icon(animal, [14, 14, 80, 80])]})
         out.append({"name": f"Art_BandInstrument{k}", "layers": [instrument_picture(inst, (30, 92, 62))]})
         out.append({"name": cls, "frames": 3, "sounds": {3: [sound]}, "layers": [
+            # the card, drawn with its middle on the player's origin
+            {**layer, "x": -CELL_W / 2, "y": -CELL_H / 2} for layer in [
             {"frames": [1, 2], **rrect(0, 5, CELL_W, CELL_H, 20, "#30000000")},
             {"frames": [1, 2], **rrect(0, 0, CELL_W, CELL_H, 20, colour, stroke=(4, "#FFFFFF"))},
             {"frames": [3, 3], **ellipse(-5, -12, CELL_W + 10, CELL_H + 26, "#50FFF176")},
@@ -86,7 +90,7 @@ def band_symbols(band_players, band_reset):
             {"frames": [3, 3], **ellipse(CELL_W - 38, CELL_H - 38, 34, 34, "#FFFFFF", stroke=(2, "#FFB300"))},
             {"frames": [3, 3], **icon("speaker-high-volume", [CELL_W - 34, CELL_H - 34, 26, 26])},
             place("Art_BandHit", "a"),
-        ]})
+        ]]})
     # the shh button: at rest a finger on the lips; pressed, rings of quiet spread and fade
     r = RESET_R
     out.append({"name": "Art_ResetHit", "layers": [ellipse(-r - 8, -r - 8, 2 * r + 16, 2 * r + 16, INVISIBLE)]})
@@ -113,9 +117,17 @@ def band_symbols(band_players, band_reset):
     return out
 
 
+def band_panels_symbol():
+    """The panels behind the musicians and the shh button, in each language: in Arabic the shh
+    button's panel is at the left, where the mirrored rows end."""
+    return {"name": "LangCaption_BandPanels", "frames": 3, "layers": [
+        {"frames": [k + 1, k + 1], **panel} for k in range(3) for panel in (
+            rrect(mirrored(10, 690, k), 92, 690, 364, 26, "#20FFFFFF", stroke=(3, "#FFFFFF")),
+            rrect(mirrored(708, 84, k), 92, 84, 364, 26, "#20FFFFFF", stroke=(3, "#FFFFFF")))]}
+
+
 def band_layers(band_players, band_reset):
-    layers = [rrect(10, 92, 690, 364, 26, "#20FFFFFF", stroke=(3, "#FFFFFF")),
-              rrect(708, 92, 84, 364, 26, "#20FFFFFF", stroke=(3, "#FFFFFF"))]
+    layers = [place("LangCaption_BandPanels")]
     for k, ((x, y), cls) in enumerate(zip(band_cells(), band_players), start=1):
         layers.append(place(cls, f"s{k}", x=x, y=y))
     layers.append(place(band_reset, "reset", x=750, y=274))
@@ -123,7 +135,7 @@ def band_layers(band_players, band_reset):
 
 
 def symbols():
-    return band_symbols(BAND_PLAYERS, BAND_RESET)
+    return band_symbols(BAND_PLAYERS, BAND_RESET) + [band_panels_symbol()]
 
 
 def root_layers(scene):

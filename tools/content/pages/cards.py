@@ -3,12 +3,13 @@ section cards in each language, every section menu's cards in reading order, the
 buttons, the pictures made of icons, and the instrument pictures that sound when pressed."""
 
 import pages
-from drawing import INVISIBLE, PRESSED, mirrored, mirrored_at
+import text_width
+from drawing import INVISIBLE, PRESSED, mirrored, mirrored_at, numeral
 from emit import LANGS, ellipse, icon, linear, place, radial, rect, rrect, text
-from model import (CARD_H, CARD_W, ENTRY_CLASSES, HOME_AT, MENU_CARD_H, MENU_CARD_W, MORE_APPS_AT, PAGE_BUTTONS_PLAY,
+from model import (CARD_H, CARD_W, ENTRY_CLASSES, MENU_CARD_H, MENU_CARD_W, MORE_APPS_AT, PAGE_BUTTONS_PLAY,
                    PAGE_BUTTONS_STOP, PAGE_PICTURE, PAGE_SOUNDS, PAGES, PICTURES, READ_PAGE_BUTTONS, READ_ROW_X,
                    READ_ROW_Y, SECTIONS, SONG_PAGE_BUTTON_HIT, SONG_PAGE_BUTTONS, SONG_STAGE_PAGES, SONGS,
-                   START_BUTTON, pages as scene_pages, picture, sound_picture_symbol)
+                   START_AT, START_BUTTON, pages as scene_pages, picture, sound_picture_symbol)
 
 OUTPUT = "cards.yaml"
 HEADER = ["Menu cards, page buttons, section backdrops and the pictures of the pages."]
@@ -63,10 +64,11 @@ def main_menu_symbols():
                 label = text(SECTIONS[section]["label"][k], [6, 106, 224, 48], LANGS[k], 30, "#FFFFFF")
             out.append({"name": cls, "layers": [place(f"Art_MenuCard_S{section}"), label,
                                                 place("Art_MenuCardHit", "a")]})
-    out.append("main menu: back to the languages in the reading corner (top left, top right in Arabic), more apps in the other")
+    out.append("main menu: more apps in the corner where reading ends (top right, top left in Arabic), back to the")
+    out.append("languages beside it, never where home sits on the other screens")
     out.append({"name": "LangCaption_MenuCorners", "frames": 3, "layers": [
         layer for k in range(3) for layer in (
-            {"frames": [k + 1, k + 1], **place(START_BUTTON, "backToStart", x=mirrored_at(HOME_AT, k)[0], y=HOME_AT[1])},
+            {"frames": [k + 1, k + 1], **place(START_BUTTON, "backToStart", x=mirrored_at(START_AT, k)[0], y=START_AT[1])},
             {"frames": [k + 1, k + 1], **place("SymbolSFA_109", "moreApps", x=mirrored_at(MORE_APPS_AT, k)[0],
                                                y=MORE_APPS_AT[1])})]})
     out.append({"name": "LangCaption_MenuSections", "frames": 3, "layers": [
@@ -87,12 +89,39 @@ def page_card_symbol(name, section, pic, caption):
     ]}
 
 
-def badge_layers(n, x):
+BADGE_R = 21           # the badge's radius
+BADGE_CLEAR = 1.5 + 4  # half its ring, and the room a number keeps from it
+DIGIT_INK = 0.8        # the height of a number's ink, in em of its size
+DIGIT_MIDDLE = 0.86    # how far the middle of that ink lies below the top of its line, in em
+BADGE_MIDDLE = 17      # y of the badge's middle
+
+
+def badge_size(numbers, lang):
+    """One size for the numbers of all the badges: the largest at which the widest, its ink a box
+    in the middle of the badge, keeps clear of the ring."""
+    def fits(n, size):
+        half_w = text_width.width(n, lang, size) / 2 + BADGE_CLEAR + 1  # and where its glyphs sit in their line
+        half_h = DIGIT_INK * size / 2 + BADGE_CLEAR
+        return half_w * half_w + half_h * half_h <= BADGE_R * BADGE_R
+    return next(size for size in (22, 21, 20, 19, 18, 17, 16) if all(fits(n, size) for n in numbers))
+
+
+def badge_layers(n, x, lang):
     """A round number badge over a top corner of the card, its left edge at x, reaching 6 units
-    above the card."""
+    above the card; its number in the language's digits, at the size of every badge's of that
+    language, in its middle."""
+    size = badge_size([numeral(k, lang) for k in range(1, 11)], lang)
     return [ellipse(x, -2, 42, 42, "#E0A000"),
             ellipse(x, -4, 42, 42, radial(x + 12, 4, 30, (0, "#FFE9A0"), (1, "#FFC23C")), stroke=(3, "#FFFFFF")),
-            text(str(n), [x, 0, 42, 32] if n < 10 else [x, 2, 42, 32], "en", 22 if n < 10 else 17, "#5A3A00")]
+            text(numeral(n, lang), badge_text_box(x, size, lang), lang, size, "#5A3A00")]
+
+
+def badge_text_box(x, size, lang):
+    """The box of a badge's number: a Latin line placed so that its ink's middle is the badge's; an
+    Arabic line is centred on its ink by the text itself, in a box about the badge's middle."""
+    if lang == "ar":
+        return [x, BADGE_MIDDLE - 18, 42, 36]
+    return [x, round(BADGE_MIDDLE - DIGIT_MIDDLE * size, 1), 42, 32]
 
 
 # The badge's left edge in each language: over the card's top right corner in Arabic (where its
@@ -104,7 +133,8 @@ def page_button_symbols():
     out = ["page buttons: a numbered badge over the card that the menu draws beneath"]
     for n in range(1, 11):
         out.append({"name": f"LangCaption_PageBadge{n}", "frames": 3,
-                    "layers": [{"frames": [k + 1, k + 1], **layer} for k in range(3) for layer in badge_layers(n, BADGE_X[k])]})
+                    "layers": [{"frames": [k + 1, k + 1], **layer} for k in range(3)
+                               for layer in badge_layers(n, BADGE_X[k], LANGS[k])]})
     # The card, its badge and its shadow.
     out.append({"name": "Art_PageHit", "kind": "button",
                 "up": [rect(0, 0, CARD_W, CARD_H, INVISIBLE)],
@@ -122,20 +152,31 @@ def page_button_symbols():
         hit = "Art_PageHitClip" if SONG_PAGE_BUTTON_HIT[frame] == "clip" else "Art_PageHit"
         out.append({"name": cls, "layers": [place(f"LangCaption_PageBadge{frame - 2}"), place(hit, "a")]})
 
-    out.append("reading pages: a row of numbered round buttons")
+    out.append("reading pages: a row of numbered round buttons; the lamp in each is lit (gold) on its own page")
     s = SECTIONS[7]
     out.append({"name": "Art_RoundHit", "kind": "button",
                 "up": [ellipse(-34, -34, 68, 68, INVISIBLE)],
                 "down": [ellipse(-34, -34, 68, 68, PRESSED)],
                 "hit": [rect(-36, -36, 72, 76, INVISIBLE)]})
     for n in range(1, 11):
-        out.append({"name": f"Art_ReadBubble{n}", "layers": [
-            ellipse(-34, -29, 68, 68, s["dark"]),
-            ellipse(-34, -34, 68, 68, radial(-8, -12, 48, (0, "#7FF0E0"), (1, s["colour"])), stroke=(4, "#FFFFFF")),
-            text(str(n), [-34, -22, 68, 40], "en", 30, "#FFFFFF")]})
+        for name, colour in ((f"LangCaption_ReadNumber{n}", "#FFFFFF"), (f"LangCaption_ReadNumberLit{n}", "#5A3A00")):
+            out.append({"name": name, "frames": 3, "layers": [
+                {"frames": [k + 1, k + 1],
+                 **text(numeral(n, lang), [-34, -24, 68, 46] if lang == "ar" else [-34, -22, 68, 40], lang,
+                        30, colour)}
+                for k, lang in enumerate(LANGS)]})
+        out.append({"name": f"PageLamp_Read{n}", "frames": 2, "layers": [
+            {"frames": [1, 1], **ellipse(-34, -29, 68, 68, s["dark"])},
+            {"frames": [1, 1], **ellipse(-34, -34, 68, 68, radial(-8, -12, 48, (0, "#7FF0E0"), (1, s["colour"])),
+                                         stroke=(4, "#FFFFFF"))},
+            {"frames": [1, 1], **place(f"LangCaption_ReadNumber{n}")},
+            {"frames": [2, 2], **ellipse(-34, -29, 68, 68, "#C98A00")},
+            {"frames": [2, 2], **ellipse(-34, -34, 68, 68, radial(-8, -12, 48, (0, "#FFF6C8"), (1, "#FFC23C")),
+                                         stroke=(4, "#FFFFFF"))},
+            {"frames": [2, 2], **place(f"LangCaption_ReadNumberLit{n}")}]})
     for n, cls in enumerate(READ_PAGE_BUTTONS, start=1):
         out.append({"name": cls, "frames": 36, "layers": [
-            place(f"Art_ReadBubble{n}",
+            place(f"PageLamp_Read{n}",
                   keys=[{"frame": 1, "scaleX": 1, "scaleY": 1}, {"frame": 18, "scaleX": 1.06, "scaleY": 1.06},
                         {"frame": 36, "scaleX": 1, "scaleY": 1}]),
             place("Art_RoundHit", "a")]})
@@ -152,14 +193,15 @@ def section_backdrops():
         rect(0, 0, 800, 480, linear(0, 0, 0, 480, (0, "#FFF0C7"), (1, "#FFDDEB"))),
         ellipse(-160, 300, 520, 360, "#26FFFFFF"),
         ellipse(520, -180, 460, 360, "#30FFFFFF"),
-        icon("musical-note", [96, 14, 40, 40], alpha=0.45),
-        icon("star", [664, 16, 34, 34], alpha=0.5),
         icon("musical-notes", [10, 424, 46, 46], alpha=0.35),
         icon("sparkles", [744, 424, 44, 44], alpha=0.4),
     ]})
     deco = {3: ["musical-note", "musical-notes"], 4: ["musical-note", "musical-notes"],
             5: ["star", "sparkles"], 6: ["sparkles", "star"], 7: ["closed-book", "musical-note"],
             8: ["musical-notes", "musical-note"]}
+    # The bottom corners of the scratch book and of the reading pages hold buttons (the surprises,
+    # the page row): no decoration there, whose edges would show beside them.
+    corners_taken = {6, 7}
     for section, s in SECTIONS.items():
         a, b = deco[section]
         out.append({"name": f"Art_BgSection{section}", "layers": [
@@ -168,8 +210,8 @@ def section_backdrops():
             ellipse(560, -140, 380, 300, "#2EFFFFFF"),
             icon(a, [684, 96, 44, 44], alpha=0.35),
             icon(b, [40, 110, 40, 40], alpha=0.3),
-            icon(a, [22, 416, 44, 44], alpha=0.3),
-            icon(b, [736, 412, 44, 44], alpha=0.35),
+            *([] if section in corners_taken else [icon(a, [22, 416, 44, 44], alpha=0.3),
+                                                   icon(b, [736, 412, 44, 44], alpha=0.35)]),
         ]})
     return out
 

@@ -468,6 +468,9 @@ def picture_symbols():
     return out
 
 
+PALETTE_SOUND = "brush_dab"
+
+
 def palette_button(name, colour):
     c = "#" + colour
     ring = "#8A8A8A" if colour in ("FFFFFF", "FFDDFF", "FFCC99", "CCCCCC", "FFFF00", "BBFF00") else "#FFFFFF"
@@ -482,7 +485,9 @@ def palette_button(name, colour):
         {"shape": {"ellipse": [-r + 8, -r + 6, 12, 8], "fill": "#66FFFFFF"}},
     ]
     hit = [{"shape": {"rect": [-CELL_X / 2, -CELL_Y / 2, CELL_X, CELL_Y], "fill": "#FFFFFF"}}]
-    return {"name": f"Art_PaletteButton_{name}", "kind": "button", "up": face, "down": down, "hit": hit}
+    # a colour taken is heard as the soft dab of a brush, on the press, as the colour is chosen
+    return {"name": f"Art_PaletteButton_{name}", "kind": "button", "sound": PALETTE_SOUND, "up": face, "down": down,
+            "hit": hit}
 
 
 def palette_symbols():

@@ -1,6 +1,8 @@
 """The find games of the games section (assets/tables/find_games.txt): a picture in a frame, the
 things to find in it (each a clip of one button, some partly covered), a hint pill naming them and a
-row of stars."""
+row of stars. Every other thing drawn in the picture (a sun, a toy, a cushion that is a picture) is
+a clip thing1, thing2, … that wobbles when tapped, and a tap on the picture's own drawing sets off a
+little puff where the finger is: the game's soft "not that one" (src/activities/find_game.cpp)."""
 
 import tables
 from drawing import INVISIBLE
@@ -30,22 +32,76 @@ def target_symbols(name, size):
     return [button, clip]
 
 
-def find_frame(game_layers, targets, covers, hints):
+# A tapped thing of the picture shakes its head: a wobble about its middle, then still again.
+WOBBLE = [{"frame": 1, "rotation": 0, "y": 0}, {"frame": 3, "rotation": -12, "y": -4},
+          {"frame": 6, "rotation": 10, "y": 0}, {"frame": 9, "rotation": -6, "y": -2},
+          {"frame": 12, "rotation": 3, "y": 0}, {"frame": 14, "rotation": 0, "y": 0}]
+WOBBLE_FRAMES = 14
+THINGS = {}  # symbol name -> (icon, width, height), as the pictures name them
+
+
+def thing_symbols():
+    out = ["things of the find pictures that are not to be found: each wobbles when tapped"]
+    for name, (pic, w, h) in sorted(THINGS.items()):
+        out.append({"name": name, "frames": WOBBLE_FRAMES,
+                    "layers": [icon(pic, [-w / 2, -h / 2, w, h], keys=WOBBLE)]})
+    out.append("the puff of a tap on the picture's own drawing: a soft ring and three dots, then nothing")
+    dots = []
+    for i, (dx, dy) in enumerate(((-26, -18), (26, -18), (0, 28))):
+        dots.append({"frames": [2, 12], **ellipse(-6, -6, 12, 12, ("#FFFFFF", "#64B5F6", "#FFD54F")[i]),
+                     "keys": [{"frame": 2, "x": 0, "y": 0, "alpha": 1},
+                              {"frame": 12, "x": dx, "y": dy, "alpha": 0}]})
+    out.append({"name": "Resting_FindPuff", "frames": 12, "layers": [
+        {"frames": [2, 12], **ellipse(-24, -24, 48, 48, "#00FFFFFF", stroke=(5, "#FFFFFF")),
+         "keys": [{"frame": 2, "scaleX": 0.4, "scaleY": 0.4, "alpha": 1},
+                  {"frame": 12, "scaleX": 1.3, "scaleY": 1.3, "alpha": 0}]},
+        *dots]})
+    return out
+
+
+def as_things(layers, counter):
+    """`layers` with every icon made a thing that wobbles (thing1, thing2, … counting on from
+    counter[0]) standing where the icon was drawn; shapes stay the picture's own drawing."""
+    out = []
+    for layer in layers:
+        if "svg" not in layer:
+            out.append(layer)
+            continue
+        pic, (x, y, w, h) = layer["svg"]["icon"], layer["svg"]["box"]
+        name = f"Resting_FindThing_{pic}_{w:g}x{h:g}"
+        THINGS[name] = (pic, w, h)
+        counter[0] += 1
+        out.append(place(name, f"thing{counter[0]}", x=x + w / 2, y=y + h / 2))
+    return out
+
+
+def find_frame(cls, game_layers, targets, covers, hints):
     """The common parts of a find game: the hint pill with the things to find and the star row."""
-    layers = list(game_layers)
+    counter = [0]
+    layers = as_things(game_layers, counter)
     for k, (name, x, y, size) in enumerate(targets, start=1):
         layers.append(place(f"Art_FindTarget_{name}_{size}", f"shapeA{k}", x=x, y=y))
-    layers += covers
+    layers += as_things(covers, counter)
     n = len(targets)
-    # the pill: a magnifying glass and the things to find, then the stars
-    layers.append(rrect(6, 0, 388, 40, 20, "#E6FFFFFF", stroke=(3, "#2DB84C")))
-    layers.append(icon("magnifying-glass-tilted-left", [14, 4, 32, 32]))
+    # the pill: a magnifying glass and the things to find, then the stars; a clip of its own, so that
+    # a tap on it (on the picture of a thing to find) is no miss
+    # The pill keeps 4 units below the top of the game, clear of the home tiles' hit areas above.
     hint = min(30, (180 - 2 * n) / n)
-    for k, name in enumerate(hints):
-        layers.append(icon(name, [50 + k * (hint + 2), 20 - hint / 2, hint, hint]))
-    layers += STARS.row(n, 236, 388, 6, max_size=28)[1:]
+    stars = STARS.row(n, 236, 388, 8, max_size=28)[1:]
+    slots = [layer for layer in stars if "symbol" not in layer]
+    HINTS.append({"name": f"Art_FindHint_{cls}", "layers": [
+        rrect(6, 4, 388, 38, 19, "#E6FFFFFF", stroke=(3, "#2DB84C")),
+        icon("magnifying-glass-tilted-left", [14, 7, 32, 32]),
+        *[icon(name, [50 + k * (hint + 2), 23 - hint / 2, hint, hint]) for k, name in enumerate(hints)],
+        *slots]})
+    layers.append(place(f"Art_FindHint_{cls}", "hint"))
+    layers += [layer for layer in stars if "symbol" in layer]
+    layers.append(place("Resting_FindPuff", "missMark"))
     layers.append(place("Art_GoodShow", "goodM", x=200, y=220, scaleX=0.9, scaleY=0.9))
     return layers
+
+
+HINTS = []
 
 
 def picture_frame(fill):
@@ -200,12 +256,15 @@ def find_symbols():
                 made.add((name, size))
                 out += target_symbols(name, size)
         hints = [name for name, _, _, _ in targets]
-        games.append({"name": cls, "layers": find_frame(g, targets, covers, hints)})
-    return out + games
+        games.append({"name": cls, "layers": find_frame(cls, g, targets, covers, hints)})
+    return out + games + ["the hint pills: the things to find and the empty places of their stars"] + HINTS
 
 
 def symbols():
-    return find_symbols() + STARS.symbols()
+    THINGS.clear()
+    HINTS.clear()
+    games = find_symbols()
+    return games + thing_symbols() + STARS.symbols()
 
 
 def root_layers(scene):

@@ -6,7 +6,7 @@ and a big triangle. Every key is a plain button that sounds its own note on a pr
 pressed while held; the notes of each instrument (the table's) are chosen so that any run of taps
 sounds well (the white keys of the piano and the xylophone, the pentatonic bells, the notes of one
 chord on the others). Pages 9 to 11 hold the pads: the big drum, the tambourine and the singers,
-the drum kit. The note animation `n` stands on every one of these pages.
+the drum kit, whose kit is a pad of its own. The note animation `n` stands on every one of these pages.
 """
 
 import math
@@ -415,26 +415,52 @@ def pad_symbols():
         place("Art_CymbalHit", "a")]})
     bounce = [{"frame": 1, "y": 0, "rotation": 0}, {"frame": 2, "y": -14, "rotation": -6}, {"frame": 6, "y": 0, "rotation": 4},
               {"frame": 10, "y": -8, "rotation": -3}, {"frame": 14, "y": 0, "rotation": 0}, {"frame": 20, "y": 0, "rotation": 0}]
+    # The drummer plays along with every pad of the page: the kit itself is the page's biggest pad.
     out.append({"name": "Resting_Drummer", "frames": 20, "layers": [
         ellipse(-110, 70, 220, 30, "#30000000"),
         {"frames": [2, 14], **icon("collision", [-30, -30, 60, 60]),
          "keys": [{"frame": 2, "x": 0, "y": -120, "scaleX": 0.5, "scaleY": 0.5, "alpha": 1},
                   {"frame": 14, "x": 0, "y": -150, "scaleX": 1.4, "scaleY": 1.4, "alpha": 0}]},
         icon("monkey", [-70, -150, 140, 140], keys=bounce),
-        place("Art_Tom", x=-60, y=-10, scaleX=0.8, scaleY=0.8,
-              keys=[{"frame": 1, "y": -10}, {"frame": 2, "y": -4}, {"frame": 6, "y": -10}, {"frame": 20, "y": -10}]),
-        place("Art_Tom", x=60, y=-10, scaleX=0.8, scaleY=0.8,
-              keys=[{"frame": 1, "y": -10}, {"frame": 4, "y": -4}, {"frame": 8, "y": -10}, {"frame": 20, "y": -10}]),
-        place("Art_BassDrum", x=0, y=40, scaleX=0.7, scaleY=0.7,
-              keys=[{"frame": 1, "scaleX": 0.7, "scaleY": 0.7}, {"frame": 2, "scaleX": 0.78, "scaleY": 0.78},
-                    {"frame": 6, "scaleX": 0.7, "scaleY": 0.7}, {"frame": 20, "scaleX": 0.7, "scaleY": 0.7}]),
         place("Art_DrumStick", x=-40, y=-60, scaleX=0.8, scaleY=0.8,
               keys=[{"frame": 1, "rotation": -40}, {"frame": 2, "rotation": -80}, {"frame": 6, "rotation": -30},
                     {"frame": 10, "rotation": -70}, {"frame": 14, "rotation": -40}, {"frame": 20, "rotation": -40}]),
         place("Art_DrumStick", x=40, y=-60, scaleX=-0.8, scaleY=0.8,
               keys=[{"frame": 1, "rotation": 40}, {"frame": 4, "rotation": 80}, {"frame": 8, "rotation": 30},
                     {"frame": 12, "rotation": 70}, {"frame": 16, "rotation": 40}, {"frame": 20, "rotation": 40}])]})
+    out += drum_kit_symbols()
     return out
+
+
+KIT_SOUND = "drum_kit_roll"
+
+
+def drum_kit_symbols():
+    """The drum kit in front of the drummer, a pad of its own: a tap rolls down its toms to a crash
+    on the bass drum, each drum jumping on its own beat, and the drummer plays along (`dr`)."""
+    notes = notes_of(KIT_SOUND)
+    end = max(sound_end(KIT_SOUND), 28)
+
+    def on_beats(*drums):
+        return onsets([n for n in notes if n[1] in drums])
+    toms = [("tom_high", -60), ("tom_mid", 60)]
+    layers = [*ripples(on_beats("bass")[0], end, 70, "#FFFFD54F", cy=40, count=3)]
+    for drum, x in toms:
+        layers.append(place("Art_Tom", x=x, y=-10, scaleX=0.8, scaleY=0.8,
+                            keys=pulse(on_beats(drum, "tom_low") if drum == "tom_mid" else on_beats(drum), end,
+                                       {"y": -10}, {"y": -3}, decay=2)))
+    layers.append(place("Art_BassDrum", x=0, y=40, scaleX=0.7, scaleY=0.7,
+                        keys=pulse(on_beats("bass"), end, {"scaleX": 0.7, "scaleY": 0.7},
+                                   {"scaleX": 0.8, "scaleY": 0.8}, decay=5)))
+    crash = on_beats("cymbal")[0]
+    layers.append({"frames": [crash, end], **icon("sparkles", [-26, -26, 52, 52]),
+                   "keys": [{"frame": crash, "x": 0, "y": 20, "scaleX": 0.6, "scaleY": 0.6, "alpha": 1},
+                            {"frame": end, "x": 0, "y": -30, "scaleX": 1.4, "scaleY": 1.4, "alpha": 0}]})
+    # the kit and the drummer behind it take the tap; the snare and the cymbal keep theirs
+    layers.append(place("Art_KitHit", "a"))
+    return ["Scene 4 page 11: the drum kit, a pad of its own",
+            {"name": "Art_KitHit", "layers": [rect(-112, -160, 224, 256, INVISIBLE)]},
+            {"name": "Pad_DrumKit", "frames": end, "sounds": {2: [KIT_SOUND]}, "layers": layers}]
 
 
 def scene4_layers():
@@ -458,6 +484,7 @@ def scene4_layers():
     out.append(on(4, 11, 11, place("Art_NoteBurst", "n")))
     out.append(on(4, 11, 11, ellipse(250, 110, 300, 280, "#40FFFFFF")))
     out.append(on(4, 11, 11, place("Resting_Drummer", "dr", x=400, y=280)))
+    out.append(on(4, 11, 11, place("Pad_DrumKit", "kit", x=400, y=280)))
     out.append(on(4, 11, 11, place("Symbol4__390", "snare", x=160, y=330)))
     out.append(on(4, 11, 11, place("Symbol5d_187", "cymbal", x=640, y=250)))
     return out

@@ -6,6 +6,7 @@ from emit import ellipse, icon, on, place, rect, rrect
 from motion import glow, onsets, pulse, rising_notes
 from pages.instrument_clips import (drum_layers, guitar_layers, piano_layers, tambourine_layers, trumpet_layers,
                                     violin_layers, xylophone_layers)
+from model import READ_PICTURE_MIDDLE
 from scores import notes_of, sound_end
 
 OUTPUT = "reading_pictures.yaml"
@@ -17,7 +18,7 @@ PAGES_TAKEN = {(7, p) for p in range(3, 13)}
 
 # ---- Scene 7: the pictures beside the texts ---------------------------------------------------------
 
-READ_BOX = (655, 211)  # centre of the picture box beside the text
+READ_BOX = READ_PICTURE_MIDDLE  # centre of the picture box beside the text (English; mirrored in Arabic)
 
 
 def read_symbols():
@@ -105,31 +106,47 @@ def read_symbols():
         {"frames": [254, 300], **icon("sparkles", [30, -30, 34, 34])}]})
     out.append({"name": "Art_StoryStarterTrumpet", "frames": 12})
     out.append({"name": "Art_StoryStarterSaxophone", "frames": 12})
+
+    out.append("the singing page: two singers and a big bear who sing when tapped (the bird is a surprise clip)")
+    for name, pic, sound in (("Art_ReadSingerGirl", "woman-singer", "sing_girl"),
+                             ("Art_ReadSingerBoy", "man-singer", "sing_boy"),
+                             ("Art_ReadBear", "bear", "sing_bear")):
+        out.append({"name": name, "kind": "button", "sound": sound,
+                    "up": [icon(pic, [-42, -42, 84, 84])],
+                    "down": [icon(pic, [-40, -37, 80, 80])],
+                    "hit": [rect(-44, -44, 88, 88, INVISIBLE)]})
     return out
 
 
 def scene7_layers():
+    """The pictures are children of the root, which the reading pages' code finds by name: in
+    Arabic each stands mirrored across the stage, in the picture box on the left; the stories,
+    whose parts stand side by side, are drawn mirrored too; the instruments are drawn as they are
+    (the piano's low notes stay on the left)."""
     cx, cy = READ_BOX
     out = []
 
     def at(p, *layers):
-        out.extend(on(7, p, p, layer) for layer in layers)
+        for layer in layers:  # a clip that draws nothing (a story's starter) stands anywhere
+            out.append(on(7, p, p, {**layer, "mirror": layer.pop("mirror", "place")} if "x" in layer else layer))
     for p, name, cls, target in ((3, "piano", "Symbol8_447", "abc1"), (4, "guitar", "Symbol17_473", "abc2"),
                                  (5, "violin", "Symbol19_488", "abc3"), (7, "drum", "Symbol17778_504", "abc4"),
                                  (8, "xylophone", "Symbol44_521", "abc5")):
         at(p, place(f"Resting_Read_{name}", target, x=cx, y=cy + 6, scaleX=0.72, scaleY=0.72),
            place(cls, f"play_{name}", x=cx, y=cy))
-    at(6, place("Resting_Read_trumpet", "sa", x=cx - 30, y=cy - 10, scaleX=0.62, scaleY=0.62),
-       place("Symbol680copy_2103", "story", x=cx, y=cy),
+    at(6, place("Resting_Read_trumpet", "sa", x=cx - 30, y=cy - 10, scaleX=0.62, scaleY=0.62, mirror="picture"),
+       place("Symbol680copy_2103", "story", x=cx, y=cy, mirror="picture"),
        place("Art_StoryStarterTrumpet", "starter"))
-    at(9, place("Art_BirdTree", "aaa", x=cx + 30, y=cy - 30),
+    at(9, place("Art_BirdTree", "aaa", x=cx + 22, y=cy - 30, mirror="picture"),
        place("hand1_449", "hand", x=cx, y=cy))
     at(10, place("Resting_Read_tambourine", "ab", x=cx, y=cy, scaleX=0.72, scaleY=0.72),
        place("Symbol4_1970", "latch", x=cx, y=cy))
-    at(11, place("Resting_Read_saxophone", "sa", x=cx - 30, y=cy - 10, scaleX=0.8, scaleY=0.8),
-       place("action67copy3_749", "story", x=cx, y=cy),
+    at(11, place("Resting_Read_saxophone", "sa", x=cx - 30, y=cy - 10, scaleX=0.8, scaleY=0.8, mirror="picture"),
+       place("action67copy3_749", "story", x=cx, y=cy, mirror="picture"),
        place("Art_StoryStarterSaxophone", "starter"))
-    at(12, icon("woman-singer", [cx - 100, cy - 116, 96, 96]), icon("man-singer", [cx + 6, cy - 116, 96, 96]))
+    at(12, place("Art_ReadSingerGirl", "singGirl", x=cx - 65, y=cy - 66),
+       place("Art_ReadSingerBoy", "singBoy", x=cx + 65, y=cy - 66),
+       place("Art_ReadBear", "bear", x=cx - 65, y=cy + 62))
     return out
 
 

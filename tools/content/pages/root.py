@@ -4,7 +4,8 @@ backdrop and page art (pages.root_layers)."""
 
 import pages
 from emit import ellipse, on, place, radial, rrect
-from model import (LANG_BUTTONS, MAIN_MENU, PAGE_PICTURE, PAGE_SOUNDS, PAGES, READ_PAGES, SCENE_FRAMES, SCENES,
+from model import (LANG_BUTTONS, MAIN_MENU, PAGE_PICTURE, PAGE_SOUNDS, PAGES, READ_PAGES, READ_PICTURE_BOX,
+                   READ_TEXT_BOX, SCENE_FRAMES, SCENES,
                    SECTIONS, SONG_HEADS, SONG_STAGE_PAGES, absolute_frame, last_switch, pages as scene_pages, picture,
                    sound_picture_symbol, switch_frames)
 
@@ -46,7 +47,8 @@ def scene1():
             on(1, menu, menu, place(LANG_BUTTONS[2], "langEn", x=290, y=222)),
             on(1, menu, menu, place(LANG_BUTTONS[3], "langFr", x=525, y=222)),
             on(1, menu, menu, place("Art_ExitButton", "exit_btns2", x=52, y=430)),
-            on(1, menu, menu, place("Art_MoreAppsButton", "p1_Button", x=748, y=430))]
+            on(1, menu, menu, place("Art_MoreAppsButton", "p1_Button", x=748, y=430)),
+            *pages.root_layers(1)]
 
 
 def scene2():
@@ -57,7 +59,8 @@ def scene2():
             on(2, 1, last, place("LangCaption_MenuGreeting", "nott")),
             on(2, 1, last, place("LangCaption_MenuSections", "act")),
             on(2, 1, last, place("LangCaption_MenuCorners", "corners")),
-            on(2, menu, menu, place("Symbol3copy27_117", "ExitClipe"))]
+            on(2, menu, menu, place("Symbol3copy27_117", "ExitClipe")),
+            *pages.root_layers(2)]
 
 
 def page_picture(scene, p, pic):
@@ -122,15 +125,25 @@ def scene6():
             on(6, 1, last, place("LangCaption_HomeButtons", "xxx"))]
 
 
-def scene7():
+def read_panels(first, last):
+    """The reading pages' panels, the text beside its picture, drawn round their middles so that
+    in Arabic, where reading starts at the right, they stand mirrored (the picture on the left)."""
     s = SECTIONS[7]
+
+    def panel(box, shadow):
+        x, y, w, h = box
+        layers = ([rrect(-w / 2, -h / 2 + 6, w, h, 26, "#26000000")] if shadow else []) + \
+            [rrect(-w / 2, -h / 2, w, h, 26, "#FFFFFF", stroke=(4, s["colour"]))]
+        return [on(7, first, last, {**layer, "x": x + w / 2, "y": y + h / 2, "mirror": "place"}) for layer in layers]
+    return panel(READ_TEXT_BOX, True) + panel(READ_PICTURE_BOX, False)
+
+
+def scene7():
     last, page_frames = last_switch(7), scene_pages(7)
     first_page, last_page = page_frames[0], page_frames[-1]
     layers = [f"Scene 7: reading pages on frames {first_page} to {last_page}",
               on(7, 1, last, place("Art_BgSection7")),
-              on(7, first_page, last_page, rrect(20, 92, 494, 312, 26, "#26000000")),
-              on(7, first_page, last_page, rrect(20, 86, 494, 312, 26, "#FFFFFF", stroke=(4, s["colour"]))),
-              on(7, first_page, last_page, rrect(530, 86, 250, 250, 26, "#FFFFFF", stroke=(4, s["colour"]))),
+              *read_panels(first_page, last_page),
               on(7, 1, last, place("TextPagesEn", "en")),
               on(7, 1, last, place("TextPagesFr", "fr")),
               on(7, 1, last, place("TextPagesAr", "ar"))]
@@ -143,13 +156,21 @@ def scene7():
     layers.append(on(7, 1, last, place("LangCaption_Head_S7", "sss")))
     layers.append(on(7, 1, last, place("LangCaption_HomeButtons", "xxx")))
     layers.append(on(7, 1, last, place("Symbol9_1952", "actionn")))
-    layers.append(on(7, first_page, last_page, place("LangCaption_ReadRow", "row")))
+    # A row of its own on each page, so that the lamp of the page's own number lights as it comes.
+    for p in page_frames:
+        layers.append(on(7, p, p, place("LangCaption_ReadRow", "row")))
     return layers
+
+
+def page_turn_sounds():
+    """A reading page's frame sounds a page turn as the page comes (after the button's stop of all
+    sounds)."""
+    return {absolute_frame(7, p): ["page_swish"] for p in scene_pages(7)}
 
 
 def symbols():
     total = sum(n for _, n in SCENE_FRAMES)
     layers = scene1() + scene2() + section_scene(3) + section_scene(4) + section_scene(5) + scene6() + scene7() \
         + section_scene(8)
-    return [{"name": ROOT, "frames": total, "labels": root_labels(),
+    return [{"name": ROOT, "frames": total, "labels": root_labels(), "sounds": page_turn_sounds(),
              "scenes": [{"name": n, "frames": f} for n, f in SCENE_FRAMES], "layers": layers}]

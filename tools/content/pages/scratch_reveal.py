@@ -313,12 +313,12 @@ def flipped_x(points):
     return [[-x, y] for x, y in points]
 
 
-def round_button(name, base, light, dark, ring, inner, hit=46):
-    """A round button of radius 42 around its centre, raised by a darker base, that sinks when
-    pressed."""
+def round_button(name, base, light, dark, ring, inner, hit=46, r=38):
+    """A round button of radius r around its centre, raised by a darker base, that sinks when
+    pressed. Beside the picture, it keeps 7 units clear of its frame."""
     def face(dy, top, bottom):
-        return [ellipse(-42, -37, 84, 84, base),
-                ellipse(-42, -42 + dy, 84, 84, linear(0, -42, 0, 42, (0, top), (1, bottom)), stroke=(5, ring)),
+        return [ellipse(-r, -r + 5, 2 * r, 2 * r, base),
+                ellipse(-r, -r + dy, 2 * r, 2 * r, linear(0, -r, 0, r, (0, top), (1, bottom)), stroke=(5, ring)),
                 *[{**layer, "y": dy} for layer in inner]]
     return {"name": name, "kind": "button",
             "up": face(0, light, dark),
@@ -332,7 +332,7 @@ def button_symbols():
     out = [round_button("Art_ScratchForward", "#1B7F3A", "#8BEA8F", "#2EAA52", "#FFFFFF", [arrow]),
            round_button("Art_ScratchBackward", "#1B7F3A", "#8BEA8F", "#2EAA52", "#FFFFFF", [back]),
            round_button("Art_ScratchRevealAll", "#5A2DB3", "#D9B8FF", "#8A55E8", "#FFFFFF",
-                        [icon("magic-wand", [-30, -30, 60, 60]), icon("sparkles", [10, -38, 28, 28])])]
+                        [icon("magic-wand", [-30, -30, 60, 60]), icon("sparkles", [10, -38, 28, 28])], r=42)]
     # Next and previous in each language (frame 1 Arabic, 2 English, 3 French): the way the reading
     # goes, next is on the right in English and French and on the left in Arabic, its arrow pointing on.
     left, right = (48, 262), (752, 262)
@@ -384,8 +384,11 @@ def moves(kind):
                  {"frame": 20, "y": -30, "rotation": 20, "scaleX": 1.2, "scaleY": 1.2},
                  {"frame": 30, "y": -10, "rotation": 0, "scaleX": 1, "scaleY": 1}]
     elif kind == "swim":
-        keys += [{"frame": 8, "x": 18, "rotation": 10}, {"frame": 16, "x": -18, "rotation": -10},
-                 {"frame": 24, "x": 18, "rotation": 10}, {"frame": 30, "x": 0, "rotation": 0}]
+        # the fish of the picture set looks left: it turns round to swim right, and back
+        keys += [{"frame": 3, "scaleX": -1}, {"frame": 8, "x": 18, "rotation": 10, "scaleX": -1},
+                 {"frame": 10, "x": 14, "scaleX": 1}, {"frame": 16, "x": -18, "rotation": -10, "scaleX": 1},
+                 {"frame": 18, "x": -14, "scaleX": -1}, {"frame": 24, "x": 18, "rotation": 10, "scaleX": -1},
+                 {"frame": 26, "x": 14, "scaleX": 1}, {"frame": 30, "x": 0, "rotation": 0, "scaleX": 1}]
     elif kind == "spin":
         keys += [{"frame": 12, "rotation": 180, "scaleX": 1.4, "scaleY": 1.4},
                  {"frame": 24, "rotation": 360, "scaleX": 1.2, "scaleY": 1.2},
@@ -405,9 +408,9 @@ def surprise_symbols():
     out = []
     for cls, name, page, side, pic, sound, kind in SURPRISES:
         art = f"Art_Surprise_{name}"
-        out.append({"name": art, "layers": [
-            ellipse(-44, -44, 88, 88, radial(0, 0, 44, (0, "#E6FFFFFF"), (1, "#60FFFFFF")), stroke=(4, "#FFD54F")),
-            icon(pic, [-34, -34, 68, 68])]})
+        out.append({"name": art, "layers": [  # 6 units clear of the picture's frame beside it
+            ellipse(-40, -40, 80, 80, radial(0, 0, 40, (0, "#E6FFFFFF"), (1, "#60FFFFFF")), stroke=(4, "#FFD54F")),
+            icon(pic, [-32, -32, 64, 64])]})
         out.append({"name": cls, "frames": SURPRISE_FRAMES, "sounds": {2: [sound]}, "layers": [
             ellipse(-36, 36, 72, 16, "#30000000"),
             place(art, "a", keys=moves(kind)),

@@ -2,6 +2,8 @@
 1 until tapped and then move only themselves (a lamp, a music box, a turtle, a flower, a rocket, a
 gift, a balloon, an owl, a bird)."""
 
+import math
+
 from drawing import INVISIBLE
 from emit import ellipse, icon, linear, on, place, polygon, radial, rect, rrect
 from motion import onsets, pulse, rising_notes
@@ -45,20 +47,31 @@ def surprise_symbols():
         {"frames": [2, 30], **icon("musical-note", [-60, -80, 30, 30])},
         place("Art_MusicBoxHit", "a")]})
 
-    out.append("a turtle that walks slowly across the bottom of the page (Scene 3, the electric guitar)")
-    walk = [{"frame": 1, "x": 110, "y": 440}, {"frame": 2, "x": 110, "y": 440}, {"frame": 286, "x": 690, "y": 440}]
+    out.append("a turtle that walks slowly across the bottom of the page (Scene 3, the electric guitar), head first")
+    start, end, y = 110, 690, 432
+
+    def along(f):
+        return round(start + (end - start) * (f - 2) / 284, 2)
+    walk = [{"frame": 1, "x": start, "y": y}, {"frame": 2, "x": start, "y": y}, {"frame": 286, "x": end, "y": y}]
+    # the turtle rocks from foot to foot as it goes
+    steps = [{"frame": 1, "x": start, "y": y, "rotation": 0}, {"frame": 2, "x": start, "y": y, "rotation": 0}]
+    for i, f in enumerate(range(14, 286, 12)):
+        steps.append({"frame": f, "x": along(f), "y": y - (3 if i % 2 == 0 else 0), "rotation": 4 if i % 2 == 0 else -3})
+    steps.append({"frame": 286, "x": end, "y": y, "rotation": 0})
     out.append({"name": "Art_TurtleHit", "layers": [rect(-50, -40, 100, 72, INVISIBLE)]})
     turtle_notes = []
     for i, f in enumerate(range(6, 270, 40)):
-        x = 110 + (690 - 110) * (f - 2) / 284
+        x = along(f) + 30  # over its head
         turtle_notes.append({"frames": [f, f + 30], **icon("musical-note", [-14, -14, 28, 28]),
-                             "keys": [{"frame": f, "x": x, "y": 400, "alpha": 1}, {"frame": f + 30, "x": x + 10, "y": 350, "alpha": 0}]})
+                             "keys": [{"frame": f, "x": x, "y": y - 40, "alpha": 1},
+                                      {"frame": f + 30, "x": x + 10, "y": y - 90, "alpha": 0}]})
     out.append({"name": "Symbol17_1988", "frames": 290, "sounds": {2: ["story_turtle_walk"]}, "layers": [
         *turtle_notes,
-        {"symbol": "Art_TurtleStill", "keys": walk},
+        {"symbol": "Art_TurtleStill", "keys": steps},
         {"name": "a", "symbol": "Art_TurtleHit", "keys": walk}]})
+    # The turtle of the picture set looks left; it walks right, so it is drawn turned round.
     out.append({"name": "Art_TurtleStill", "layers": [ellipse(-40, 18, 80, 14, "#30000000"),
-                                                      icon("turtle", [-44, -44, 88, 88])]})
+                                                      icon("turtle", [-44, -44, 88, 88], scaleX=-1)]})
 
     out.append("a flower that grows and opens, and stays (Scene 3, the tambourine)")
     out.append({"name": "Art_FlowerHit", "layers": [rect(-50, -170, 100, 210, INVISIBLE)]})
@@ -75,13 +88,42 @@ def surprise_symbols():
         rrect(-40, -26, 80, 14, 6, "#D84343"),
         place("Art_FlowerHit", "a")]})
 
-    out.append("a rocket of notes that flies up and bursts (Scene 4, the drum)")
+    out.append("a rocket of notes that flies up and bursts into coloured sparks (Scene 4, the drum), in the open")
+    # From its pad at the bottom left it flies up into the open left of the drum, clear of the
+    # buttons at the top, and bursts there.
+    bx, by = 40, -200
     fly = [{"frame": 1, "x": 0, "y": 0, "rotation": -45}, {"frame": 2, "x": 0, "y": 6, "rotation": -45},
-           {"frame": 6, "x": 0, "y": 0, "rotation": -45}, {"frame": 26, "x": 60, "y": -300, "rotation": -35}]
-    trail = [{"frames": [f, f + 14], **icon("musical-note" if i % 2 else "musical-notes", [-14, -14, 28, 28]),
-              "keys": [{"frame": f, "x": 3 * (f - 6), "y": -15 * (f - 6) + 40, "alpha": 1},
-                       {"frame": f + 14, "x": 3 * (f - 6) + (12 if i % 2 else -12), "y": -15 * (f - 6) + 70, "alpha": 0}]}
-             for i, f in enumerate(range(8, 26, 3))]
+           {"frame": 6, "x": 0, "y": 0, "rotation": -45}, {"frame": 26, "x": bx, "y": by, "rotation": -38}]
+
+    def on_path(f):
+        t = (f - 6) / 20
+        return round(bx * t, 1), round(by * t, 1)
+    trail = []
+    for i, f in enumerate(range(8, 26, 3)):
+        x, y = on_path(f)
+        trail.append({"frames": [f, f + 14], **icon("musical-note" if i % 2 else "musical-notes", [-14, -14, 28, 28]),
+                      "keys": [{"frame": f, "x": x, "y": y + 40, "alpha": 1},
+                               {"frame": f + 14, "x": x + (12 if i % 2 else -12), "y": y + 70, "alpha": 0}]})
+    burst = [{"frames": [26, 34], **ellipse(-30, -30, 60, 60, radial(0, 0, 30, (0, "#FFFFFFFF"), (1, "#00FFF59D"))),
+              "keys": [{"frame": 26, "x": bx, "y": by, "scaleX": 0.3, "scaleY": 0.3, "alpha": 1},
+                       {"frame": 34, "x": bx, "y": by, "scaleX": 2.2, "scaleY": 2.2, "alpha": 0}]}]
+    spark_colours = ["#FF5C8A", "#FFC83D", "#3D8BFF", "#2DB84C", "#8E5CF0", "#FF8C42"]
+    for k in range(12):
+        angle = k * 30
+        ray = {"shape": {"path": "M 16 0 L 46 0", "stroke": {"width": 6, "color": spark_colours[k % 6]}}}
+        burst.append({"frames": [26, 44], **ray,
+                      "keys": [{"frame": 26, "x": bx, "y": by, "rotation": angle, "scaleX": 0.3, "scaleY": 0.3,
+                                "alpha": 1},
+                               {"frame": 36, "x": bx, "y": by, "rotation": angle, "scaleX": 1.2, "scaleY": 1.2,
+                                "alpha": 1},
+                               {"frame": 44, "x": bx, "y": by, "rotation": angle, "scaleX": 1.5, "scaleY": 1.5,
+                                "alpha": 0}]})
+    for k in range(6):
+        a = math.radians(k * 60 + 30)
+        dx, dy = round(80 * math.cos(a), 1), round(80 * math.sin(a), 1)
+        burst.append({"frames": [28, 48], **icon("star" if k % 2 else "sparkles", [-14, -14, 28, 28]),
+                      "keys": [{"frame": 28, "x": bx, "y": by, "alpha": 1, "rotation": 0},
+                               {"frame": 48, "x": bx + dx, "y": by + dy + 20, "alpha": 0, "rotation": 90}]})
     out.append({"name": "Art_RocketHit", "layers": [rect(-60, -72, 120, 124, INVISIBLE)]})
     out.append({"name": "Symbol11_219", "frames": 60, "sounds": {2: ["rocket_notes"]}, "layers": [
         ellipse(-40, 30, 80, 18, "#30000000"),
@@ -90,9 +132,7 @@ def surprise_symbols():
         {"frames": [1, 26], **icon("rocket", [-40, -60, 80, 80]), "keys": fly},
         {"frames": [27, 60], **icon("rocket", [-40, -60, 80, 80]), "rotation": -45,
          "keys": [{"frame": 27, "y": 40, "alpha": 0}, {"frame": 40, "y": 40, "alpha": 0}, {"frame": 60, "y": 0, "alpha": 1}]},
-        {"frames": [26, 44], **icon("fireworks", [-60, -60, 120, 120]),
-         "keys": [{"frame": 26, "x": 60, "y": -290, "scaleX": 0.3, "scaleY": 0.3, "alpha": 1},
-                  {"frame": 44, "x": 60, "y": -290, "scaleX": 1.4, "scaleY": 1.4, "alpha": 0}]},
+        *burst,
         place("Art_RocketHit", "a")]})
 
     out.append("a present that opens and stays open (Scene 4, the drum)")
@@ -158,8 +198,10 @@ def surprise_layers(scene):
                   (5, "Symbol17_1988", "turtle", 0, 0), (9, "Symbol42_2041", "flower", 670, 330)],
               4: [(9, "Symbol11_219", "rocket", 110, 380), (9, "Symbolb4copy3_2099", "gift", 690, 380),
                   (10, "Symbol25copy_2071", "balloon", 66, 356), (11, "sprite45_136", "owl", 720, 146)],
-              7: [(12, "Symbol68_1968", "bird", 655, 262)]}
-    return [on(scene, p, p, place(cls, name, x=x, y=y)) for p, cls, name, x, y in places.get(scene, [])]
+              7: [(12, "Symbol68_1968", "bird", 690, 250)]}
+    # The reading pages' pictures stand mirrored in Arabic, in the picture box on the left.
+    mirror = {"mirror": "picture"} if scene == 7 else {}
+    return [on(scene, p, p, place(cls, name, x=x, y=y, **mirror)) for p, cls, name, x, y in places.get(scene, [])]
 
 
 OUTPUT = "self_contained_clip.yaml"

@@ -144,6 +144,46 @@ def song_symbols():
     return out
 
 
+# ---- the song's own bridge -----------------------------------------------------------------------------
+
+def london_bridge_symbol():
+    """The old London Bridge of the song, in a 200 x 200 box: a stone bridge of three round arches
+    over the river, lamps on its parapet and a little boat sailing under it."""
+    stone = linear(0, 80, 0, 170, (0, "#EBD3A6"), (1, "#C29863"))
+    edge = "#7E5F3A"
+    spring = 170  # where the arches stand in the water
+    arches = [(190, 138, 26, 58), (128, 72, 28, 64), (62, 10, 26, 58)]  # right foot, left foot, radii
+    face = f"M 2 92 H 198 V {spring} H 190 " + " ".join(
+        f"A {rx} {ry} 0 0 0 {b} {spring} H {nxt}"
+        for (a, b, rx, ry), nxt in zip(arches, (128, 62, 2))) + " Z"
+    water = linear(0, 146, 0, 196, (0, "#6FD0FA"), (1, "#1E7FD6"))
+    layers = [
+        {"shape": {"path": "M 0 152 Q 25 144 50 152 T 100 152 T 150 152 T 200 152 V 190 Q 200 196 194 196 H 6 "
+                           "Q 0 196 0 190 Z", "fill": water}},
+        icon("sailboat", [142, 128, 40, 40]),
+        {"shape": {"path": face, "fill": stone, "stroke": {"width": 3, "color": edge}}},
+        # the ring of stones round each arch
+        *[{"shape": {"path": f"M {a - 1} {spring} A {rx - 1} {ry - 1} 0 0 0 {b + 1} {spring}", "fill": "#00FFFFFF",
+                     "stroke": {"width": 7, "color": "#F3DFBB"}}} for a, b, rx, ry in arches],
+        # a course of stones along the top, over the arches
+        rect(2, 102, 196, 2, "#A88454"),
+        *[rect(x, 92, 2, 10, "#A88454") for x in range(16, 190, 24)],
+        # the parapet, with its coping and little openings
+        rrect(0, 74, 200, 20, 4, linear(0, 74, 0, 94, (0, "#D9B786"), (1, "#B58D59")), stroke=(3, edge)),
+        *[rrect(11 + 20 * k, 80, 9, 10, 4, "#8C6B42") for k in range(9)],
+        rrect(-2, 70, 204, 7, 3, "#CFAA74", stroke=(2, edge)),
+        # two lamps on the parapet
+        *[layer for x in (34, 166) for layer in (
+            ellipse(x - 15, 31, 30, 30, "#40FFF59D"),
+            rect(x - 2, 50, 4, 22, "#37474F"),
+            ellipse(x - 8, 38, 16, 16, radial(x, 46, 11, (0, "#FFFDE7"), (1, "#FFCA28")), stroke=(2, "#37474F")))],
+        # ripples where the arches meet the water
+        *[{"shape": {"path": f"M {x - 12} {y} Q {x} {y - 5} {x + 12} {y}", "fill": "#00FFFFFF",
+                     "stroke": {"width": 3, "color": "#C8EEFF"}}} for x, y in ((36, 184), (100, 188), (164, 184))],
+    ]
+    return {"name": "Art_PicLondonBridge", "layers": layers}
+
+
 # ---- the stage and the dance floor of the songs section ----------------------------------------------
 
 def at(keys, frame):
@@ -368,7 +408,7 @@ def player_pages():
 
 
 def symbols():
-    return song_symbols() + stage_symbols()
+    return song_symbols() + ["the picture of London Bridge"] + [london_bridge_symbol()] + stage_symbols()
 
 
 def root_layers(scene):
