@@ -1,4 +1,5 @@
-// Start-up cost of loading the content: the app's own content folder, a generated file of 500
+// Start-up cost of loading the content: the app's own content folder (its YAML, and its compiled
+// form), a generated file of 500
 // symbols with 20 layers each, and a file of 7 layers with 99,999 keys each (11 MB, within the
 // bounds), where keys on one frame are looked for.
 #include <benchmark/benchmark.h>
@@ -30,6 +31,27 @@ void BM_LoadAppContent(benchmark::State& state) {
     state.counters["symbols"] = static_cast<double>(symbols);
 }
 BENCHMARK(BM_LoadAppContent)->Unit(benchmark::kMillisecond);
+
+// The same content from its compiled form, as the app reads it.
+void BM_LoadCompiledContent(benchmark::State& state) {
+    tt::BehaviourRegistry registry;
+    tt::registerAllBehaviours(registry);
+    const std::string assets = std::string(TT_BUILD_DIR) + "/assets";
+    std::size_t symbols = 0;
+    for (auto _ : state) {
+        tt::ContentLoader loader({assets, &registry, {}});
+        std::string why;
+        tt::SymbolLibrary library;
+        if (!loader.addCompiled(assets + "/compiled/content.ttc", assets + "/content", why) ||
+            !loader.finish(library)) {
+            state.SkipWithError((why + loader.errorText()).c_str());
+            return;
+        }
+        symbols = library.all().size();
+    }
+    state.counters["symbols"] = static_cast<double>(symbols);
+}
+BENCHMARK(BM_LoadCompiledContent)->Unit(benchmark::kMillisecond);
 
 std::string generated(int count) {
     std::string y = "root: S0\nsymbols:\n";

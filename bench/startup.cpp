@@ -2,7 +2,8 @@
 // for a bare Qt window that paints once (bench_bare_window), measured the same way: the parent
 // reads the monotonic clock, starts the child, and the child prints the clock when its first
 // drawing is done. Median of several runs of each, taken in turn; the app's runs also report where
-// its time goes (Qt, content and sound loading, the first frame).
+// its time goes (Qt, content and sound loading, the first frame), and how long after the first
+// frame the instruments are prepared (a play is heard).
 //
 //   bench_startup [--runs N]          (uses the display in DISPLAY, else the offscreen platform)
 //   bench_startup --child             (one run of the app; used by the parent)
@@ -70,7 +71,17 @@ int child(int argc, char** argv) {
         done = true;
         std::printf("first-frame %lld\n", monotonicNs());
         std::fflush(stdout);
-        QTimer::singleShot(0, &qapp, &QCoreApplication::quit);
+        QTimer::singleShot(0, &qapp, [&app] { app.openOutput(); });  // as tunetoy does
+        // Then until the instruments can sound, looked at every millisecond.
+        auto* poll = new QTimer(&qapp);
+        QObject::connect(poll, &QTimer::timeout, &qapp, [&app, &qapp, poll] {
+            if (!app.soundReady()) return;
+            poll->stop();
+            std::printf("sound-ready %lld\n", monotonicNs());
+            std::fflush(stdout);
+            QTimer::singleShot(0, &qapp, &QCoreApplication::quit);
+        });
+        poll->start(1);
     };
     session.show(false);
     phase("show");
@@ -80,6 +91,7 @@ int child(int argc, char** argv) {
 
 struct Run {
     long long firstFrameNs = -1;
+    long long soundReadyNs = -1;
     std::map<std::string, long long> phases;  // since the start
 };
 
@@ -121,6 +133,8 @@ Run spawnOnce(const std::string& exe, const std::vector<std::string>& args) {
         long long ns = 0;
         if (std::sscanf(line.c_str(), "first-frame %lld", &ns) == 1)
             r.firstFrameNs = ns - t0;
+        else if (std::sscanf(line.c_str(), "sound-ready %lld", &ns) == 1)
+            r.soundReadyNs = ns - t0;
         else if (std::sscanf(line.c_str(), "phase %63s %lld", name, &ns) == 2)
             r.phases[name] = ns - t0;
     }
@@ -147,13 +161,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string self = argv[0];
     const std::string dir = self.substr(0, self.rfind('/') + 1);
-    std::vector<long long> app, bare;
+    std::vector<long long> app, bare, soundAfter;
     std::map<std::string, std::vector<long long>> phases;
     for (int i = 0; i < runs + 1; ++i) {
         Run b = spawnOnce(dir + "bench_bare_window", {});
         Run a = spawnOnce(self, {"--child"});
         if (i == 0) continue;  // the first of each warms the file cache
         if (b.firstFrameNs > 0) bare.push_back(b.firstFrameNs);
+        if (a.firstFrameNs > 0 && a.soundReadyNs > 0) soundAfter.push_back(a.soundReadyNs - a.firstFrameNs);
         if (a.firstFrameNs > 0) {
             app.push_back(a.firstFrameNs);
             long long prev = 0;
@@ -169,12 +184,19 @@ int main(int argc, char** argv) {
     const char* platform = qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "X11";
     const double a = medianMs(app), b = medianMs(bare);
     std::printf(
-        "start-up to first frame (%s, median of %d): tunetoy %.1f ms | baseline bare Qt window %.1f ms | "
+        "start-up to first frame (%s, median of %d; goal 2x): tunetoy %.1f ms | baseline bare Qt window %.1f "
+        "ms | "
         "ratio %.2fx\n",
         platform, runs, a, b, b > 0 ? a / b : 0.0);
     std::printf("  where it goes (medians):");
     for (const char* p : {"process", "qt", "load", "start", "show", "first paint"})
         std::printf(" %s %.1f ms;", p, medianMs(phases[p]));
     std::printf("\n");
+    const double s = medianMs(soundAfter);
+    std::printf(
+        "first instrument sound possible after the first frame (%s, median of %zu): %.1f ms | baseline goal "
+        "100 ms | "
+        "ratio %.2f\n",
+        platform, soundAfter.size(), s, s / 100.0);
     return app.empty() || bare.empty() ? 1 : 0;
 }

@@ -5,7 +5,8 @@
 // against the keys. Each press is released 50 ms later, as a child's tap is, so that what answers
 // the release rather than the press shows as that much later. Needs an X display (DISPLAY), libXtst and a
 // PulseAudio server with parec; says so when one is missing. TT_AUDIO_BUFFER_MS sets the device buffer asked
-// for (default 8).
+// for (default 8). The keys are also tapped at a child's cadence, a tap every 0.3 to 0.5 s with
+// nothing silenced, against the taps from quiet.
 //
 //   bench_tap_to_sound [--taps N]
 #include <QGuiApplication>
@@ -92,6 +93,47 @@ Timing pressToSound(tt::bench::WindowedApp& window, tt::bench::XTest& xtest, tt:
     return t;
 }
 
+// Taps a target as a child taps a key: a tap every 300 to 500 ms, each released 50 ms after its
+// press, nothing silenced in between, so that the notes before still ring and the output never
+// sleeps. The time from the press to the first sample that stands out of what rings. The first
+// taps wake the output and fill the ringing; they are not counted.
+Timing atChildsCadence(tt::bench::WindowedApp& window, tt::bench::XTest& xtest,
+                       tt::bench::SinkMonitor& monitor, tt::DisplayObject& target, int taps) {
+    constexpr int kWarmUp = 3;
+    Timing t;
+    const QPoint at = window.screenPointOf(target);
+    xtest.moveTo(at.x(), at.y());
+    tt::bench::runEventLoop(50);
+    double next = nowMs();
+    for (int i = 0; i < taps + kWarmUp; ++i) {
+        while (nowMs() < next) tt::bench::runEventLoop(1);
+        const double t0 = nowMs();
+        next = t0 + 300 + (i * 71) % 201;
+        monitor.armOverRinging();
+        xtest.press();
+        bool released = false;
+        while (monitor.heardAt() == 0 && nowMs() - t0 < 250) {
+            tt::bench::runEventLoop(1);
+            if (!released && nowMs() - t0 >= kHoldMs) {
+                xtest.release();
+                released = true;
+            }
+        }
+        const double heard = monitor.heardAt();
+        if (!released) {
+            while (nowMs() - t0 < kHoldMs) tt::bench::runEventLoop(1);
+            xtest.release();
+        }
+        if (i < kWarmUp) continue;
+        if (heard > 0)
+            t.ms.push_back(heard - t0);
+        else
+            ++t.missed;
+    }
+    std::sort(t.ms.begin(), t.ms.end());
+    return t;
+}
+
 std::string spread(const Timing& t) {
     char text[96];
     std::snprintf(text, sizeof text, "%.2f to %.2f", t.ms.empty() ? 0.0 : t.ms.front(),
@@ -131,6 +173,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     const Timing keys = pressToSound(window, xtest, monitor, {key}, taps);
+    const Timing cadence = atChildsCadence(window, xtest, monitor, *key, taps);
+    window.app().services().sound->stopAll();
+    tt::bench::runEventLoop(300);
 
     // The pads, each on its own page.
     Timing pads;
@@ -161,6 +206,17 @@ int main(int argc, char** argv) {
         "%s, buffer asked %s ms, median of %zu: %.2f ms (%s) | baseline device buffer %.3g ms | ratio %.2f\n",
         what, buffer, keys.ms.size(), keys.median(), spread(keys).c_str(), bufferMs,
         keys.median() / bufferMs);
+    if (cadence.ms.empty()) {
+        std::printf("tap to sound at a child's cadence, buffer asked %s ms: no tap heard | baseline - |\n",
+                    buffer);
+    } else {
+        std::printf(
+            "tap to sound at a child's cadence (a tap every 0.3-0.5 s, output awake), buffer asked %s ms, "
+            "median of "
+            "%zu: %.2f ms (%s) | baseline taps from quiet %.2f ms | ratio %.2f; goal 3 ms: ratio %.2f\n",
+            buffer, cadence.ms.size(), cadence.median(), spread(cadence).c_str(), keys.median(),
+            cadence.median() / keys.median(), cadence.median() / 3.0);
+    }
     if (pads.ms.empty()) {
         std::printf("pad press to sound in the window, buffer asked %s ms: no press heard | baseline - |\n",
                     buffer);

@@ -1,10 +1,12 @@
 // A promotional link text, as the exit panel handles it: cut to its limit, shown as HTML, its plain
-// text checked for an address to open. An address that passes the check is one the browser may be
-// given: http or https, a host, nothing a shell or a browser would read in another way.
+// text checked for an address to open. A web address that passes the check is one the browser may
+// be given: http or https, a host, nothing a shell or a browser would read in another way; one
+// that opens is https on a host of the list.
 #include <QGuiApplication>
 #include <QUrl>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/display/text_field.h"
 #include "platform/host/desktop_host_port.h"
@@ -23,8 +25,18 @@ bool startsWithNoCase(const std::string& s, const std::string& prefix) {
     return true;
 }
 
+const std::vector<std::string> Hosts = {"play.google.com", "apps.example.org"};
+
 void checkOpenable(const std::string& text) {
-    const auto url = tt::openableLink(text);
+    const auto url = tt::webAddress(text);
+    const auto opened = tt::openableLink(text, Hosts);
+    if (opened) {
+        check(opened == url);
+        check(startsWithNoCase(*opened, "https://"));
+        const std::string host = tt::hostOf(*opened);
+        check(host == Hosts[0] || host == Hosts[1]);
+        check(QUrl(QString::fromStdString(*opened), QUrl::StrictMode).host().toStdString() == host);
+    }
     if (!url) return;
     check(url->size() <= tt::MaxLinkLength);
     check(startsWithNoCase(*url, "http://") || startsWithNoCase(*url, "https://"));
@@ -40,7 +52,8 @@ void checkOpenable(const std::string& text) {
         check(parsed.userInfo().isEmpty());
     }
     // Opening what was opened again gives the same answer.
-    check(tt::openableLink(*url) == url);
+    check(tt::webAddress(*url) == url);
+    check(tt::openableLink(*url, Hosts) == opened);
 }
 
 }  // namespace

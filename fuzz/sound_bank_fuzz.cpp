@@ -9,7 +9,8 @@
 #include "platform/sound/sound_error.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A sample may name any file; none may wait for input.
+    // A sample names a file next to the bank only, and only a regular file is read; nothing may
+    // wait for input all the same.
     const int null = open("/dev/null", O_RDONLY);
     if (null >= 0) dup2(null, 0);
     return 0;

@@ -3,15 +3,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# python3: the content generator and the test scripts use its standard library only (the build runs
-# the generator with -S, without site packages, so that an import of anything else fails there).
+# python3: the content generator and the test scripts (the network tests' scenario server among
+# them) use its standard library only (the build runs the generator with -S, without site
+# packages, so that an import of anything else fails there). openssl: the network tests make the
+# certificate of their https server.
 PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     libfluidsynth-dev fluidr3mono-gm-soundfont libsndfile1-dev libyaml-cpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-sil-andika fonts-noto-core
-    xvfb xauth python3
+    xvfb xauth python3 openssl
     pulseaudio pulseaudio-utils libxtst6
     lintian desktop-file-utils appstream dpkg-dev
 )

@@ -92,6 +92,8 @@ void SinkMonitor::read() {
     std::size_t pending = 0;  // bytes of a frame split between reads
     std::uint64_t frames = 0;
     Blocker blocker(m_rate);
+    std::vector<int> recent;  // the peak of each read, newest last, over about kRingingMs
+    std::vector<std::uint64_t> recentFrames;
     for (;;) {
         const ssize_t n =
             ::read(m_fd, reinterpret_cast<char*>(buf.data()) + pending, buf.size() * 2 - pending);
@@ -101,8 +103,26 @@ void SinkMonitor::read() {
             std::fwrite(reinterpret_cast<char*>(buf.data()) + pending, 1, static_cast<std::size_t>(n), m_raw);
         const std::size_t bytes = pending + static_cast<std::size_t>(n);
         const std::size_t whole = bytes / 4;
-        bool loud = false;
-        for (std::size_t i = 0; i < 2 * whole && !loud; ++i) loud = std::abs(int(buf[i])) > kLoud;
+        bool loud = false, over = false;
+        const int threshold = m_threshold.load();
+        int peak = 0;
+        for (std::size_t i = 0; i < 2 * whole; ++i) {
+            const int v = std::abs(int(buf[i]));
+            peak = std::max(peak, v);
+            loud = loud || v > kLoud;
+            over = over || v > threshold;
+        }
+        recent.push_back(peak);
+        recentFrames.push_back(whole);
+        std::uint64_t kept = 0;
+        for (auto f : recentFrames) kept += f;
+        while (recent.size() > 1 &&
+               kept - recentFrames.front() >= std::uint64_t(m_rate) * kRingingMs / 1000) {
+            kept -= recentFrames.front();
+            recent.erase(recent.begin());
+            recentFrames.erase(recentFrames.begin());
+        }
+        m_ringing = *std::max_element(recent.begin(), recent.end());
         blocker.add(buf.data(), whole, m_blocks);
         frames += whole;
         m_firstBlockAt = std::min(m_firstBlockAt, at - 1000.0 * static_cast<double>(frames) / m_rate);
@@ -110,11 +130,18 @@ void SinkMonitor::read() {
         if (pending) std::memmove(buf.data(), reinterpret_cast<char*>(buf.data()) + 4 * whole, pending);
         if (!loud) continue;
         m_lastLoud = at;
-        if (m_armedAt.load() > 0 && m_heardAt.load() == 0) m_heardAt = at;
+        if (over && m_armedAt.load() > 0 && m_heardAt.load() == 0) m_heardAt = at;
     }
 }
 
 void SinkMonitor::arm() {
+    m_threshold = kLoud;
+    m_heardAt = 0;
+    m_armedAt = nowMs();
+}
+
+void SinkMonitor::armOverRinging() {
+    m_threshold = static_cast<int>(kLoud + kOver * m_ringing.load());
     m_heardAt = 0;
     m_armedAt = nowMs();
 }

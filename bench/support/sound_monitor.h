@@ -39,6 +39,14 @@ public:
     void stop();
 
     void arm();  // low latency: heardAt() becomes the arrival of the next loud sample
+    // The same for a sound started over others that still ring: the next sample louder than
+    // kLoud plus kOver times the loudest of the last kRingingMs recorded (a new note's attack
+    // standing out of the decay of those before it). The attack takes a little while to stand out,
+    // so the time is an upper bound; the lower kOver, the closer (and the likelier a beat of what
+    // rings passes for the new note).
+    void armOverRinging();
+    static constexpr double kOver = 1.15;
+    static constexpr int kRingingMs = 8;
     double heardAt() const { return m_heardAt.load(); }
     double lastLoudAt() const { return m_lastLoud.load(); }
 
@@ -60,6 +68,8 @@ private:
     std::atomic<double> m_armedAt{0};
     std::atomic<double> m_heardAt{0};
     std::atomic<double> m_lastLoud{0};
+    std::atomic<int> m_threshold{kLoud};
+    std::atomic<int> m_ringing{0};       // the loudest sample of the last kRingingMs, by the reader
     std::vector<MonitorBlock> m_blocks;  // the reader's until stop()
     double m_firstBlockAt = 1e300;
 };

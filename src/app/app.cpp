@@ -17,6 +17,7 @@
 #include "platform/display/symbol.h"
 #include "platform/net/net_downloader.h"
 #include "platform/random_source.h"
+#include "platform/render/font_setup.h"
 #include "platform/render/qimage_surface_factory.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
@@ -24,6 +25,14 @@
 #include "platform/sound/qt_audio_output.h"
 #include "platform/sound/sound_engine.h"
 #include "platform/sound/sound_error.h"
+
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace tt {
 
@@ -55,6 +64,10 @@ struct App::Impl {
         if (!options.drive) events.setCapacity(0);
     }
 
+    ~Impl() {
+        if (engineMaker.joinable()) engineMaker.join();
+    }
+
     AppOptions options;
     EventLog events;
     SimulatedAdExtension ads;
@@ -80,18 +93,90 @@ struct App::Impl {
         return ms >= 1 && ms <= 200 ? ms : QtAudioOutput::kBufferMs;
     }
 
-    // The sound bank and its output. A driven run synthesizes only to write --audio-out.
-    void loadSound(const std::string& assetDir) {
+    // The compiled sound bank, or the YAML one where the compiled is refused (said in the log).
+    SoundBank loadBank(const std::string& assetDir) {
+        const std::string yaml = assetDir + "/sounds/bank.yaml";
+        std::string why;
+        if (auto bank = SoundBank::loadCompiled(assetDir + "/compiled/bank.ttc", yaml, why))
+            return std::move(*bank);
+        host.log("sound: " + assetDir + "/compiled/bank.ttc is not used (" + why +
+                 "); the YAML bank is read");
+        return SoundBank::load(yaml);
+    }
+
+    // The synthesizer of the bank, made on a thread of its own while the content loads (reading
+    // the SoundFont's presets and timing every sound of the bank take as long as the content); its
+    // log lines are held until it is joined, so that the log is only written from this thread.
+    // A driven run synthesizes only to write --audio-out.
+    void startEngine(SoundBank bank) {
         SoundEngine::Options o;
         o.synthesize = !options.drive || !options.audioOut.empty();
-        auto log = [this](const std::string& line) { host.log(line); };
-        soundEngine = std::make_unique<SoundEngine>(SoundBank::load(assetDir + "/sounds/bank.yaml"), o, log);
+        holdSoundLog = true;
+        engineMaker = std::thread([this, o, bank = std::move(bank)]() mutable {
+            auto log = [this](const std::string& line) { soundLog(line); };
+            // A SoundFont trimmed at build time that cannot be used leaves the bank's own.
+            std::optional<SoundBank> spare;
+            if (bank.soundFont() != bank.sourceSoundFont()) spare = bank;
+            try {
+                soundEngine = std::make_unique<SoundEngine>(std::move(bank), o, log);
+                return;
+            } catch (const SoundError& e) {
+                if (!spare) {
+                    engineError = std::current_exception();
+                    return;
+                }
+                soundLog("sound: " + spare->soundFont() + " is not used (" + e.what() + "); " +
+                         spare->sourceSoundFont() + " is read");
+            }
+            try {
+                spare->setSoundFont(spare->sourceSoundFont());
+                soundEngine = std::make_unique<SoundEngine>(std::move(*spare), o, log);
+            } catch (const SoundError&) {
+                engineError = std::current_exception();
+            }
+        });
+    }
+
+    void soundLog(const std::string& line) {
+        std::lock_guard lock(soundLogMutex);
+        if (holdSoundLog)
+            heldSoundLog.push_back(line);
+        else
+            host.log(line);
+    }
+
+    // The engine joined and its held lines logged; a driven run's output made. A window's device
+    // is opened by openOutput, once the first frame is up (connecting to the sound server takes
+    // as long as drawing that frame). Throws what making the engine threw.
+    void finishSound() {
+        if (engineMaker.joinable()) engineMaker.join();
+        {
+            std::lock_guard lock(soundLogMutex);
+            holdSoundLog = false;
+            for (const auto& line : heldSoundLog) host.log(line);
+            heldSoundLog.clear();
+        }
+        if (engineError) std::rethrow_exception(std::exchange(engineError, nullptr));
         sound.setInner(soundEngine.get());
         if (options.drive)
             headlessAudio = std::make_unique<HeadlessAudioOutput>(*soundEngine, options.audioOut);
         else
-            deviceAudio = std::make_unique<QtAudioOutput>(*soundEngine, log, deviceBufferMs());
+            outputPending = true;
     }
+
+    void openOutput() {
+        if (!outputPending) return;
+        outputPending = false;
+        deviceAudio = std::make_unique<QtAudioOutput>(
+            *soundEngine, [this](const std::string& line) { soundLog(line); }, deviceBufferMs());
+    }
+
+    bool outputPending = false;
+    std::thread engineMaker;
+    std::exception_ptr engineError;
+    std::mutex soundLogMutex;
+    bool holdSoundLog = false;
+    std::vector<std::string> heldSoundLog;
 };
 
 App::App(AppOptions options) : m_impl(std::make_unique<Impl>(std::move(options))) {
@@ -103,21 +188,46 @@ App::~App() = default;
 
 bool App::load(const std::string& assetDir, std::string& errors) {
     Impl& d = *m_impl;
+    // The fonts are read on a thread of their own meanwhile; the renderer waits for them, and so
+    // does a load that fails (the thread must not outlive the application's font database).
+    const std::string fonts = assetDir + "/fonts";
+    registerFontsAhead(fonts);
+    struct FontsDone {
+        const std::string& folder;
+        bool& made;
+        ~FontsDone() {
+            if (!made) registerFonts(folder);
+        }
+    };
+    bool rendererMade = false;
+    const FontsDone fontsDone{fonts, rendererMade};
+    std::set<std::string, std::less<>> soundNames;
     try {
-        d.loadSound(assetDir);
+        SoundBank bank = d.loadBank(assetDir);
+        for (const auto& s : bank.sounds()) soundNames.insert(s.name);
+        d.startEngine(std::move(bank));
     } catch (const SoundError& e) {
         errors = std::string(e.what()) + "\n";
         return false;
     }
-    const AppContent content{assetDir, assetDir + "/content", &d.registry,
-                             [&d](const std::string& name) { return d.soundEngine->has(name); }};
-    std::vector<std::string> unused;
-    if (!loadAppContent(content, d.library, errors, unused)) return false;
+    AppContent content{assetDir, assetDir + "/content", &d.registry,
+                       [&soundNames](const std::string& name) { return soundNames.count(name) > 0; }};
+    content.compiledFile = assetDir + "/compiled/content.ttc";
+    std::vector<std::string> notes;
+    const bool loaded = loadAppContent(content, d.library, errors, notes);
+    try {
+        d.finishSound();
+    } catch (const SoundError& e) {
+        errors = std::string(e.what()) + "\n";
+        return false;
+    }
+    if (!loaded) return false;
     // A behaviour whose symbols are not drawn yet is told, not refused (the build's check of the
-    // content refuses it).
-    for (const auto& line : unused) d.services.host->log("content: " + line);
+    // content refuses it); so is a compiled content left for the YAML.
+    for (const auto& line : notes) d.services.host->log("content: " + line);
     d.stage = std::make_unique<Stage>(d.library, d.registry, d.services);
     d.renderer = std::make_unique<Renderer>(assetDir, [&d](const std::string& line) { d.services.host->log(line); });
+    rendererMade = true;
     if (Overlay* o = overlay()) d.renderer->addOverlay(o);
     return true;
 }
@@ -126,12 +236,16 @@ void App::start() {
     m_impl->stage->start();
 }
 
+void App::openOutput() { m_impl->openOutput(); }
+
 void App::tick() {
+    m_impl->openOutput();  // at the latest
     m_impl->ads.tick();
     // Under an interstitial the stage waits, every clip where it was, until the advert closes.
     if (!m_impl->ads.hidesStage()) m_impl->stage->tick();
     // The tick's 1/24 s of audio, with the sounds the tick started at its beginning.
     if (m_impl->headlessAudio) m_impl->headlessAudio->advanceTicks(1);
+    m_impl->sound.report();
 }
 
 const AppOptions& App::options() const {
@@ -163,6 +277,8 @@ Overlay* App::overlay() const {
 Renderer& App::renderer() const {
     return *m_impl->renderer;
 }
+
+bool App::soundReady() const { return m_impl->soundEngine && m_impl->soundEngine->ready(); }
 
 QImageSurfaceFactory& App::surfaces() const {
     return m_impl->surfaces;

@@ -31,6 +31,9 @@ public:
     bool load(const std::string& assetDir, std::string& errors);
     // Starts the root (it shows its frame 1 before this returns).
     void start();
+    // Opens the audio device of a run in a window (plays asked before wait for it): called once
+    // the first frame is drawn, else by the first tick. Does nothing after the first time.
+    void openOutput();
     // One timeline tick of everything that counts ticks (the stage, simulated advert loads). The
     // stage does not tick while an overlay hides it (an interstitial shows).
     void tick();
@@ -46,6 +49,9 @@ public:
     Overlay* overlay() const;    // what the device draws over the stage, if anything
     Renderer& renderer() const;  // made by load(); draws the stage and the overlay
     QImageSurfaceFactory& surfaces() const;
+    // True once load() is done, the instruments are prepared and the output is open: a play is
+    // heard from then on.
+    bool soundReady() const;
     // True while anything counts timeline ticks: a clip plays on a stage that shows, or an advert
     // is loading.
     bool wantsTicks() const;

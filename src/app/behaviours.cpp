@@ -6,6 +6,7 @@
 #include "activities/scratch_reveal.h"
 #include "activities/scratch_reveal_clip.h"
 #include "activities/shape_puzzle.h"
+#include "activities/tape_recorder.h"
 #include "content/exclusive_player.h"
 #include "content/lang_caption.h"
 #include "content/page_starter.h"
@@ -24,6 +25,7 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerExitPanelBehaviour(registry);
     registerExclusivePlayers(registry);
     registerInstrumentKeyboards(registry);
+    registerTapeRecorder(registry);
     registerRestingClips(registry);
     registerRestingLoops(registry);
     registerTriggerButtons(registry);

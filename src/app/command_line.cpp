@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "shell/exit_link.h"
+
 namespace tt {
 
 namespace {
@@ -20,6 +22,9 @@ namespace {
 #ifndef TT_DEFAULT_PROMO_SERVER
 #define TT_DEFAULT_PROMO_SERVER ""
 #endif
+#ifndef TT_DEFAULT_LINK_HOSTS
+#define TT_DEFAULT_LINK_HOSTS ""
+#endif
 #ifndef TT_VERSION
 #define TT_VERSION "0"
 #endif
@@ -33,6 +38,8 @@ struct Flags {
     QCommandLineOption adLoadTicks{"ad-load-ticks", "Simulated adverts load N timeline frames after a load starts.", "N"};
     QCommandLineOption promoServer{"promo-server", "Base address of the promotional server of the exit panel.", "URL"};
     QCommandLineOption developerId{"developer-id", "The maker's developer id for the store's developer page.", "ID"};
+    QCommandLineOption linkHosts{
+        "link-hosts", "The hosts a promoted link may open (https only), separated by commas.", "HOST,..."};
     QCommandLineOption bannerAdUnit{"banner-ad-unit", "Banner advert unit id.", "ID"};
     QCommandLineOption interstitialAdUnit{"interstitial-ad-unit", "Interstitial advert unit id.", "ID"};
     QCommandLineOption audioOut{"audio-out", "Also write the sound mix to a WAV file.", "FILE.wav"};
@@ -52,9 +59,9 @@ struct Flags {
     Flags() {
         parser.setApplicationDescription("Tunetoy: meet the instruments, play them, sing along and play music games.");
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, drive, ads, adLoadTicks, promoServer, developerId, bannerAdUnit,
-                           interstitialAdUnit, audioOut, fullscreen, offscreen, kiosk, noParentalGate,
-                           interstitialInterval, gateSeed});
+        parser.addOptions({help, version, drive, ads, adLoadTicks, promoServer, developerId, linkHosts,
+                           bannerAdUnit, interstitialAdUnit, audioOut, fullscreen, offscreen, kiosk,
+                           noParentalGate, interstitialInterval, gateSeed});
     }
 };
 
@@ -74,7 +81,7 @@ std::string usageText() {
     Flags f;
     std::string text = "Usage: tunetoy [options]\n" + f.parser.applicationDescription().toStdString() + "\n\nOptions:\n";
     for (const QCommandLineOption* o :
-         {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer, &f.developerId,
+         {&f.help, &f.version, &f.drive, &f.ads, &f.adLoadTicks, &f.promoServer, &f.developerId, &f.linkHosts,
           &f.bannerAdUnit, &f.interstitialAdUnit, &f.audioOut, &f.fullscreen, &f.offscreen, &f.kiosk,
           &f.noParentalGate, &f.interstitialInterval, &f.gateSeed}) {
         std::string names;
@@ -134,6 +141,15 @@ std::optional<AppOptions> parseCommandLine(const std::vector<std::string>& args,
         o.settings.promoServer = v;
     }
     if (f.parser.isSet(f.developerId)) o.settings.developerId = f.parser.value(f.developerId).toStdString();
+    std::string badHost;
+    const bool hostsGiven = f.parser.isSet(f.linkHosts);
+    if (!parseLinkHosts(
+            hostsGiven ? f.parser.value(f.linkHosts).toStdString() : std::string(TT_DEFAULT_LINK_HOSTS),
+            o.settings.linkHosts, badHost)) {
+        error = std::string(hostsGiven ? "--link-hosts" : "the build's TT_LINK_HOSTS") +
+                " needs host names separated by commas, not '" + badHost + "'";
+        return std::nullopt;
+    }
     if (f.parser.isSet(f.bannerAdUnit)) o.settings.bannerAdUnitId = f.parser.value(f.bannerAdUnit).toStdString();
     if (f.parser.isSet(f.interstitialAdUnit))
         o.settings.interstitialAdUnitId = f.parser.value(f.interstitialAdUnit).toStdString();

@@ -285,6 +285,28 @@ void Driver::addCoreCommands() {
                    if (overlay && overlay->coversStage()) return static_cast<DisplayObject*>(nullptr);
                    return m_app.stage().pointerMove(p);
                }));
+    // A further finger (not the pointer), by id: it presses and releases the plain buttons it touches.
+    addCommand("touch", [this](const Args& a, Json& answer) {
+        need(a, 4, 4, "touch ID press|move|release X Y");
+        const int id = parseInt(a[0], "ID", 1, 1000);
+        const Point p = parsePoint(a, 2);
+        Overlay* overlay = m_app.overlay();
+        if (overlay && overlay->coversStage()) {
+            answer.set("target", Json());
+            return;
+        }
+        Stage& stage = m_app.stage();
+        if (a[1] == "press") {
+            answer.set("target", target(stage.touchPress(id, p)));
+        } else if (a[1] == "move") {
+            stage.touchMove(id, p);
+            answer.set("target", Json());
+        } else if (a[1] == "release") {
+            answer.set("target", target(stage.touchRelease(id, p)));
+        } else {
+            throw DriverError("usage: touch ID press|move|release X Y");
+        }
+    });
     addCommand("leave", [this](const Args& a, Json&) {
         need(a, 0, 0, "leave");
         m_app.stage().pointerLeave();
@@ -424,19 +446,20 @@ Json Driver::handle(const std::string& line) {
     try {
         it->second(args, body);
     } catch (const DriverError& e) {
-        return Json::object({{"ok", false}, {"error", e.what()}});
+        return Json::object({{"ok", false}, {"error", e.message}});
     }
     Json answer = Json::object({{"ok", true}});
     answer.merge(body);
     return answer;
 }
 
+// Every line gets exactly one answer: one that holds no command (empty, or only white space)
+// answers "empty command".
 int Driver::run(std::istream& in, std::ostream& out) {
     std::string line;
     while (std::getline(in, line)) {
         deliverPending();
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
         out << handle(line).dump() << '\n';
         out.flush();
         deliverPending();

@@ -15,9 +15,11 @@ namespace tt {
 class App;
 class DisplayObject;
 
-// A command's failure: answered as {"ok":false,"error":what}, and the run goes on.
+// A command's failure: answered as {"ok":false,"error":message}, and the run goes on. The message
+// is kept whole: what() ends at a NUL byte that a command line may hold.
 struct DriverError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit DriverError(const std::string& what) : std::runtime_error(what), message(what) {}
+    std::string message;
 };
 
 // The automation driver: one command per input line, one JSON answer per command on the output.

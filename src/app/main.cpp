@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/driver.h"
 #include "app/tour.h"
 #include "platform/host/desktop_host_port.h"
+#include "platform/host/stage_window.h"
 #include "platform/host/window_session.h"
 #include "platform/render/qimage_surface_factory.h"
 
@@ -78,6 +80,12 @@ int main(int argc, char** argv) {
     tt::WindowSession session(app.stage(), app.renderer(),
                               {[&app] { app.tick(); }, [&app] { return app.wantsTicks(); },
                                [&app] { app.services().host->quit(); }, &app.surfaces()});
+    // The audio device is opened once the first frame is up, so that the child sees the app first.
+    tt::StageWindow& window = session.window();
+    window.onPainted = [&app, &qapp, painted = window.onPainted] {
+        if (painted) painted();
+        QTimer::singleShot(0, &qapp, [&app] { app.openOutput(); });
+    };
     session.show(options->fullscreen, options->settings.kiosk);
     return qapp.exec();
 }

@@ -31,8 +31,9 @@ std::unique_ptr<Download> RecordingDownloader::getText(const std::string& url, D
     return m_inner.getText(url, wrap(url, std::move(handlers)));
 }
 
-std::unique_ptr<Download> RecordingDownloader::getImage(const std::string& url, DownloadHandlers handlers) {
-    return m_inner.getImage(url, wrap(url, std::move(handlers)));
+std::unique_ptr<Download> RecordingDownloader::getImage(const std::string& url, ShownSize shown,
+                                                        DownloadHandlers handlers) {
+    return m_inner.getImage(url, shown, wrap(url, std::move(handlers)));
 }
 
 }  // namespace tt

@@ -11,7 +11,8 @@ class RecordingDownloader : public Downloader {
 public:
     RecordingDownloader(EventLog& events, Downloader& inner) : m_events(events), m_inner(inner) {}
     std::unique_ptr<Download> getText(const std::string& url, DownloadHandlers handlers) override;
-    std::unique_ptr<Download> getImage(const std::string& url, DownloadHandlers handlers) override;
+    std::unique_ptr<Download> getImage(const std::string& url, ShownSize shown,
+                                       DownloadHandlers handlers) override;
     int inFlight() const override { return m_inner.inFlight(); }
 
 private:

@@ -102,6 +102,8 @@ constexpr int SolvedShowTicks = 16;
 // How long the drum kit plays, and a wrong thing wobbles, before their pictures.
 constexpr int KitTicks = 15;
 constexpr int MissTicks = 3;
+constexpr int RecordingTicks = 8;  // the record button's ring half way out
+constexpr int LitTicks = 7;        // the lamp's hand half way down
 
 bool shownOnStage(const DisplayObject& o) {
     for (const DisplayObject* p = &o; p; p = p->parent()) {
@@ -464,6 +466,24 @@ void Tour::page(const Language& lang, int scene, int frame) {
     if (scene == 3) instrumentPlaying(lang, frame);
     // The drum kit playing its own roll, and a wrong thing of a find game saying "not that one".
     if (scene == 4 && frame == 11) answered(lang, "kit", "scene4_page11_playing", KitTicks);
+    // The piano recording what the child plays, its record button pulsing; record again ends it.
+    if (scene == 4 && frame == 3) {
+        answered(lang, "tape/rec", "scene4_page03_recording", RecordingTicks);
+        DisplayObject* tape = m_app.stage().root()->child("tape");
+        if (DisplayObject* rec = tape ? tape->child("rec") : nullptr) tap(*rec);
+        // The song book's shelf, and a song chosen from it: its first key lit.
+        if (tapName("book")) {
+            m_app.tick();
+            writePicture(lang, "scene4_page03_songbook", "tap");
+            DisplayObject* shelf = m_app.stage().root()->child("shelf");
+            if (DisplayObject* song = shelf ? shelf->child("song_twinkle") : nullptr) {
+                tap(*song);
+                for (int i = 0; i < LitTicks; ++i) m_app.tick();
+                writePicture(lang, "scene4_page03_lit", "tap");
+                tapName("book");  // leaves the song
+            }
+        }
+    }
     if (scene == 5 && frame == 4) answered(lang, "findL/thing1", "scene5_page04_miss", MissTicks);
 }
 

@@ -24,12 +24,21 @@ struct DownloadHandlers {
     std::function<void(const std::string& error)> error;
 };
 
+// The size a picture is shown at, in stage units: the picture is decoded no larger than that at
+// the device's resolution (each side on its own; never larger than the picture). 0 x 0: as large
+// as the picture is.
+struct ShownSize {
+    double width = 0;
+    double height = 0;
+};
+
 // HTTP downloads with a size cap, a time-out and http/https only.
 class Downloader {
 public:
     virtual ~Downloader() = default;
     virtual std::unique_ptr<Download> getText(const std::string& url, DownloadHandlers handlers) = 0;
-    virtual std::unique_ptr<Download> getImage(const std::string& url, DownloadHandlers handlers) = 0;
+    virtual std::unique_ptr<Download> getImage(const std::string& url, ShownSize shown,
+                                               DownloadHandlers handlers) = 0;
     virtual int inFlight() const = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tt {
 
@@ -17,6 +18,8 @@ struct Settings {
     std::string interstitialAdUnitId;
     std::string developerId;
     std::string promoServer;  // scheme and host, e.g. "http://127.0.0.1:8080"
+    // The hosts a promoted link may open (https only), lower case, e.g. "play.google.com".
+    std::vector<std::string> linkHosts;
     bool parentalGate = true;  // false: addresses open and the app quits without the grown-up's gate
     bool kiosk = false;  // the app holds the screen: its own keys never leave it, quitting passes the gate
 };

@@ -1,5 +1,7 @@
 #include "shell/exit_link.h"
 
+#include <algorithm>
+
 namespace tt {
 
 namespace {
@@ -123,7 +125,7 @@ bool isAuthority(const std::string& authority) {
 
 }  // namespace
 
-std::optional<std::string> openableLink(const std::string& plainText) {
+std::optional<std::string> webAddress(const std::string& plainText) {
     static const char* space = " \t\r\n\f\v";
     const std::size_t first = plainText.find_first_not_of(space);
     if (first == std::string::npos) return std::nullopt;
@@ -150,6 +152,71 @@ std::optional<std::string> openableLink(const std::string& plainText) {
         url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (authority.find('@') != std::string::npos || !isAuthority(authority)) return std::nullopt;
     return url;
+}
+
+std::string hostOf(const std::string& address) {
+    const std::size_t start = address.find("://");
+    if (start == std::string::npos) return {};
+    const std::size_t end = address.find_first_of("/?#", start + 3);
+    std::string authority =
+        address.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
+    std::string host;
+    if (!authority.empty() && authority.front() == '[')
+        host = authority.substr(0, authority.find(']') + 1);
+    else
+        host = authority.substr(0, authority.find(':'));
+    if (!host.empty() && host.back() == '.') host.pop_back();
+    for (char& c : host)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return host;
+}
+
+bool isLinkHostName(const std::string& name) {
+    if (name.empty() || name.back() == '.' || !isHostName(name)) return false;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    for (std::size_t i = dot + 1; i < name.size(); ++i)
+        if ((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= 'A' && name[i] <= 'Z')) return true;
+    return false;
+}
+
+bool parseLinkHosts(const std::string& list, std::vector<std::string>& out, std::string& bad) {
+    static const char* space = " \t\r\n\f\v";
+    out.clear();
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const std::string item = list.substr(at, comma - at);
+        at = comma + 1;
+        const std::size_t first = item.find_first_not_of(space);
+        if (first == std::string::npos) continue;
+        std::string host = item.substr(first, item.find_last_not_of(space) - first + 1);
+        for (char& c : host)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!isLinkHostName(host)) {
+            bad = item;
+            return false;
+        }
+        out.push_back(host);
+    }
+    return true;
+}
+
+std::optional<std::string> openableLink(const std::string& plainText, const std::vector<std::string>& hosts) {
+    std::optional<std::string> address = webAddress(plainText);
+    if (!address || !startsWithNoCase(*address, "https://")) return std::nullopt;
+    const std::string host = hostOf(*address);
+    for (const std::string& listed : hosts) {
+        if (listed.size() != host.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < host.size() && same; ++i) {
+            char c = listed[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            same = c == host[i];
+        }
+        if (same) return address;
+    }
+    return std::nullopt;
 }
 
 std::string cutLinkText(const std::string& text) {

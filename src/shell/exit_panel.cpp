@@ -114,9 +114,17 @@ void ExitPanel::loadText(int k) {
     handlers.text = [this, k](const std::string& text) {
         m_slots[k].text.reset();
         if (!onDisplay()) return;
+        // A link that may not open (not https, or a host off the maker's list) is refused as a
+        // link that did not arrive: the slot keeps its placed text.
+        const std::string html = cutLinkText(text);
+        if (!openableLink(htmlToPlainText(html), services().settings.linkHosts)) {
+            log(std::string("ExitPanel: refused the link of ") + Slots[k].placeholder + ": " +
+                quoteForLog(htmlToPlainText(html)));
+            return;
+        }
         if (auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField))) {
             field->setWriting(m_linkFont, false);  // an address reads left to right
-            field->setHtml(cutLinkText(text));
+            field->setHtml(html);
         }
     };
     // A link text that does not arrive leaves the text placed in the panel.
@@ -139,7 +147,13 @@ void ExitPanel::loadPicture(int k) {
     handlers.error = [this](const std::string&) {
         if (onDisplay()) setInfo(exitText(ExitText::LoadError, m_language));
     };
-    slot.picture = net->getImage(promoUrl(Slots[k].picturePath), std::move(handlers));
+    // Decoded at the size the placeholder shows it on the stage.
+    ShownSize shown;
+    if (DisplayObject* placeholder = self().child(Slots[k].placeholder)) {
+        const Rect area = placeholder->boundsOnStage();
+        shown = {area.width, area.height};
+    }
+    slot.picture = net->getImage(promoUrl(Slots[k].picturePath), shown, std::move(handlers));
 }
 
 void ExitPanel::loadAgain(int k) {
@@ -177,7 +191,7 @@ void ExitPanel::showPicture(int k, std::shared_ptr<Surface> picture) {
 void ExitPanel::openLink(int k) {
     auto* field = dynamic_cast<TextField*>(self().child(Slots[k].textField));
     const std::string text = field ? field->plainText() : std::string();
-    if (const auto url = openableLink(text)) {
+    if (const auto url = openableLink(text, services().settings.linkHosts)) {
         leaveThroughGate(*this, GateRequest::open(*url));
         return;
     }

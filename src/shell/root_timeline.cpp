@@ -197,11 +197,13 @@ void RootTimeline::registerScene(const SceneRow& row) {
             });
             for (int page = row.pages.first; page <= row.pages.last; ++page) {
                 const bool startsPlayer = row.layout == Layout::Songs && row.players.holds(page);
-                at(row, page, [this, startsPlayer] {
+                at(row, page, [this, &row, startsPlayer, page] {
                     AdMob_setVisibility_F();
                     Root& r = root();
                     r.stop();
                     if (Clip* player = startsPlayer ? r.childClip(FirstPlayer) : nullptr) player->playFrom(2);
+                    if (RootActivity* activity = r.activity(row.scene))
+                        activity->setUpPage(page - row.pages.first + 1);
                 });
             }
             break;

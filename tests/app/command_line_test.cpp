@@ -15,14 +15,16 @@ TEST(CommandLine, FlagsSetOptionsAndDefaultsComeFromTheBuild) {
     EXPECT_EQ(d->adLoadTicks, -1);
     EXPECT_FALSE(d->settings.bannerAdUnitId.empty());
     EXPECT_FALSE(d->settings.promoServer.empty());
+    EXPECT_EQ(d->settings.linkHosts, (std::vector<std::string>{"play.google.com"}));  // the store's own
     EXPECT_TRUE(d->settings.parentalGate) << "the grown-up's gate is on unless turned off";
     EXPECT_FALSE(d->settings.kiosk);
     EXPECT_EQ(d->interstitialIntervalSeconds, 0);
     EXPECT_FALSE(d->gateSeed);
 
-    auto o = parseCommandLine({"--drive", "--ads=none", "--ad-load-ticks=12", "--promo-server=http://127.0.0.1:8080/",
-                               "--developer-id", "Maker+Co", "--audio-out=out.wav", "--fullscreen", "--offscreen",
-                               "--banner-ad-unit=b1", "--interstitial-ad-unit=i1"},
+    auto o = parseCommandLine({"--drive", "--ads=none", "--ad-load-ticks=12",
+                               "--promo-server=http://127.0.0.1:8080/", "--developer-id", "Maker+Co",
+                               "--audio-out=out.wav", "--fullscreen", "--offscreen", "--banner-ad-unit=b1",
+                               "--interstitial-ad-unit=i1", "--link-hosts=Apps.Example.org, play.google.com"},
                               error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->drive);
@@ -35,6 +37,10 @@ TEST(CommandLine, FlagsSetOptionsAndDefaultsComeFromTheBuild) {
     EXPECT_TRUE(o->offscreen);
     EXPECT_EQ(o->settings.bannerAdUnitId, "b1");
     EXPECT_EQ(o->settings.interstitialAdUnitId, "i1");
+    EXPECT_EQ(o->settings.linkHosts, (std::vector<std::string>{"apps.example.org", "play.google.com"}));
+    auto none = parseCommandLine({"--link-hosts="}, error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_TRUE(none->settings.linkHosts.empty());  // no promoted link opens
 
     auto k = parseCommandLine(
         {"--kiosk", "--no-parental-gate", "--interstitial-interval=180", "--gate-seed=42"}, error);
@@ -59,6 +65,9 @@ TEST(CommandLine, BadFlagsSayWhatIsWrong) {
         {{"--developer-id"}, "Missing value after '--developer-id'"},
         {{"--drive=yes"}, "Unexpected value after '--drive'"},
         {{"--audio-out="}, "--audio-out needs a file name"},
+        {{"--link-hosts=localhost"}, "--link-hosts needs host names separated by commas, not 'localhost'"},
+        {{"--link-hosts=play.google.com,169.254.169.254"}, "not '169.254.169.254'"},
+        {{"--link-hosts=https://play.google.com"}, "not 'https://play.google.com'"},
         {{"--interstitial-interval=-5"}, "--interstitial-interval needs a whole number of seconds"},
         {{"--interstitial-interval=3m"}, "--interstitial-interval needs a whole number of seconds"},
         {{"--gate-seed=x"}, "--gate-seed needs a whole number"},
@@ -83,10 +92,10 @@ TEST(CommandLine, HelpAndVersionAreOptionsAndTheUsageNamesEveryFlag) {
 
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: tunetoy [options]\n", 0), 0u) << usage;
-    for (const char* flag :
-         {"--drive", "--ads=", "--ad-load-ticks=", "--promo-server=", "--developer-id=", "--banner-ad-unit=",
-          "--interstitial-ad-unit=", "--audio-out=", "--fullscreen", "--offscreen", "--kiosk",
-          "--no-parental-gate", "--interstitial-interval=", "--gate-seed=", "--version", "--help"})
+    for (const char* flag : {"--drive", "--ads=", "--ad-load-ticks=", "--promo-server=", "--developer-id=",
+                             "--banner-ad-unit=", "--interstitial-ad-unit=", "--audio-out=", "--fullscreen",
+                             "--offscreen", "--kiosk", "--no-parental-gate", "--interstitial-interval=",
+                             "--gate-seed=", "--version", "--help", "--link-hosts="})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     EXPECT_EQ(versionText().rfind("tunetoy ", 0), 0u);
 }

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sstream>
 
 #include "app/app.h"
 #include "app/driver.h"
@@ -180,6 +181,50 @@ TEST_F(DriverFixture, KeysTicksAndArguments) {
         EXPECT_FALSE(run(bad).value("ok").toBool()) << bad;
     EXPECT_FALSE(run("").value("ok").toBool());
     EXPECT_EQ(run("frobnicate").value("error").toString(), "unknown command 'frobnicate'");
+}
+
+// Every input line gets exactly one answer, whatever it holds: a line of white space alone (a tab,
+// a carriage return, a vertical tab) is an empty command, and a NUL byte in a selector stays in
+// the error text with everything after it.
+TEST_F(DriverFixture, EveryLineGetsExactlyOneAnswer) {
+    ASSERT_TRUE(loaded);
+    using namespace std::string_literals;
+    struct Case {
+        std::string line;
+        bool ok;
+        std::string error;  // the whole error text, when not ok
+    };
+    const std::vector<Case> cases = {
+        {"", false, "empty command"},
+        {" ", false, "empty command"},
+        {"\t", false, "empty command"},
+        {"\r", false, "empty command"},
+        {" \t \r", false, "empty command"},
+        {"\v", false, "empty command"},
+        {"\f\t", false, "empty command"},
+        {"tick\r", true, ""},
+        {"\ttick 1\t", true, ""},
+        {"get box\0/tail"s, false, "nothing matches 'box\0' in 'box\0/tail'"s},
+        {"get \0"s, false, "nothing matches '\0' in '\0'"s},
+        {"frob\0nicate"s, false, "unknown command 'frob\0nicate'"s},
+        {"state", true, ""},
+    };
+    std::string input;
+    for (const Case& c : cases) input += c.line + "\n";
+    std::istringstream in(input);
+    std::ostringstream out;
+    EXPECT_EQ(driver->run(in, out), 0);
+    std::vector<std::string> answers;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) answers.push_back(line);
+    ASSERT_EQ(answers.size(), cases.size()) << out.str();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const QJsonObject a = QJsonDocument::fromJson(QByteArray::fromStdString(answers[i])).object();
+        EXPECT_EQ(a["ok"].toBool(), cases[i].ok) << i << ": " << answers[i];
+        if (!cases[i].ok) {
+            EXPECT_EQ(a["error"].toString().toStdString(), cases[i].error) << i << ": " << answers[i];
+        }
+    }
 }
 
 TEST_F(DriverFixture, AfterQuitOnlyQuestionsAreAnswered) {

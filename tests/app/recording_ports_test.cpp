@@ -41,7 +41,7 @@ TEST(RecordingDownloader, ReportsStartAndEndOfEachDownload) {
     std::string text;
     std::string error;
     auto a = net.getText("http://a/4.txt", {{}, [&](const std::string& t) { text = t; }, {}, {}});
-    auto b = net.getImage("http://a/4.jpg", {{}, {}, {}, [&](const std::string& e) { error = e; }});
+    auto b = net.getImage("http://a/4.jpg", {}, {{}, {}, {}, [&](const std::string& e) { error = e; }});
     auto c = net.getText("http://a/5.txt", {});  // no handlers at all
     ASSERT_EQ(inner.pending.size(), 3u);
     EXPECT_EQ(net.inFlight(), 3);

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +59,20 @@ TEST_P(LoaderErrors, NameFileLineAndFault) {
     }
     EXPECT_NE(first.find(c.message), std::string::npos) << first;
     EXPECT_EQ(library.root(), nullptr);
+}
+
+// A root placing F<levels>, each F<n> placing F<n-1> `children` times, F1 that many rectangles.
+std::string fanOut(int children, int levels) {
+    std::string y =
+        "root: R\nsymbols:\n  - name: R\n    layers:\n      - {symbol: F" + std::to_string(levels) + "}\n";
+    for (int level = levels; level >= 1; --level) {
+        y += "  - name: F" + std::to_string(level) + "\n    layers:\n";
+        for (int i = 0; i < children; ++i)
+            y += level > 1
+                     ? "      - {symbol: F" + std::to_string(level - 1) + ", x: " + std::to_string(i) + "}\n"
+                     : "      - {shape: {rect: [" + std::to_string(i) + ", 0, 1, 1]}}\n";
+    }
+    return y;
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -230,6 +253,19 @@ const ErrorCase kErrors[] = {
     {"NulInAName", std::string("root: R\nsymbols:\n  - name: R\n  - name: \"B\\0\"\n"), 4,
      "name holds a NUL byte"},
     {"EmptySymbolName", "root: R\nsymbols:\n  - name: R\n  - name: \"\"\n", 4, "a symbol's name is empty"},
+    // Four children a level, ten levels (1.4 KB): the first symbol past 100,000 instances, F9 on
+    // line 12, is refused before anything is made.
+    {"FanOutPastTheInstanceBound", fanOut(4, 10), 12,
+     "'F9' unfolds into more than 100000 instances (itself, its placements, theirs and so on)"},
+    {"PictureClimbingOutOfTheAssets", rootLayer("svg: {file: ../../../../etc/passwd, box: [0, 0, 9, 9]}"), 5,
+     "the picture '../../../../etc/passwd' lies outside the asset folder"},
+    {"PictureAtAnAbsolutePath", rootLayer("image: {file: /etc/passwd, box: [0, 0, 9, 9]}"), 5,
+     "a picture's path is relative to the asset folder, not '/etc/passwd'"},
+    {"IconClimbingOutOfTheAssets",
+     rootLayer("svg: {icon: ../../../../../../etc/hostname, box: [0, 0, 9, 9]}"), 5,
+     "lies outside the asset folder"},
+    {"PictureThatIsAFolder", rootLayer("image: {file: icons, box: [0, 0, 9, 9]}"), 5,
+     "picture 'icons' is not a regular file (a folder)"},
     {"MirrorOutsideTheRoot", rootLayer("mirror: place, " + kRect), 5, "only the root's layers mirror"},
     {"MirrorOfAnUnknownKind",
      "root: R\nsymbols:\n  - name: R\n    scenes:\n      - {name: S, frames: 2}\n    layers:\n      - "
@@ -379,6 +415,96 @@ TEST(LoaderErrorsAll, EveryFaultIsReportedNotOnlyTheFirst) {
     EXPECT_FALSE(loader.finish(library));
     EXPECT_EQ(loader.errors().size(), 2u) << loader.errorText();
 }
+
+// What the asset folder holds, as the app finds it on the device: only regular files inside the
+// folder are read. A FIFO (or a device) among the content files or as a picture is refused by its
+// kind at once, never read (reading it would wait for ever), and a picture linked to a file
+// outside the folder is refused; a link inside the folder is followed.
+struct FolderCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& assets, const std::filesystem::path& outside)> make;
+    const char* message;  // the whole first message; empty: the content loads
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class LoaderFolders : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(LoaderFolders, ReadOnlyRegularFilesInsideTheAssetFolder) {
+    namespace fs = std::filesystem;
+    const FolderCase& c = GetParam();
+    const fs::path top =
+        fs::temp_directory_path() / ("tt-loader-folder-" + std::to_string(::getpid()) + "-" + c.name);
+    fs::remove_all(top);
+    const fs::path assets = top / "assets", outside = top / "outside";
+    fs::create_directories(assets / "content");
+    fs::create_directories(assets / "pictures");
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
+    std::ofstream(assets / "pictures" / "star.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
+    std::ofstream(assets / "content" / "a.yaml")
+        << "root: R\nsymbols:\n  - name: R\n    layers:\n"
+           "      - svg: {file: pictures/p.svg, box: [0, 0, 9, 9]}\n";
+    c.make(assets, outside);
+
+    ContentLoader loader({assets.string(), nullptr, {}});
+    auto done = std::async(std::launch::async, [&] { loader.addDirectory((assets / "content").string()); });
+    bool waited = false;
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        waited = true;  // it waits on a FIFO: give it an end, so that the test can end
+        for (const auto& e : fs::recursive_directory_iterator(assets))
+            if (e.is_fifo()) ::close(::open(e.path().c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    done.get();
+    EXPECT_FALSE(waited) << "the load waited on a FIFO";
+    SymbolLibrary library;
+    const bool loaded = loader.finish(library);
+    if (std::string(c.message).empty()) {
+        EXPECT_TRUE(loaded) << loader.errorText();
+    } else {
+        EXPECT_FALSE(loaded);
+        ASSERT_FALSE(loader.errors().empty());
+        EXPECT_EQ(loader.errors().front(), c.message) << loader.errorText();
+    }
+    fs::remove_all(top);
+}
+
+const FolderCase kFolders[] = {
+    {"PictureLinkedInside",
+     [](auto& a, auto&) {
+         std::filesystem::create_symlink(a / "pictures" / "star.svg", a / "pictures" / "p.svg");
+     },
+     ""},
+    {"PictureLinkedOutside",
+     [](auto& a, auto& o) { std::filesystem::create_symlink(o / "secret.svg", a / "pictures" / "p.svg"); },
+     "content/a.yaml:5: the picture 'pictures/p.svg' lies outside the asset folder"},
+    {"PictureInALinkedFolderOutside",
+     [](auto& a, auto& o) {
+         std::filesystem::remove_all(a / "pictures");
+         std::filesystem::create_directory_symlink(o, a / "pictures");
+         std::filesystem::copy_file(o / "secret.svg", o / "p.svg");
+     },
+     "content/a.yaml:5: the picture 'pictures/p.svg' lies outside the asset folder"},
+    {"PictureThatIsAFifo",
+     [](auto& a, auto&) { ASSERT_EQ(::mkfifo((a / "pictures" / "p.svg").c_str(), 0600), 0); },
+     "content/a.yaml:5: picture 'pictures/p.svg' is not a regular file (a FIFO)"},
+    {"ContentFileThatIsAFifo",
+     [](auto& a, auto&) {
+         std::filesystem::copy_file(a / "pictures" / "star.svg", a / "pictures" / "p.svg");
+         ASSERT_EQ(::mkfifo((a / "content" / "b.yaml").c_str(), 0600), 0);
+     },
+     "content/b.yaml:1: cannot read the file: not a regular file (a FIFO)"},
+    {"ContentFileThatIsADevice",
+     [](auto& a, auto&) {
+         std::filesystem::copy_file(a / "pictures" / "star.svg", a / "pictures" / "p.svg");
+         std::filesystem::create_symlink("/dev/zero", a / "content" / "b.yaml");
+     },
+     "content/b.yaml:1: cannot read the file: not a regular file (a character device)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderFolders, ::testing::ValuesIn(kFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoaderErrorsAll, UnreadableFolderAndFileAreErrors) {
     ContentLoader loader({TT_TEST_FIXTURES, nullptr, {}});

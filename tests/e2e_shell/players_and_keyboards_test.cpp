@@ -166,6 +166,171 @@ TEST(Keyboards, AKeyReleasedOffTheKeyIsNoTap) {
     EXPECT_TRUE(c.sounds().empty());
 }
 
+// Record and play back through the driver: twelve notes tapped at known ticks (two of them by a second
+// finger) are played back in the same voices, each `sound` event's sample the same distance from the
+// first as when it was recorded.
+struct Timed {
+    std::string name;
+    long long sample;
+};
+std::vector<Timed> timedSounds(const QJsonObject& events) {
+    std::vector<Timed> out;
+    for (const auto& v : events.value("events").toArray()) {
+        const QJsonObject e = v.toObject();
+        if (e.value("t").toString() == "sound")
+            out.push_back({e.value("name").toString().toStdString(),
+                           static_cast<long long>(e.value("sample").toDouble())});
+    }
+    return out;
+}
+
+class RecordAndPlayBack : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecordAndPlayBack, TwelveNotesComeBackAtTheirTimes) {
+    const int language = GetParam();
+    Child c;
+    ASSERT_TRUE(c.open(language, kPlayEntry[language - 1], 3));
+    EXPECT_EQ(c.value("tap tape/rec", "target"), "tape/rec");
+    EXPECT_EQ(c.value("get tape", "fields.recording"), "1");
+    c.send("tick 3");
+    c.send("events");
+    const int keys[12] = {1, 3, 5, 8, 5, 3, 1, 10, 12, 8, 17, 15};
+    const int gaps[12] = {1, 2, 1, 3, 1, 5, 2, 1, 4, 2, 1, 6};  // ticks after each note
+    for (int i = 0; i < 12; ++i) {
+        const std::string key = "piano/" + keyName(static_cast<std::size_t>(keys[i] - 1));
+        if (i == 4 || i == 9) {  // a second finger
+            const auto [x, y] = c.centre(key);
+            c.send("touch 2 press " + std::to_string(x) + " " + std::to_string(y));
+            c.send("touch 2 release " + std::to_string(x) + " " + std::to_string(y));
+        } else {
+            c.send("tap " + key);
+        }
+        c.send("tick " + std::to_string(gaps[i]));
+    }
+    const std::vector<Timed> played = timedSounds(c.send("events"));
+    c.send("tap tape/rec");
+    EXPECT_EQ(c.value("get tape", "fields.notes"), "12");
+    ASSERT_EQ(played.size(), 12u);
+
+    EXPECT_EQ(c.value("tap tape/play", "target"), "tape/play");
+    EXPECT_EQ(c.value("get tape", "fields.playing"), "1");
+    std::vector<Timed> back;
+    int seenDown = 0;  // ticks on which the first note's key was drawn pressed
+    for (int t = 0; t < 120 && c.value("get tape", "fields.playing") == "1"; ++t) {
+        c.send("tick");
+        for (const Timed& s : timedSounds(c.send("events"))) back.push_back(s);
+        if (c.value("get piano/aaa01", "state") == "down") ++seenDown;
+    }
+    EXPECT_GT(seenDown, 0) << "the keys go down on their notes";
+    EXPECT_EQ(c.value("get tape", "fields.playing"), "0");
+    ASSERT_EQ(back.size(), played.size());
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(back[i].name, played[i].name) << i;
+        EXPECT_EQ(back[i].sample - back[0].sample, played[i].sample - played[0].sample) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RecordAndPlayBack, ::testing::Values(1, 2, 3), [](const auto& info) {
+    return std::string(info.param == 1 ? "Arabic" : info.param == 2 ? "English" : "French");
+});
+
+// On the drum kit page the pads are recorded and played back too, the pad playing on its note.
+TEST(RecordAndPlayBackPads, ThePadsComeBackAtTheirTimes) {
+    Child c;
+    ASSERT_TRUE(c.open(2, kPlayEntry[1], 11));
+    c.send("tap tape/rec");
+    c.send("events");
+    for (const char* pad : {"snare/a", "cymbal/a", "kit/a", "snare/a"}) {
+        c.send(std::string("tap ") + pad);
+        c.send("tick 5");
+    }
+    const std::vector<Timed> played = timedSounds(c.send("events"));
+    c.send("tap tape/rec");
+    ASSERT_EQ(played.size(), 4u);
+    c.send("tick 40");  // the pads at rest again
+    c.send("tap tape/play");
+    std::vector<Timed> back;
+    bool snarePlayed = false;
+    for (int t = 0; t < 60 && c.value("get tape", "fields.playing") == "1"; ++t) {
+        c.send("tick");
+        snarePlayed = snarePlayed || c.frameOf("snare") > 1;
+        for (const Timed& s : timedSounds(c.send("events"))) back.push_back(s);
+    }
+    EXPECT_TRUE(snarePlayed);
+    ASSERT_EQ(back.size(), played.size());
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(back[i].name, played[i].name) << i;
+        EXPECT_EQ(back[i].sample - back[0].sample, played[i].sample - played[0].sample) << i;
+    }
+}
+
+// Follow the lights on the piano: the book opens the shelf, Mary's lamb is chosen, and the child
+// plays the lit key each time (one wrong key on the way, which only pulses the lamp) to the end; the
+// success show plays, then the tune sounds back in its rhythm and the page rests.
+class FollowTheLights : public ::testing::TestWithParam<int> {};
+
+TEST_P(FollowTheLights, AWholeSongOnThePiano) {
+    const int language = GetParam();
+    Child c;
+    ASSERT_TRUE(c.open(language, kPlayEntry[language - 1], 3));
+    EXPECT_EQ(c.value("tap book", "target"), "book");
+    EXPECT_EQ(c.value("get shelf", "visible"), "true");
+    EXPECT_EQ(c.value("tap shelf/song_mary_lamb", "target"), "shelf/song_mary_lamb");
+    EXPECT_EQ(c.value("get shelf", "visible"), "false");
+    const int steps = std::stoi(c.value("get lamp", "fields.steps"));
+    EXPECT_EQ(steps, 26);
+    c.send("tap piano/aaa01");  // not the lit key (e5)
+    EXPECT_EQ(c.value("get lamp", "label"), "pulse");
+    c.sounds();
+    std::vector<std::string> played;
+    for (int i = 0; i < steps; ++i) {
+        const int lit = std::stoi(c.value("get lamp", "fields.lit"));
+        ASSERT_GT(lit, 0) << "step " << i;
+        c.send("tap piano/" + keyName(static_cast<std::size_t>(lit - 1)));
+        c.send("tick 2");
+    }
+    for (const std::string& s : c.sounds()) played.push_back(s);
+    EXPECT_EQ(c.value("get lamp", "fields.lit"), "0");
+    EXPECT_GE(c.frameOf("hooray"), 2);
+    EXPECT_EQ(played.size(), static_cast<std::size_t>(steps) + 1);  // each key's note, and the show's
+    // The show, then the tune played back: the same notes in the song's rhythm.
+    std::vector<Timed> back;
+    for (int t = 0; t < 600 && c.frameOf("lamp") != 1; ++t) {
+        c.send("tick");
+        for (const Timed& s : timedSounds(c.send("events"))) back.push_back(s);
+    }
+    EXPECT_EQ(c.frameOf("lamp"), 1);
+    ASSERT_EQ(back.size(), static_cast<std::size_t>(steps));
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i].name, played[i]) << i;
+    // Mary's lamb at 120 beats a minute: the third note starts two beats (48,000 samples) after the first
+    EXPECT_EQ(back[2].sample - back[0].sample, 48000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FollowTheLights, ::testing::Values(1, 2, 3), [](const auto& info) {
+    return std::string(info.param == 1 ? "Arabic" : info.param == 2 ? "English" : "French");
+});
+
+// Every song on every shelf fits its keyboard: choosing it lights a key.
+TEST(FollowTheLightsShelves, EverySongOfEveryShelfLightsAKey) {
+    for (const int page : {3, 4, 5}) {
+        Child c;
+        ASSERT_TRUE(c.open(2, kPlayEntry[1], page));
+        const QJsonArray cards = c.send("get shelf").value("children").toArray();
+        int songs = 0;
+        for (const auto& v : cards) {
+            const std::string card = v.toString().toStdString();
+            if (card.rfind("song_", 0) != 0) continue;
+            ++songs;
+            c.send("tap book");
+            EXPECT_EQ(c.value("tap shelf/" + card, "target"), "shelf/" + card) << page;
+            EXPECT_GT(std::stoi(c.value("get lamp", "fields.lit")), 0) << card << " on page " << page;
+            c.send("tap book");  // leaves the song
+            EXPECT_EQ(c.value("get lamp", "fields.lit"), "0");
+        }
+        EXPECT_GE(songs, page == 3 ? 4 : page == 4 ? 3 : 2) << "page " << page;
+    }
+}
+
 // A finger held down and drawn across five keys of each keyboard sounds five notes, each key drawn
 // pressed while the finger is on it and let up as it leaves; lifted on the fifth key it is no tap
 // (n stays at rest), and a tap on a key afterwards is a tap as always.

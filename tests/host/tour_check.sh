@@ -30,6 +30,8 @@ for lang in ar en fr; do
     names+=(scene5_page03_solved_after)  # ... and once the show is over, the finished puzzle in full view
     names+=(scene4_page11_playing)  # the drum kit playing its own roll
     names+=(scene5_page04_miss)  # a wrong thing of a find game wobbling: "not that one"
+    names+=(scene4_page03_recording)  # the piano recording, its record button pulsing
+    names+=(scene4_page03_songbook scene4_page03_lit)  # the piano's song shelf, and a song's first key lit
     for n in "${names[@]}"; do
         f="out/tour/$lang/$n.png"
         if [ ! -s "$f" ]; then echo "FAIL: missing $f"; missing=$((missing + 1)); continue; fi

@@ -43,7 +43,9 @@ import time
 import zlib
 
 ANSWER_TIMEOUT = 10.0  # seconds: no answer in this time is a hang
-StepsToGiveUp = 80     # steering steps towards one screen before the monkey says it found no way
+StepsToGiveUp = 160    # steering steps towards one screen before the monkey says it found no way: the
+                       # longest road (the last scratch-off page, eight turns from the section menu) is
+                       # broken off by random play between its steps, which may take it back to the menu
 STAGE_W, STAGE_H = 800, 480
 
 # The screens of the app: scene -> the frames the root rests on there.
@@ -61,6 +63,8 @@ NUMBER_WORDS = {
     3: ["un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"],
 }
 GATE = "grownUpGate"
+# Root children whose buttons are not named `a`: a tap by name picks one of them.
+CONTROLS = {"tape": ["rec", "play"], "shelf": ["song_twinkle", "song_mary_lamb", "song_old_macdonald", "listen/a"]}
 
 
 def read_instruction(text, lang):
@@ -241,7 +245,7 @@ class App:
 
     def __init__(self, binary, server_base):
         self.proc = subprocess.Popen(
-            [binary, "--drive", "--promo-server=" + server_base],
+            [binary, "--drive", "--promo-server=" + server_base, "--link-hosts=example.org"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0,
             env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         self.buffer = b""
@@ -464,7 +468,9 @@ class Monkey:
             if not names:
                 return [("tap " + fmt(self.point()), ())]
             name = r.choice(names)
-            if r.random() < 0.5:
+            if name in CONTROLS:
+                name += "/" + r.choice(CONTROLS[name])
+            elif r.random() < 0.5:
                 name += "/a"
             return [("tap " + name, ("nothing matches",))]
         if kind == "stroke":

@@ -18,8 +18,8 @@ namespace tt {
 namespace {
 
 using test::CannedResponse;
-using test::PromoServer;
 using test::encodeImage;
+using test::PromoServer;
 using test::spinUntil;
 
 QImage swatch(int w, int h) {
@@ -84,7 +84,7 @@ protected:
 
     Outcome fetch(NetDownloader& net, bool image, const std::string& address) {
         Outcome o;
-        auto download = image ? net.getImage(address, record(o)) : net.getText(address, record(o));
+        auto download = image ? net.getImage(address, {}, record(o)) : net.getText(address, record(o));
         EXPECT_TRUE(spinUntil([&] { return o.ended(); }, 8000)) << address;
         return o;
     }
@@ -215,6 +215,21 @@ TEST_F(NetDownloaderTest, FollowsRedirectsToHttp) {
     EXPECT_EQ(server.requests("/drive/4.txt"), 1);
 }
 
+// A server's cookies are neither kept nor sent back: each download is asked for alone, and
+// nothing a server sets piles up answer after answer.
+TEST_F(NetDownloaderTest, KeepsNoCookies) {
+    CannedResponse r;
+    r.body = "https://example.org/app";
+    r.headers = {{"Set-Cookie", "child=42; Path=/; Max-Age=3600"}, {"Set-Cookie", "other=1"}};
+    server.route("/drive/4.txt", r);
+    NetDownloader net;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fetch(net, false, url("/drive/4.txt")).text, "https://example.org/app");
+    ASSERT_EQ(server.heads().size(), 3);
+    for (const QByteArray& head : server.heads())
+        EXPECT_FALSE(head.toLower().contains("cookie")) << head.toStdString();
+}
+
 // Only http and https addresses with a real host are asked for; others fail from the event loop,
 // not inside the call.
 TEST_F(NetDownloaderTest, RefusesOtherSchemesWithoutARequest) {
@@ -290,7 +305,7 @@ TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
     NetDownloader net;
 
     Outcome cancelled;
-    auto a = net.getImage(url("/slow.png"), record(cancelled));
+    auto a = net.getImage(url("/slow.png"), {}, record(cancelled));
     Outcome dropped;
     auto b = net.getText(url("/late.txt"), record(dropped));
     ASSERT_TRUE(spinUntil([&] { return server.requests() == 2; }));
@@ -305,7 +320,7 @@ TEST_F(NetDownloaderTest, NothingArrivesAfterCancel) {
         ++inner.notifications;
         self.reset();
     };
-    self = net.getImage(url("/slow.png"), h);
+    self = net.getImage(url("/slow.png"), {}, h);
     ASSERT_TRUE(spinUntil([&] { return inner.notifications > 0; }));
     test::spinFor(600);
     EXPECT_EQ(cancelled.notifications + static_cast<int>(cancelled.progress.size()), 0);
@@ -359,7 +374,7 @@ TEST_F(NetDownloaderTest, ADownloadOnItsWayHoldsWhatHasArrived) {
     ASSERT_GT(before, 0) << "no heap figure on this system";
     std::vector<Outcome> outcomes(3);
     std::vector<std::unique_ptr<Download>> downloads;
-    for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), record(o)));
+    for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), {}, record(o)));
     ASSERT_TRUE(spinUntil(
         [&] {
             for (const Outcome& o : outcomes)
@@ -382,7 +397,7 @@ TEST_F(NetDownloaderTest, DownloadsGivenUpInTheEventLoopAreDeleted) {
     std::vector<std::unique_ptr<Download>> downloads;
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
-        for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), record(o)));
+        for (Outcome& o : outcomes) downloads.push_back(net.getImage(url("/big.png"), {}, record(o)));
     });
     QTimer leave;
     leave.setInterval(20);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "platform/display/text_field.h"
 #include "platform/net/download_limits.h"
 #include "platform/net/picture_decoder.h"
+#include "platform/render/font_setup.h"
+#include "platform/render/text_painter.h"
 
 namespace tt {
 namespace {
@@ -22,9 +25,13 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun promo(const QString& list, const QString& folder) {
+// The lists of the fault cases name stores on example.org and x.org: the tool is told that the
+// app opens those hosts, as a maker whose store is elsewhere tells it.
+const QString TestHosts = "--link-hosts=example.org,x.org";
+
+ToolRun promo(const QString& list, const QString& folder, const QStringList& flags = {TestHosts}) {
     QProcess p;
-    p.start(QString(TT_BUILD_DIR) + "/tools/promo/tunetoy-promo", {list, folder});
+    p.start(QString(TT_BUILD_DIR) + "/tools/promo/tunetoy-promo", flags + QStringList{list, folder});
     ToolRun r;
     if (!p.waitForFinished(30000)) return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -43,7 +50,7 @@ QByteArray readAll(const QString& path) {
 TEST(PromoTool, WritesTheFolderTheExitPanelReads) {
     QTemporaryDir dir;
     const QString site = dir.filePath("site");
-    const ToolRun r = promo(QString(TT_TEST_FIXTURES) + "/promo/apps.yaml", site);
+    const ToolRun r = promo(QString(TT_TEST_FIXTURES) + "/promo/apps.yaml", site, {});  // the default hosts
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const char* const stores[] = {"https://play.google.com/store/apps/details?id=org.tunetoy.app",
                                   "https://play.google.com/store/apps/details?id=org.tunetoy.guitar",
@@ -57,12 +64,39 @@ TEST(PromoTool, WritesTheFolderTheExitPanelReads) {
         EXPECT_EQ(plain, stores[k]);
         const QByteArray picture = readAll(base + ".jpg");
         std::string error;
-        const QImage decoded = decodePicture(picture, DownloadLimits().maxImageSide, error);
+        const QImage decoded = decodePicture(picture, DownloadLimits().maxImageSide, QSize(), error);
         ASSERT_FALSE(decoded.isNull()) << error;
         EXPECT_EQ(decoded.size(), QSize(300, 200));
         EXPECT_EQ(picture.left(2), QByteArray("\xFF\xD8")) << "a JPEG";
     }
     EXPECT_NE(r.out.find("slot 3: Drum time -> drive/6.txt, drive/6.jpg"), std::string::npos) << r.out;
+}
+
+// The panel draws a link text only inside its field's box (150 x 28 units, the field's type) and a
+// quarter of the type's size around it: each written link text, laid out as the app lays it out
+// (wrapped, its document margins included), is no taller than that (a line break after the text
+// would add one of the field's own lines: 44 units).
+TEST(PromoTool, EachLinkTextFitsItsFieldsBox) {
+    ASSERT_TRUE(registerFonts(std::string(TT_BUILD_DIR) + "/assets/fonts").empty());
+    QTemporaryDir dir;
+    const QString site = dir.filePath("site");
+    ASSERT_EQ(promo(QString(TT_TEST_FIXTURES) + "/promo/apps.yaml", site, {}).exitCode, 0);
+    TextDef field;  // as the exit panel places textA1 ... textA3
+    field.html = true;
+    field.font = "Andika";
+    field.size = 18;
+    field.align = TextDef::Align::Centre;
+    field.box = {0, 0, 150, 0};  // no height: the extent is the whole laid-out text
+    TextPainter text;
+    for (int k = 4; k <= 6; ++k) {
+        const std::string link = readAll(site + "/drive/" + QString::number(k) + ".txt").toStdString();
+        const QRectF used = text.extent(field, link, true);
+        EXPECT_LE(used.height(), 28 + field.size / 4) << link;
+        EXPECT_LE(used.width(), 150) << link;
+        TextDef oneLine = field;
+        oneLine.box.width = 0;  // unwrapped: one line wider than the box
+        EXPECT_GT(text.extent(oneLine, link, true).width(), 150) << link;
+    }
 }
 
 // Each kind of fault, alone in an otherwise good list, is named by its line; the folder is not
@@ -97,6 +131,12 @@ TEST(PromoTool, RefusesEachBadEntryByItsLine) {
         {"  - {name: A, picture: drum.svg, store: \"https://me@example.org/\"}\n",
          "is not one that the exit panel opens", 2},
         {"  - {name: A, picture: drum.svg, store: \"https://example.org/" + std::string(2100, 'a') + "\"}\n",
+         "is not one that the exit panel opens", 2},
+        {"  - {name: A, picture: drum.svg, store: \"http://example.org/app\"}\n",
+         "is not one that the exit panel opens", 2},
+        {"  - {name: A, picture: drum.svg, store: \"https://evil.example/app\"}\n",
+         "is not one that the exit panel opens", 2},
+        {"  - {name: A, picture: drum.svg, store: \"https://www.example.org/app\"}\n",
          "is not one that the exit panel opens", 2},
         {"  - name: A\n    picture: missing.png\n    store: https://example.org/a\n",
          "cannot read the picture", 3},
@@ -165,11 +205,25 @@ TEST(PromoTool, RefusesABadListAndNamesEveryFault) {
     EXPECT_NE(r.err.find(":4: cannot read the picture"), std::string::npos) << r.err;
 
     EXPECT_EQ(promo(dir.filePath("none.yaml"), dir.filePath("site")).exitCode, 1);
-    QProcess bare;
-    bare.start(QString(TT_BUILD_DIR) + "/tools/promo/tunetoy-promo", {});
-    ASSERT_TRUE(bare.waitForFinished(30000));
-    EXPECT_EQ(bare.exitCode(), 2);
-    EXPECT_TRUE(bare.readAllStandardError().startsWith("usage: tunetoy-promo LIST.yaml FOLDER"));
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"only.yaml"}, QStringList{"--link-hosts=localhost", "a.yaml", "site"}}) {
+        QProcess bare;
+        bare.start(QString(TT_BUILD_DIR) + "/tools/promo/tunetoy-promo", args);
+        ASSERT_TRUE(bare.waitForFinished(30000));
+        EXPECT_EQ(bare.exitCode(), 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(bare.readAllStandardError().contains(
+            "usage: tunetoy-promo [--link-hosts=HOST,...] LIST.yaml FOLDER"))
+            << args.join(' ').toStdString();
+    }
+    // The default hosts are the store's own: a list of example.org stores is refused without the flag.
+    QFile f(dir.filePath("apps.yaml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::fromStdString("apps:\n" + good + good + good));
+    f.close();
+    const ToolRun byDefault = promo(dir.filePath("apps.yaml"), dir.filePath("site"), {});
+    EXPECT_EQ(byDefault.exitCode, 1);
+    EXPECT_NE(byDefault.err.find(":2: the store address"), std::string::npos) << byDefault.err;
+    EXPECT_EQ(promo(dir.filePath("apps.yaml"), dir.filePath("site")).exitCode, 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace tt::test {
 
 std::string assetDir() { return TT_TEST_ASSET_DIR; }
 
-std::string renderFixture(const std::string& name) { return std::string(TT_RENDER_TEST_DIR) + "/fixtures/" + name; }
+std::string renderFixture(const std::string& name) { return "pictures/" + name; }
 
 void expectGolden(const QImage& image, const std::string& name, int tolerance, double maxShare) {
     const QString path = QString::fromStdString(std::string(TT_RENDER_TEST_DIR) + "/golden/" + name + ".png");

@@ -12,7 +12,8 @@ namespace tt::test {
 // beside the build as test-output/NAME.png.
 void expectGolden(const QImage& image, const std::string& name, int tolerance = 24, double maxShare = 0.004);
 
-// The asset folder of the build (fonts, icons), and a file of tests/render/fixtures.
+// The asset folder of the build (fonts, icons), and a picture of tests/fixtures/pictures as content
+// names it (relative to the fixtures, the asset folder of the test content).
 std::string assetDir();
 std::string renderFixture(const std::string& name);
 

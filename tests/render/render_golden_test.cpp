@@ -373,7 +373,7 @@ symbols:
     layers:
       - {name: field, text: {string: "", box: [40, 40, 500, 200], font: Andika, size: 28, color: "#333333"}}
 )");
-    const std::string red = test::renderFixture("red.png");
+    const std::string red = std::string(TT_TEST_FIXTURES) + "/" + test::renderFixture("red.png");
     const std::string html = "<p><b>More apps</b> for <i>little</i> <font color='#990000'>musicians</font></p>"
                              "<p>Second paragraph <img src='file://" + red + "' width='60' height='60'>"
                              "<img src='http://127.0.0.1:9/x.png' width='60' height='60'></p>";

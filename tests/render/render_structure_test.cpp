@@ -88,6 +88,48 @@ symbols:
     EXPECT_EQ(down[6], "shape key 620,620 80x80");
 }
 
+// A text draws inside its box (grown by a quarter of its size for glyphs past their lines),
+// whatever it holds: a long, large HTML text from a server draws over nothing beside it, as a
+// field's own text or in a cached clip, at every scale.
+TEST(RenderStructure, TextDrawsInsideItsBox) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {shape: {rect: [0, 0, 800, 480], fill: "#FFFFFF"}}
+      - {name: link, x: 100, y: 200, text: {string: "More apps", box: [0, 0, 150, 28], size: 18, color: "#000000"}}
+      - {name: kept, symbol: Card, x: 400, y: 200, cache: true}
+  - name: Card
+    layers:
+      - {name: inner, text: {string: "x", box: [10, 10, 150, 28], size: 16, color: "#000000"}}
+)");
+    const std::string huge = "<b>https://play.google.com/store " + std::string(300, 'W') +
+                             "</b><p style='font-size:160px'>" + std::string(40, 'M') + "</p><p>" +
+                             std::string(2000, 'x') + "</p>";
+    static_cast<TextField&>(s.find("link")).setHtml(huge);
+    static_cast<TextField&>(s.find("kept/inner")).setHtml(huge);
+    // The fields' boxes on the stage, with the allowance: 18 / 4 and 16 / 4 units.
+    const QRectF allowed[] = {QRectF(100 - 4.5, 200 - 4.5, 150 + 9, 28 + 9),
+                              QRectF(410 - 4, 210 - 4, 150 + 8, 28 + 8)};
+    for (const double scale : {1.0, 2.0}) {
+        const QImage image = s.renderer.renderImage(s.harness->stage, scale);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == 0xFFFFFFFFu) continue;
+                const QPointF at((x + 0.5) / scale, (y + 0.5) / scale);
+                // A pixel the edge of the clip cuts may be touched by anti-aliasing.
+                const double edge = 1 / scale;
+                bool in = false;
+                for (const QRectF& a : allowed) in = in || a.adjusted(-edge, -edge, edge, edge).contains(at);
+                (in ? inside : outside) += 1;
+            }
+        EXPECT_GT(inside, 500 * scale * scale) << scale;
+        EXPECT_EQ(outside, 0) << scale;
+    }
+}
+
 // A cached clip is drawn once and then reused, also when it only moves; a change inside it, or in
 // a surface it shows, draws it again.
 TEST(RenderStructure, CachedClipsAreReusedUntilTheyChange) {

@@ -7,8 +7,8 @@
 namespace tt {
 namespace {
 
-// Only absolute http and https addresses with a host reach the browser, whatever the server sends.
-TEST(ExitLinkTest, OpensOnlyWebAddressesWithAHost) {
+// Only absolute http and https addresses with a host are web addresses, whatever the server sends.
+TEST(ExitLinkTest, WebAddressesAreHttpOrHttpsWithAHost) {
     const std::string longPath = "https://example.org/" + std::string(MaxLinkLength - 20, 'a');
     ASSERT_EQ(longPath.size(), MaxLinkLength);
     struct Case {
@@ -82,7 +82,68 @@ TEST(ExitLinkTest, OpensOnlyWebAddressesWithAHost) {
         {"https://example.org/<script>", std::nullopt},
         {"https://example.org/{x}|^`", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(openableLink(c.text), c.opened) << quoteForLog(c.text);
+    for (const Case& c : cases) EXPECT_EQ(webAddress(c.text), c.opened) << quoteForLog(c.text);
+}
+
+// A promoted link opens only over https on a host of the maker's list: the addresses seen opened
+// from a hostile server (a cloud metadata address, a printer's admin page, this machine, a name
+// that looks like the store's) open nothing.
+TEST(ExitLinkTest, OpensOnlyHttpsOnAListedHost) {
+    const std::vector<std::string> hosts = {"play.google.com", "apps.example.org"};
+    const std::string store = "https://play.google.com/store/apps/details?id=org.tunetoy.demo";
+    struct Case {
+        std::string text;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {store, true},
+        {"  " + store + "\n", true},
+        {"HTTPS://Play.Google.COM/store", true},
+        {"https://play.google.com./store", true},
+        {"https://play.google.com:443/store", true},
+        {"https://apps.example.org", true},
+        {"http://play.google.com/store/apps/details?id=x", false},
+        {"http://169.254.169.254/latest/meta-data/iam/security-credentials/", false},
+        {"https://169.254.169.254/latest/meta-data/", false},
+        {"http://metadata.google.internal/computeMetadata/v1/", false},
+        {"http://192.168.1.1/admin", false},
+        {"https://printer.local:631/admin", false},
+        {"https://localhost/", false},
+        {"https://localhost:8080/play.google.com", false},
+        {"https://127.0.0.1/", false},
+        {"https://[::1]/", false},
+        {"https://play.xn--gogle-0nd.com/store", false},  // play.gооgle.com, with Cyrillic o's
+        {"https://xn--pla-6na.google.com/store", false},  // a look-alike first label
+        {"https://play.google.com.evil.example/store", false},
+        {"https://play.google.community/store", false},
+        {"https://evil.example/play.google.com", false},
+        {"https://play.google.com@evil.example/", false},
+        {"https://www.play.google.com/store", false},
+        {"https://google.com/store", false},
+        {"javascript:location='https://play.google.com'", false},
+        {"More apps", false},
+    };
+    for (const Case& c : cases) {
+        const auto opened = openableLink(c.text, hosts);
+        EXPECT_EQ(opened.has_value(), c.opens) << c.text;
+        if (opened) {
+            EXPECT_EQ(opened, webAddress(c.text)) << c.text;
+        }
+    }
+    EXPECT_FALSE(openableLink(store, {}));  // an empty list opens nothing
+}
+
+// A host list holds DNS names with a dot and a top-level label of letters: never an address or a
+// bare machine name.
+TEST(ExitLinkTest, LinkHostNamesAreDnsNames) {
+    for (const char* good : {"play.google.com", "apps.example.org", "xn--caf-dma.example", "a-b.co"})
+        EXPECT_TRUE(isLinkHostName(good)) << good;
+    for (const char* bad : {"", "localhost", "169.254.169.254", "[::1]", "play.google.com.", ".example.org",
+                            "https://play.google.com", "play.google.com:443", "play.google.com/store",
+                            "a b.org", "ex_ample.org", "example.123"})
+        EXPECT_FALSE(isLinkHostName(bad)) << bad;
+    EXPECT_EQ(hostOf("https://Play.Google.COM.:443/x"), "play.google.com");
+    EXPECT_EQ(hostOf("http://[::1]:8080/x"), "[::1]");
 }
 
 // A long link text is cut to 16 KB without splitting a character.

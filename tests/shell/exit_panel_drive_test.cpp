@@ -31,7 +31,7 @@ struct DriveRun {
 DriveRun drive(const QString& promoServer, const QByteArray& script) {
     QProcess p;
     p.start(QString(TT_BUILD_DIR) + "/tunetoy",
-            {"--drive", "--no-parental-gate", "--promo-server=" + promoServer});
+            {"--drive", "--no-parental-gate", "--promo-server=" + promoServer, "--link-hosts=example.org"});
     DriveRun r;
     if (!p.waitForStarted(10000)) return r;
     p.write(script);

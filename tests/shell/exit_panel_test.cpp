@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cmath>
 #include <set>
 
 #include "picture_bytes.h"
@@ -69,6 +70,7 @@ protected:
         harness->fakes.services.net = &recorder;
         harness->fakes.services.settings.promoServer = server.base().toStdString();
         harness->fakes.services.settings.developerId = "Test+Maker";
+        harness->fakes.services.settings.linkHosts = {"example.org", "placed.example"};
         server.route(LinkPaths[0], text(R"(<a href="https://example.org/app">https://example.org/app</a>)"));
         server.route(LinkPaths[1], text("https://example.org/five"));
         server.route(LinkPaths[2], text("<p>https://example.org/six</p>"));
@@ -193,6 +195,27 @@ TEST_F(ExitPanelTest, PlacesTextsAndPicturesOverTheirSlots) {
     EXPECT_EQ(field("infoBox").plainText(), "");
 }
 
+// Each picture is asked for at the size its placeholder takes on the stage (the third one is
+// scaled), and is decoded no larger: a large picture comes as a small surface.
+TEST_F(ExitPanelTest, PicturesAreAskedForAtTheSizeTheirSlotsShow) {
+    server.route(PicturePaths[2], picture(2000, 2000));
+    net.setPixelsPerUnit(1);
+    createPanel();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(recorder.shownSizes.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        const Rect slot = child("demo" + std::to_string(k + 1) + "Ax").boundsOnStage();
+        EXPECT_DOUBLE_EQ(recorder.shownSizes[k].width, slot.width) << k;
+        EXPECT_DOUBLE_EQ(recorder.shownSizes[k].height, slot.height) << k;
+    }
+    EXPECT_NEAR(recorder.shownSizes[2].width, 101, 1.5);  // 202 units at scale 0.5
+    auto* third = dynamic_cast<Bitmap*>(panel()->child("image3Ax"));
+    ASSERT_TRUE(third);
+    ASSERT_TRUE(third->surface());
+    EXPECT_EQ(third->surface()->width(), static_cast<int>(std::ceil(recorder.shownSizes[2].width)));
+    EXPECT_EQ(third->surface()->height(), static_cast<int>(std::ceil(recorder.shownSizes[2].height)));
+}
+
 // A failed picture says so; its arrow loads it again once, hiding itself.
 TEST_F(ExitPanelTest, ArrowLoadsAFailedPictureAgain) {
     for (const char* path : PicturePaths) server.route(path, notFound());
@@ -291,38 +314,74 @@ TEST_F(ExitPanelTest, MoreAppsOpensTheDeveloperPageOnRelease) {
               (std::vector<std::string>{"https://play.google.com/store/apps/dev?id=Test%2BMaker"}));
 }
 
-// Link texts that are not web addresses open nothing, each tap writing one log line.
-TEST_F(ExitPanelTest, HostileLinksOpenNothing) {
+// A link text that may not open (not a web address, not https, a host off the list: the addresses
+// seen from a hostile server among them) is refused as a link that did not arrive: one short log
+// line, the slot keeps its placed text, and a tap opens that. A placed text off the list opens
+// nothing either, with one log line a tap.
+TEST_F(ExitPanelTest, HostileLinksAreRefusedAsLinksThatDidNotArrive) {
     const std::vector<QByteArray> hostile = {
         "javascript:alert(1)",
         "file:///etc/passwd",
         "intent://scan/#Intent;scheme=zxing;end",
         "data:text/html,<script>alert(1)</script>",
         "https://example.org/" + QByteArray(3000, 'a'),
-        "",
+        " \t ",
+        "http://169.254.169.254/latest/meta-data/iam/security-credentials/",
+        "<a href='http://192.168.1.1/admin'>http://192.168.1.1/admin</a>",
+        "https://localhost/",
+        "https://play.xn--gogle-0nd.com/store/apps/details?id=a.b",
+        "http://example.org/app",
+        "https://evil.example/app",
     };
     for (std::size_t i = 0; i < hostile.size(); i += 3) {
         for (int k = 0; k < 3; ++k) server.route(LinkPaths[k], text(hostile[i + k]));
         removePanel();
+        const std::size_t logsBefore = host().logs.size();
         Clip& p = createPanel();
         p.setVisible(true);
         ASSERT_TRUE(settle());
+        ASSERT_EQ(host().logs.size(), logsBefore + 3);
         for (int k = 1; k <= 3; ++k) {
-            const std::size_t before = host().logs.size();
-            tap("demo" + std::to_string(k) + "Ax");
-            ASSERT_EQ(host().logs.size(), before + 1) << hostile[i + k - 1].left(40).constData();
-            EXPECT_NE(host().logs.back().find("not opening"), std::string::npos) << host().logs.back();
-            EXPECT_LT(host().logs.back().size(), 200u);
+            const std::string& line = host().logs[logsBefore + k - 1];
+            EXPECT_NE(line.find("refused the link"), std::string::npos) << line;
+            EXPECT_LT(line.size(), 200u);
+            EXPECT_EQ(field("textA" + std::to_string(k)).plainText(),
+                      "https://placed.example/" + std::to_string(k))
+                << hostile[i + k - 1].left(40).constData();
         }
+        host().urls.clear();
+        for (int k = 1; k <= 3; ++k) {
+            tap("demo" + std::to_string(k) + "Ax");
+            EXPECT_TRUE(passGate()) << k;
+        }
+        EXPECT_EQ(host().urls,
+                  (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2",
+                                            "https://placed.example/3"}));
+    }
+    EXPECT_EQ(server.requests(LinkPaths[0]), 4);  // every new panel loads everything again
+
+    harness->fakes.services.settings.linkHosts = {"example.org"};
+    for (int k = 0; k < 3; ++k) server.route(LinkPaths[k], notFound());
+    removePanel();
+    Clip& p = createPanel();
+    p.setVisible(true);
+    ASSERT_TRUE(settle());
+    host().urls.clear();
+    for (int k = 1; k <= 3; ++k) {
+        const std::size_t before = host().logs.size();
+        tap("demo" + std::to_string(k) + "Ax");
+        ASSERT_EQ(host().logs.size(), before + 1);
+        EXPECT_NE(host().logs.back().find("not opening"), std::string::npos) << host().logs.back();
     }
     EXPECT_TRUE(host().urls.empty());
-    EXPECT_EQ(server.requests(LinkPaths[0]), 2);  // every new panel loads everything again
 }
 
-// A link that did not arrive leaves the text as placed, and a tap opens that.
+// A link that did not arrive (no answer, an error status, an answer without a body) leaves the
+// text as placed, and a tap opens that.
 TEST_F(ExitPanelTest, TapOpensThePlacedTextWhenNoLinkArrived) {
     server.route(LinkPaths[0], silent());
     server.route(LinkPaths[1], notFound());
+    server.route(LinkPaths[2], text(""));
     Clip& p = createPanel();
     p.setVisible(true);
     ASSERT_TRUE(spinUntil([&] { return recorder.inFlight() == 1; }));
@@ -330,17 +389,19 @@ TEST_F(ExitPanelTest, TapOpensThePlacedTextWhenNoLinkArrived) {
     EXPECT_TRUE(passGate());
     tap("demo2Ax");
     EXPECT_TRUE(passGate());
-    EXPECT_EQ(host().urls,
-              (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2"}));
+    tap("demo3Ax");
+    EXPECT_TRUE(passGate());
+    EXPECT_EQ(host().urls, (std::vector<std::string>{"https://placed.example/1", "https://placed.example/2",
+                                                     "https://placed.example/3"}));
 }
 
 // Link texts show and draw as HTML that loads nothing, and a very long one is cut to 16 KB.
 TEST_F(ExitPanelTest, LinkTextsLoadNothingAndAreCut) {
-    const QByteArray img = "<img src=\"" + server.base().toUtf8() + "/tracker.png\">https://example.org/app";
+    const QByteArray img = "https://example.org/app<img src=\"" + server.base().toUtf8() + "/tracker.png\">";
     server.route(LinkPaths[0], text(img));
-    server.route(LinkPaths[1],
-                 text("<link rel=stylesheet href=\"" + server.base().toUtf8() + "/style.css\">x"));
-    server.route(LinkPaths[2], text("https://example.org/" + QByteArray(20000, 'b')));
+    server.route(LinkPaths[1], text("<link rel=stylesheet href=\"" + server.base().toUtf8() +
+                                    "/style.css\">https://example.org/five"));
+    server.route(LinkPaths[2], text("<p>https://example.org/six</p><!-- " + QByteArray(20000, 'b') + " -->"));
     Clip& p = createPanel();
     p.setVisible(true);
     ASSERT_TRUE(settle());
@@ -362,7 +423,7 @@ TEST_F(ExitPanelTest, LinkTextsReadNoLocalFiles) {
     red.fill(QColor(255, 0, 0));
     const QString file = dir.filePath("red.png");
     ASSERT_TRUE(red.save(file));
-    const QByteArray link = "<img src=\"file://" + file.toUtf8() + "\">";
+    const QByteArray link = "https://example.org/app<img src=\"file://" + file.toUtf8() + "\">";
     for (const char* path : LinkPaths) server.route(path, text(link));
     Clip& p = createPanel();
     p.setVisible(true);

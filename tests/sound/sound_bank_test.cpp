@@ -4,8 +4,11 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/sound/sound_error.h"
 
@@ -84,9 +87,16 @@ TEST(SoundBank, ReadsFamiliesScoresAndVariants) {
     EXPECT_EQ(instruments.size(), 6u);  // piano, drums, flute, guitar, xylophone, tubular bells
 }
 
+// 500 lists, each inside the one before, as block lists from line 3 on.
+std::string nestedLists(int levels) {
+    std::string y = "sounds:\n  a:\n";
+    for (int i = 0; i < levels; ++i) y += std::string(4 + 2 * i, ' ') + "-\n";
+    return y;
+}
+
 TEST(SoundBank, FaultsNameFileAndLine) {
     const struct {
-        const char* yaml;
+        std::string yaml;
         int line;
         const char* says;
     } cases[] = {
@@ -117,6 +127,36 @@ TEST(SoundBank, FaultsNameFileAndLine) {
          "'q4' in notes"},
         {"sounds:\n  a: {instrument: piano, notes: []}\n", 2, "empty list"},
         {"sounds:\n  a: {instrument: piano, notes: \"c4:120 c4:120\", tempo: 10}\n", 2, "two minutes"},
+        // The content's bounds: nesting, nodes, size, notes; files next to the bank only.
+        {nestedLists(500), 65, "lists or maps nested deeper than 64 levels"},
+        {"sounds:\n  a: {instrument: piano, notes: c4, x: " + std::string(70, '[') + std::string(70, ']') +
+             "}\n",
+         2, "lists or maps nested deeper than 64 levels"},
+        {"sounds: [" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 200001; ++i) s += "0,";
+                 return s;
+             }() +
+             "]\n",
+         1, "more than 200000 lists, maps and values"},
+        {"sounds:\n  a: {instrument: piano, notes: c4}\n# " + std::string(1u << 20, 'x') + "\n", 1,
+         "the sound bank holds 1048623 bytes, more than 1048576"},
+        {"sounds:\n  a: {instrument: piano, repeat: 64, notes: \"" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 2000; ++i) s += "c4:1/64 ";
+                 return s;
+             }() +
+             "\"}\n",
+         2, "holds more than 100000 notes"},
+        {"sounds:\n  s: {sample: ../../../../etc/passwd}\n", 2,
+         "the sample '../../../../etc/passwd' lies outside the sound bank's folder"},
+        {"sounds:\n  s: {sample: /etc/passwd}\n", 2,
+         "the sample '/etc/passwd' must be named relative to the sound bank's folder"},
+        {"soundfont: ../../usr/share/sounds/sf3/FluidR3Mono_GM.sf3\nsounds: {}\n", 1,
+         "the soundfont '../../usr/share/sounds/sf3/FluidR3Mono_GM.sf3' lies outside the sound bank's "
+         "folder"},
     };
     for (const auto& c : cases) {
         try {
@@ -131,6 +171,51 @@ TEST(SoundBank, FaultsNameFileAndLine) {
 }
 
 TEST(SoundBank, MissingFileIsAnError) { EXPECT_THROW(SoundBank::load("/nonexistent/bank.yaml"), SoundError); }
+
+// The bank and the files it names are read only when they are regular files: a FIFO (which would
+// wait for ever), a bank of 60 MiB (refused by its size before a byte is read) and a sample linked
+// out of the bank's folder are refused with the file, the line and why.
+TEST(SoundBank, ReadsOnlyRegularFilesOfItsFolder) {
+    namespace fs = std::filesystem;
+    const fs::path top = fs::temp_directory_path() / ("tt_sound_bank_files_" + std::to_string(::getpid()));
+    fs::remove_all(top);
+    fs::create_directories(top / "sounds");
+    std::ofstream(top / "secret.wav") << "RIFF";
+    ASSERT_EQ(::mkfifo((top / "sounds" / "fifo.yaml").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((top / "sounds" / "fifo.wav").c_str(), 0600), 0);
+    fs::create_symlink(top / "secret.wav", top / "sounds" / "out.wav");
+    std::ofstream(top / "sounds" / "huge.yaml") << "sounds: {}\n";
+    fs::resize_file(top / "sounds" / "huge.yaml", 60u << 20);  // sparse: nothing is written
+    const std::string bank = (top / "sounds" / "bank.yaml").string();
+    const struct {
+        std::string yamlOrFile;  // the bank's text, or the file to load
+        bool load;
+        std::string says;
+    } cases[] = {
+        {(top / "sounds" / "fifo.yaml").string(), true,
+         (top / "sounds" / "fifo.yaml").string() +
+             ":1: cannot read the sound bank: not a regular file (a FIFO)"},
+        {(top / "sounds" / "huge.yaml").string(), true,
+         (top / "sounds" / "huge.yaml").string() +
+             ":1: the sound bank holds 62914560 bytes, more than 1048576"},
+        {"sounds:\n  s: {sample: fifo.wav}\n", false,
+         bank + ":2: the sample 'fifo.wav' is not a regular file (a FIFO)"},
+        {"sounds:\n  s: {sample: out.wav}\n", false,
+         bank + ":2: the sample 'out.wav' lies outside the sound bank's folder"},
+    };
+    for (const auto& c : cases) {
+        try {
+            if (c.load)
+                SoundBank::load(c.yamlOrFile);
+            else
+                SoundBank::parse(c.yamlOrFile, bank);
+            ADD_FAILURE() << "no fault for " << c.yamlOrFile;
+        } catch (const SoundError& e) {
+            EXPECT_EQ(std::string(e.what()), c.says);
+        }
+    }
+    fs::remove_all(top);
+}
 
 TEST(SoundBank, ReadsSampleFilesAndRejectsBrokenOnes) {
     auto dir = std::filesystem::temp_directory_path() / ("tt_sound_bank_test_" + std::to_string(::getpid()));

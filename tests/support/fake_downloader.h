@@ -30,12 +30,16 @@ public:
         if (m_inner) return m_inner->getText(url, wrap(url, std::move(handlers)));
         return hold(url, std::move(handlers));
     }
-    std::unique_ptr<Download> getImage(const std::string& url, DownloadHandlers handlers) override {
+    std::unique_ptr<Download> getImage(const std::string& url, ShownSize shown,
+                                       DownloadHandlers handlers) override {
         requests.push_back("image " + url);
-        if (m_inner) return m_inner->getImage(url, wrap(url, std::move(handlers)));
+        shownSizes.push_back(shown);
+        if (m_inner) return m_inner->getImage(url, shown, wrap(url, std::move(handlers)));
         return hold(url, std::move(handlers));
     }
     int inFlight() const override { return m_inner ? m_inner->inFlight() : *m_held; }
+
+    std::vector<ShownSize> shownSizes;  // of each picture asked for, in order
 
     // A request kept while no real downloader answers; its handlers count their notifications.
     struct Pending {

@@ -326,6 +326,11 @@ PIECE_NAMES = {
 
 # ---- layout ------------------------------------------------------------------------------------
 BAR = [170, 8, 460, 64]          # heading bar and page title bar, top centre
+# The pages whose keyboard has a song book (pages/song_book.py): their title bar is BOOK_ROOM
+# shorter, at its right end (its left end in Arabic), where the book's button stands, and the
+# section's heading is hidden under them.
+SONG_BOOK_PAGES = {(4, 3), (4, 4), (4, 5)}
+BOOK_ROOM = 80
 HOME_AT = (44, 42)               # centre of the home tile (top left; top right in Arabic)
 RETURN_AT = (118, 42)            # centre of the back-to-menu tile, beside it
 MORE_APPS_AT = (756, 42)         # centre of the main menu's more-apps tile, in the other corner

@@ -1,4 +1,4 @@
-// tunetoy-promo LIST.yaml FOLDER
+// tunetoy-promo [--link-hosts=HOST,...] LIST.yaml FOLDER
 //
 // Builds the folder of the maker's promotional server that the exit panel reads: for the three
 // apps of LIST, in slot order, FOLDER/drive/4.txt ... 6.txt (the link text: the store address, as
@@ -9,8 +9,10 @@
 //
 // Every entry is checked with the app's own code before anything is written: the link text read
 // back as the panel reads it (cut, its plain text) and its address with the rule the panel applies
-// before it opens a link (openableLink), the link text with the download and display limits of a
-// link text, each written picture with the picture decoder and the limits of a downloaded picture. A fault is
+// before it opens a link (openableLink, with the hosts the app opens: the build's TT_LINK_HOSTS, or
+// --link-hosts as the app takes it), the link text with the download and display limits of a
+// link text, each written picture with the picture decoder (at the size the tile shows it) and the
+// limits of a downloaded picture. A fault is
 // named "LIST:LINE: what is wrong", all of them, and then nothing is written; the exit status is 1 (2 for bad
 // arguments).
 #include <yaml-cpp/yaml.h>
@@ -144,13 +146,16 @@ QImage tilePicture(const QImage& picture, const QColor& background) {
 }
 
 // The link text: the address as HTML, in a type small enough that it keeps to about two lines
-// under its tile (the panel shows it; its plain text is what a tap opens).
+// under its tile (the panel shows it; its plain text is what a tap opens). The type and the line
+// height are set on the block, so that its lines are as tall as the small type (a span keeps the
+// field's own line height) and both lines fit in the field's box, where the panel draws it; nothing
+// follows the block (a line break after it puts the field's own line height between its lines).
 QByteArray linkText(const std::string& address) {
     const int size = std::clamp(static_cast<int>(560 / std::max<std::size_t>(address.size(), 1)), 7, 14);
     std::string escaped;
     for (char c : address) escaped += c == '&' ? std::string("&amp;") : std::string(1, c);
-    return QByteArray::fromStdString("<span style=\"font-size:" + std::to_string(size) + "px\">" + escaped +
-                                     "</span>\n");
+    return QByteArray::fromStdString("<div style=\"font-size:" + std::to_string(size) +
+                                     "px; line-height:100%\">" + escaped + "</div>");
 }
 
 QByteArray jpeg(const QImage& image) {
@@ -162,7 +167,8 @@ QByteArray jpeg(const QImage& image) {
 }
 
 // One entry of the list, checked; nothing when it has a fault (each one named).
-std::optional<App> readEntry(const YAML::Node& entry, const QDir& listDir, Faults& faults) {
+std::optional<App> readEntry(const YAML::Node& entry, const QDir& listDir,
+                             const std::vector<std::string>& hosts, Faults& faults) {
     if (!entry.IsMap()) {
         faults.add(entry, "an app is a map of name, picture and store");
         return std::nullopt;
@@ -190,10 +196,11 @@ std::optional<App> readEntry(const YAML::Node& entry, const QDir& listDir, Fault
     const QByteArray link = linkText(*store);
     const auto textLimit = static_cast<std::size_t>(tt::DownloadLimits().maxTextBytes);
     const std::optional<std::string> opened =
-        tt::openableLink(tt::htmlToPlainText(tt::cutLinkText(link.toStdString())));
-    if (!tt::openableLink(*store) || !opened || *opened != *store) {
+        tt::openableLink(tt::htmlToPlainText(tt::cutLinkText(link.toStdString())), hosts);
+    if (!tt::openableLink(*store, hosts) || !opened || *opened != *store) {
         faults.add(entry["store"], "the store address " + tt::quoteForLog(*store, 120) +
-                                       " is not one that the exit panel opens (src/shell/exit_link.h)");
+                                       " is not one that the exit panel opens (an https address on a host"
+                                       " of --link-hosts; src/shell/exit_link.h)");
         ok = false;
     } else if (static_cast<std::size_t>(link.size()) > std::min(tt::MaxLinkTextBytes, textLimit)) {
         faults.add(entry["store"], "the link text is longer than the app takes");
@@ -222,7 +229,8 @@ std::optional<App> readEntry(const YAML::Node& entry, const QDir& listDir, Fault
     if (bytes.size() > limits.maxImageBytes) {
         faults.add(entry["picture"], "the written picture is larger than the app downloads");
         ok = false;
-    } else if (tt::decodePicture(bytes, limits.maxImageSide, decodeError).isNull()) {
+    } else if (tt::decodePicture(bytes, limits.maxImageSide, QSize(PictureWidth, PictureHeight), decodeError)
+                   .isNull()) {
         faults.add(entry["picture"], "the app would refuse the written picture: " + decodeError);
         ok = false;
     }
@@ -237,17 +245,39 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
+#ifndef TT_DEFAULT_LINK_HOSTS
+#define TT_DEFAULT_LINK_HOSTS ""
+#endif
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    std::vector<std::string> paths;
+    std::string hostList = TT_DEFAULT_LINK_HOSTS;
+    const std::string hostsFlag = "--link-hosts=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(hostsFlag, 0) == 0)
+            hostList = arg.substr(hostsFlag.size());
+        else
+            paths.push_back(arg);
+    }
+    std::vector<std::string> hosts;
+    std::string badHost;
+    const bool hostsOk = tt::parseLinkHosts(hostList, hosts, badHost);
+    if (paths.size() != 2 || !hostsOk) {
+        if (!hostsOk)
+            std::fprintf(stderr, "--link-hosts needs host names separated by commas, not '%s'\n",
+                         badHost.c_str());
         std::fprintf(stderr,
-                     "usage: tunetoy-promo LIST.yaml FOLDER\n"
-                     "  writes FOLDER/drive/4.txt ... 6.txt and 4.jpg ... 6.jpg for the exit panel\n");
+                     "usage: tunetoy-promo [--link-hosts=HOST,...] LIST.yaml FOLDER\n"
+                     "  writes FOLDER/drive/4.txt ... 6.txt and 4.jpg ... 6.jpg for the exit panel;\n"
+                     "  the store addresses must be https on the hosts the app opens (default %s)\n",
+                     TT_DEFAULT_LINK_HOSTS);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::string listPath = argv[1];
-    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const std::string listPath = paths[0];
+    const QString folder = QString::fromLocal8Bit(paths[1].c_str());
     Faults faults(listPath);
 
     YAML::Node root;
@@ -281,7 +311,7 @@ int main(int argc, char** argv) {
     const QDir listDir = QFileInfo(QString::fromStdString(listPath)).absoluteDir();
     std::vector<App> checked;
     for (const YAML::Node& entry : apps)
-        if (auto a = readEntry(entry, listDir, faults)) checked.push_back(std::move(*a));
+        if (auto a = readEntry(entry, listDir, hosts, faults)) checked.push_back(std::move(*a));
     if (!faults.empty()) {
         faults.print();
         std::fprintf(stderr, "nothing written\n");

@@ -1,6 +1,7 @@
 #include "clip.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "behaviour.h"
 #include "instance_factory.h"
@@ -63,6 +64,12 @@ void Clip::playFrom(int frame) {
     m_resting = false;
     frame = std::clamp(frame, 1, frameCount());
     if (frame != m_frame) enterFrame(frame);
+}
+
+void Clip::playFromQuietly(int frame) {
+    m_quietEntry = true;
+    playFrom(frame);
+    m_quietEntry = false;
 }
 
 void Clip::showFrame(const std::string& label) {
@@ -136,6 +143,7 @@ void Clip::enterFrame(int frame) {
     } leave{stage, m_offStageDepth};
     auto keep = weak_from_this().lock();  // an action may drop this clip from the display
 
+    const bool quiet = std::exchange(m_quietEntry, false);
     const std::uint64_t entry = ++m_entries;
     // (1) the playhead moves
     m_frame = frame;
@@ -159,6 +167,7 @@ void Clip::enterFrame(int frame) {
     }
     // (4) the playhead stayed: the frame's sounds start
     if (!stage) return;
+    if (quiet) return;
     auto sounds = m_def->sounds.find(frame);
     if (sounds != m_def->sounds.end() && stage->services().sound) {
         for (const auto& name : sounds->second) stage->services().sound->play(name);

@@ -42,6 +42,9 @@ public:
     void play();
     void showFrame(int frame);
     void playFrom(int frame);
+    // Plays from a frame as playFrom does, but that one entry starts none of the frame's sounds:
+    // for code that starts the same sounds itself, timed by the sound clock.
+    void playFromQuietly(int frame);
     void showFrame(const std::string& label);  // unknown label: ignored
     void playFrom(const std::string& label);
     void nextFrame();  // one frame on, and stop
@@ -105,6 +108,7 @@ private:
     bool m_playing = true;
     int m_restAfter = 0;  // ticks after the last touch when the loop rests at frame 1; 0: never
     bool m_resting = false;
+    bool m_quietEntry = false;  // the next frame entry starts no frame sounds
     bool m_keysGlide = false;
     std::map<int, std::function<void()>> m_actions;
     std::unique_ptr<Behaviour> m_behaviour;

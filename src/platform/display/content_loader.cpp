@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <sstream>
 
 #include "behaviour.h"
+#include "compiled_content.h"
 #include "content_loader_reader.h"
+#include "files/asset_file.h"
 #include "symbol.h"
 
 namespace tt {
@@ -55,19 +55,39 @@ struct ContentLoader::Impl {
         content::readContentFile(r, parsed.doc.root());
     }
 
+    // The compiled content: a regular file within the content's bound, read whole.
+    static bool readCompiledFile(const std::string& path, std::string& bytes, std::string& why) {
+        if (!files::readRegularFile(path, content::kMaxContentBytes, bytes, why)) return false;
+        if (bytes.empty()) {
+            why = "empty";
+            return false;
+        }
+        return true;
+    }
+
+    // A regular file only (a FIFO would wait for ever), taken from the budget by its size before
+    // it is read, and read no further than the budget.
     bool readWhole(const fs::path& path, const std::string& shown, std::string& text) {
-        std::error_code ec;
-        const auto size = fs::file_size(path, ec);
-        std::ifstream in(path, std::ios::binary);
-        if (ec || !in) {
-            r.failAt(shown, 0, "cannot open the file");
+        if (r.stopped) return false;
+        files::RegularFile file;
+        std::string why;
+        if (!file.open(path.string(), why)) {
+            r.failAt(shown, 1, "cannot read the file: " + why);
             r.incomplete = true;
             return false;
         }
+        const std::uintmax_t size = file.size();
         if (!take(shown, size)) return false;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
+        if (!file.readAll(content::kMaxContentBytes - (r.bytes - size), text, why)) {
+            r.bytes -= static_cast<std::size_t>(size);
+            if (file.overBound()) {
+                take(shown, content::kMaxContentBytes + 1);  // it grew past the budget while it was read
+            } else {
+                r.failAt(shown, 1, "cannot read the file: " + why);
+                r.incomplete = true;
+            }
+            return false;
+        }
         if (text.size() != size) {  // it changed while it was read: count what was read
             r.bytes -= static_cast<std::size_t>(size);
             if (!take(shown, text.size())) return false;
@@ -134,6 +154,26 @@ void ContentLoader::addFile(const std::string& path, const std::string& displayN
 void ContentLoader::addText(const std::string& text, const std::string& fileName) {
     Impl& d = *m_impl;
     if (d.take(fileName, text.size())) d.interpret(YamlDocument::parse(text, d.limits()), fileName);
+}
+
+bool ContentLoader::addCompiled(const std::string& path, const std::string& sourceDir, std::string& why) {
+    Impl& d = *m_impl;
+    if (!d.r.symbols.empty() || !d.r.rootName.empty()) {
+        why = "the loader already holds content";
+        return false;
+    }
+    std::string bytes;
+    std::uint64_t digest = 0;
+    if (!d.readCompiledFile(path, bytes, why) || !CompiledContent::digest(sourceDir, digest, why))
+        return false;
+    content::Reader scratch(d.r.options);
+    if (!content::readCompiled(scratch, bytes, digest, why)) return false;
+    d.r.symbols = std::move(scratch.symbols);
+    d.r.byName = std::move(scratch.byName);
+    d.r.rootName = std::move(scratch.rootName);
+    d.r.rootFile = std::move(scratch.rootFile);
+    d.r.rootLine = scratch.rootLine;
+    return true;
 }
 
 bool ContentLoader::finish(SymbolLibrary& library) {

@@ -34,6 +34,12 @@ public:
     void addDirectory(const std::string& dir);  // every *.yaml in it, in name order
     void addFile(const std::string& path, const std::string& displayName = {});
     void addText(const std::string& text, const std::string& fileName);
+    // The compiled form of the content (compiled_content.h) in place of YAML files: read in place
+    // and checked as the YAML readers check, then resolved by finish like YAML. False, with why (one
+    // line), when it is refused: not a readable regular file, not compiled content of this format
+    // version, damaged, made from other YAML files than those of sourceDir, or holding what the YAML
+    // loader refuses. Nothing is added then; a loader refused is left for another.
+    bool addCompiled(const std::string& path, const std::string& sourceDir, std::string& why);
 
     // Resolves and checks what was added and moves it into library. False when anything is wrong.
     bool finish(SymbolLibrary& library);

@@ -117,15 +117,13 @@ template <class T>
 bool readFile(Reader& r, Node v, std::string_view key, T& out) {
     std::string name;
     if (!r.text(v, key, name)) return false;
-    out.file = r.assetPath(name);
-    return r.checkPicture(v, out.file);
+    return r.picturePath(v, name, out.file);
 }
 
 bool readIcon(Reader& r, Node v, std::string_view key, SvgDef& out) {
     std::string name;
     if (!r.text(v, key, name)) return false;
-    out.file = r.assetPath("icons/" + name + ".svg");
-    return r.checkPicture(v, out.file);
+    return r.picturePath(v, "icons/" + name + ".svg", out.file);
 }
 
 constexpr Field<SvgDef> kSvg[] = {

@@ -34,6 +34,7 @@ inline constexpr int kMaxDepth = 64;                        // nesting of lists 
 inline constexpr std::size_t kMaxReadAhead = 64u << 10;     // bytes the parser reads past its last node
 inline constexpr std::size_t kMaxMessages = 100;            // faults reported before loading stops
 inline constexpr int kMaxFrames = 100000;
+inline constexpr std::uint64_t kMaxInstances = 100000;  // one symbol unfolded: itself and all it places
 
 // The range a number of the format must lie in, both ends included.
 struct Range {
@@ -145,8 +146,12 @@ public:
     bool list(Node v, const char* expected, std::size_t minimum = 0);  // a sequence, elements spent
 
     // ---- pictures and sounds
-    std::string assetPath(const std::string& relative) const;
-    bool checkPicture(Node at, const std::string& path);
+    // The picture file `name` names, under the asset folder: refused (false, one message at `at`)
+    // when it is absolute, lies outside the folder once links are followed, or is no regular file.
+    // Without an asset folder, name as it is, unchecked.
+    bool picturePath(Node at, const std::string& name, std::string& out);
+    // The same for a picture named away from any YAML node (the compiled content): false, with why.
+    bool pictureFile(const std::string& name, std::string& out, std::string& why) const;
     void checkSound(Node at, const std::string& name);
 
 private:
@@ -185,6 +190,9 @@ bool readFilters(Reader& r, Node v, std::string_view key, std::vector<Filter>& o
 bool readColorTransform(Reader& r, Node v, std::string_view key, ColorTransform& out);
 // timelines and keys
 void readContentFile(Reader& r, Node doc);
+// the compiled content (compiled_content.h): its symbols and root into r, every record checked as
+// the readers check what they read; false, with why, at the first fault
+bool readCompiled(Reader& r, std::string_view file, std::uint64_t sourceDigest, std::string& why);
 // the resolve pass: links names, checks the whole, and gives the root (null on a fault)
 const SymbolDef* resolveContent(Reader& r);
 // a message for each registry entry that used() says no symbol takes

@@ -13,6 +13,7 @@ namespace tt::content {
 namespace {
 
 constexpr int kMaxSymbolDepth = 1000;  // symbols inside symbols, as built on the stack
+constexpr std::uint64_t kMaxInstances = content::kMaxInstances;
 
 template <class S, class F>
 void forEachList(S& s, F f) {
@@ -104,20 +105,28 @@ void checkRootActivities(Reader& r, const SymbolDef& root) {
     }
 }
 
-// A symbol that contains itself would be built without end, and one nested too deeply would
-// exhaust the stack when it is built. Walked without recursion.
+// A symbol that contains itself would be built without end, one nested too deeply would exhaust
+// the stack when it is built, and one that unfolds into too many instances (a few placements, each
+// of a symbol that places a few more, and so on) would take the memory of all of them. Each
+// symbol's instances are counted from its children's counts, once, before anything is made: one
+// for itself and, for every placement (of every frame and button state), one for a shape, picture
+// or text, the count of its symbol for a symbol.
+// Walked without recursion.
 void checkContainment(Reader& r) {
     std::unordered_map<const SymbolDef*, std::size_t> index;
     for (std::size_t i = 0; i < r.symbols.size(); ++i) index[r.symbols[i].def.get()] = i;
     enum : std::uint8_t { New, Open, Done };
     std::vector<std::uint8_t> state(r.symbols.size(), New);
     std::vector<int> depth(r.symbols.size(), 1);
+    std::vector<std::uint64_t> instances(r.symbols.size(), 1);  // at most kMaxInstances + 1
     struct Step {
         std::size_t symbol;
         std::vector<const Placement*> children;
         std::size_t next = 0;
+        std::uint64_t leaves = 0;  // placements of a shape, picture or text
     };
     bool tooDeep = false;
+    bool tooMany = false;
     for (std::size_t start = 0; start < r.symbols.size(); ++start) {
         if (state[start] != New) continue;
         std::vector<Step> path;
@@ -125,8 +134,12 @@ void checkContainment(Reader& r) {
             state[i] = Open;
             Step step{i, {}, 0};
             forEachList(*r.symbols[i].def, [&](const std::vector<Placement>& list) {
-                for (const auto& p : list)
-                    if (p.symbolDef) step.children.push_back(&p);
+                for (const auto& p : list) {
+                    if (p.symbolDef)
+                        step.children.push_back(&p);
+                    else
+                        ++step.leaves;
+                }
             });
             path.push_back(std::move(step));
         };
@@ -136,6 +149,18 @@ void checkContainment(Reader& r) {
             const SymbolDef& s = *r.symbols[top.symbol].def;
             if (top.next == top.children.size()) {
                 state[top.symbol] = Done;
+                std::uint64_t count = std::min(1 + top.leaves, kMaxInstances + 1);
+                for (const Placement* p : top.children) {
+                    const std::size_t child = index.at(p->symbolDef);
+                    if (state[child] == Done) count = std::min(count + instances[child], kMaxInstances + 1);
+                }
+                instances[top.symbol] = count;
+                if (count > kMaxInstances && !tooMany) {
+                    tooMany = true;
+                    r.failAt(s.file, s.line,
+                             "'" + s.name + "' unfolds into more than " + std::to_string(kMaxInstances) +
+                                 " instances (itself, its placements, theirs and so on)");
+                }
                 if (depth[top.symbol] > kMaxSymbolDepth && !tooDeep) {
                     tooDeep = true;
                     r.failAt(s.file, s.line,

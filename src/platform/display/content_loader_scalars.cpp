@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "content_loader_reader.h"
+#include "files/asset_file.h"
 
 namespace tt::content {
 
@@ -203,15 +204,32 @@ bool Reader::point(Node v, std::string_view key, Point& out) {
            number(v.element(1), "the y of " + k, kCoordinate, out.y);
 }
 
-std::string Reader::assetPath(const std::string& relative) const {
-    if (options.assetDir.empty()) return relative;
-    return (fs::path(options.assetDir) / relative).lexically_normal().string();
+bool Reader::picturePath(Node at, const std::string& name, std::string& out) {
+    std::string why;
+    return pictureFile(name, out, why) || fail(at, why);
 }
 
-bool Reader::checkPicture(Node at, const std::string& path) {
-    if (options.assetDir.empty()) return true;
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) || fail(at, "picture file not found: " + path);
+bool Reader::pictureFile(const std::string& name, std::string& out, std::string& why) const {
+    if (options.assetDir.empty()) {
+        out = name;
+        return true;
+    }
+    if (fs::path(name).is_absolute()) {
+        why = "a picture's path is relative to the asset folder, not '" + name + "'";
+        return false;
+    }
+    out = (fs::path(options.assetDir) / name).lexically_normal().string();
+    std::string fault;
+    if (!files::resolveInside(options.assetDir, out, fault)) {
+        why = "the picture '" + name + "' lies outside the asset folder";
+        return false;
+    }
+    if (!files::isRegularFile(out, fault)) {
+        why =
+            fault == "no such file" ? "picture file not found: " + out : "picture '" + name + "' is " + fault;
+        return false;
+    }
+    return true;
 }
 
 void Reader::checkSound(Node at, const std::string& name) {

@@ -7,6 +7,7 @@ namespace tt {
 struct Point {
     double x = 0;
     double y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 struct Rect {
@@ -18,6 +19,7 @@ struct Rect {
     bool isEmpty() const { return width <= 0 || height <= 0; }
     bool contains(Point p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
     Rect united(const Rect& o) const;
+    bool operator==(const Rect&) const = default;
 };
 
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -34,6 +36,7 @@ struct Affine {
 // A 4 x 4 matrix stored column by column (m[0..3] is column 1); translation in the fourth column.
 struct Matrix3D {
     std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool operator==(const Matrix3D&) const = default;
 };
 
 // Perspective projection of the stage: field of view in degrees, projection centre in stage units.

@@ -16,6 +16,7 @@ using Argb = std::uint32_t;
 struct GradientStop {
     double offset = 0;  // 0..1
     Argb color = 0xFF000000;
+    bool operator==(const GradientStop&) const = default;
 };
 
 struct Fill {
@@ -26,11 +27,13 @@ struct Fill {
     Point centre;          // radial
     double radius = 0;     // radial
     std::vector<GradientStop> stops;
+    bool operator==(const Fill&) const = default;
 };
 
 struct Stroke {
     double width = 0;  // 0: no stroke
     Argb color = 0xFF000000;
+    bool operator==(const Stroke&) const = default;
 };
 
 // One vector shape in its symbol's coordinates.
@@ -43,17 +46,20 @@ struct ShapeDef {
     std::string path;           // SVG path data ("M 0 0 L 10 0 ...")
     Fill fill;
     Stroke stroke;
+    bool operator==(const ShapeDef&) const = default;
 };
 
 // An SVG picture, either a file under assets/ or an icon of the picture set, drawn into box.
 struct SvgDef {
     std::string file;  // resolved asset path of the SVG
     Rect box;
+    bool operator==(const SvgDef&) const = default;
 };
 
 struct ImageDef {
     std::string file;  // resolved asset path (PNG, JPEG)
     Rect box;
+    bool operator==(const ImageDef&) const = default;
 };
 
 struct TextDef {
@@ -66,6 +72,7 @@ struct TextDef {
     enum class Align { Left, Centre, Right } align = Align::Left;
     Rect box;             // layout box: text wraps inside box.width
     bool rightToLeft = false;
+    bool operator==(const TextDef&) const = default;
 };
 
 using GraphicDef = std::variant<ShapeDef, SvgDef, ImageDef, TextDef>;
@@ -91,6 +98,7 @@ struct BevelFilter {
     int quality = 1;             // box-blur passes
     bool inner = true;
     bool knockout = false;
+    bool operator==(const BevelFilter&) const = default;
 };
 
 struct DropShadowFilter {
@@ -103,6 +111,7 @@ struct DropShadowFilter {
     bool inner = false;
     bool knockout = false;
     bool hideObject = false;
+    bool operator==(const DropShadowFilter&) const = default;
 };
 
 using Filter = std::variant<BevelFilter, DropShadowFilter>;

@@ -18,6 +18,7 @@ struct Keyframe {
     std::optional<double> x, y, scaleX, scaleY, rotation, alpha;
     std::optional<bool> visible;
     bool tween = true;  // interpolate linearly towards the next key
+    bool operator==(const Keyframe&) const = default;
 };
 
 // One child placed on a run of frames of its parent's timeline.
@@ -44,6 +45,7 @@ struct SceneDef {
     std::string name;
     int firstFrame = 1;  // absolute
     int frameCount = 1;
+    bool operator==(const SceneDef&) const = default;
 };
 
 struct SymbolDef {

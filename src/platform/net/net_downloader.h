@@ -24,7 +24,8 @@ public:
     NetDownloader& operator=(const NetDownloader&) = delete;
 
     std::unique_ptr<Download> getText(const std::string& url, DownloadHandlers handlers) override;
-    std::unique_ptr<Download> getImage(const std::string& url, DownloadHandlers handlers) override;
+    std::unique_ptr<Download> getImage(const std::string& url, ShownSize shown,
+                                       DownloadHandlers handlers) override;
     int inFlight() const override;
     // Download objects alive: jobs and replies, running or ended and waiting for their deletion.
     int liveObjects() const;
@@ -35,10 +36,16 @@ public:
 
     void setSurfaceMaker(SurfaceMaker maker);
     const DownloadLimits& limits() const;
+    // Device pixels per stage unit that a shown size is decoded at. By default the largest the
+    // stage can be drawn at on the device: fitted to its largest screen, at its pixel ratio, and
+    // at least 1. A value of 0 or less goes back to that.
+    void setPixelsPerUnit(double pixelsPerUnit);
+    double pixelsPerUnit() const;
 
 private:
     struct Impl;
-    std::unique_ptr<Download> start(bool image, const std::string& url, DownloadHandlers handlers);
+    std::unique_ptr<Download> start(bool image, const std::string& url, ShownSize shown,
+                                    DownloadHandlers handlers);
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -28,13 +28,14 @@ bool isReservedInvalid(const QUrl& url) {
 
 }  // namespace
 
-NetJob::NetJob(QNetworkAccessManager& manager, const DownloadLimits& limits, bool image,
+NetJob::NetJob(QNetworkAccessManager& manager, const DownloadLimits& limits, bool image, QSize fit,
                NetDownloader::SurfaceMaker surfaces, DownloadHandlers handlers, PhaseHook hook,
                QObject* parent)
     : QObject(parent),
       m_manager(manager),
       m_limits(limits),
       m_image(image),
+      m_fit(fit),
       m_surfaces(std::move(surfaces)),
       m_handlers(std::move(handlers)),
       m_hook(std::move(hook)) {
@@ -65,8 +66,11 @@ void NetJob::start(const std::string& url) {
     m_https = target.scheme().toLower() == "https";
 
     QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Qt follows the redirects itself, to http and https addresses only, never from https to
+    // http, at most maxRedirects; each one it follows is checked again below. (With the policy that
+    // leaves each step to the caller, Qt 6.4 hands over bytes that are not the answer's, or none,
+    // from the second redirect on, and fails the third with the status of the first answer.)
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     request.setTransferTimeout(m_limits.timeoutMs);
     m_reply = m_manager.get(request);
@@ -138,7 +142,6 @@ void NetJob::onRedirected(const QUrl& target) {
     }
     m_https = target.scheme().toLower() == "https";
     m_body.clear();
-    emit m_reply->redirectAllowed();
 }
 
 void NetJob::onFinished() {
@@ -147,12 +150,18 @@ void NetJob::onFinished() {
         fail(m_reply->errorString().toStdString());
         return;
     }
+    // Only a whole answer counts: 200 with a body. Any other status (204 No Content, 206 Partial
+    // Content, ...) or an empty body fails like a download that did not arrive.
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) {
+    if (status != 200) {
         fail("HTTP status " + std::to_string(status));
         return;
     }
     if (!readAvailable()) return;
+    if (m_body.isEmpty()) {
+        fail("an answer without a body");
+        return;
+    }
 
     if (!m_image) {
         const std::string text = QString::fromUtf8(m_body).toStdString();
@@ -162,7 +171,7 @@ void NetJob::onFinished() {
         return;
     }
     std::string why;
-    const QImage picture = decodePicture(m_body, m_limits.maxImageSide, why);
+    const QImage picture = decodePicture(m_body, m_limits.maxImageSide, m_fit, why);
     std::shared_ptr<Surface> surface = picture.isNull() || !m_surfaces ? nullptr : m_surfaces(picture);
     if (!surface || surface->width() <= 0) {
         fail(why.empty() ? "no surface for the picture" : why);

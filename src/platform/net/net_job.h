@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -24,7 +25,8 @@ public:
     enum class Phase { Started, Succeeded, Failed, Cancelled };
     using PhaseHook = std::function<void(Phase)>;
 
-    NetJob(QNetworkAccessManager& manager, const DownloadLimits& limits, bool image,
+    // fit: the largest a picture is decoded at, each side on its own (a side of 0: no bound).
+    NetJob(QNetworkAccessManager& manager, const DownloadLimits& limits, bool image, QSize fit,
            NetDownloader::SurfaceMaker surfaces, DownloadHandlers handlers, PhaseHook hook, QObject* parent);
     ~NetJob() override;
 
@@ -47,6 +49,7 @@ private:
     QNetworkAccessManager& m_manager;
     DownloadLimits m_limits;
     bool m_image;
+    QSize m_fit;
     NetDownloader::SurfaceMaker m_surfaces;
     DownloadHandlers m_handlers;
     PhaseHook m_hook;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
 
 namespace tt {
 
@@ -22,7 +23,7 @@ bool jpegIsComplete(const QByteArray& bytes) {
 
 }  // namespace
 
-QImage decodePicture(const QByteArray& bytes, int maxSide, std::string& error) {
+QImage decodePicture(const QByteArray& bytes, int maxSide, QSize fit, std::string& error) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -47,12 +48,16 @@ QImage decodePicture(const QByteArray& bytes, int maxSide, std::string& error) {
         error = "picture cut short";
         return {};
     }
+    const QSize decoded(fit.width() > 0 ? std::min(fit.width(), size.width()) : size.width(),
+                        fit.height() > 0 ? std::min(fit.height(), size.height()) : size.height());
+    if (decoded != size) reader.setScaledSize(decoded);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         error = "undecodable picture: " + reader.errorString().toStdString();
         return {};
     }
-    if (image.width() > maxSide || image.height() > maxSide) {
+    if (image.width() > std::min(maxSide, decoded.width()) ||
+        image.height() > std::min(maxSide, decoded.height())) {
         error = "picture larger than its header said";
         return {};
     }

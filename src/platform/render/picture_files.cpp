@@ -1,8 +1,12 @@
 #include "picture_files.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSvgRenderer>
+
+#include "platform/display/files/asset_file.h"
 
 namespace tt {
 
@@ -26,10 +30,11 @@ QSvgRenderer* PictureFiles::svg(const std::string& file) {
     if (it == m_svgs.end()) {
         const std::string path = resolve(file);
         auto r = std::make_unique<QSvgRenderer>();
-        if (!QFileInfo::exists(QString::fromStdString(path))) {
-            reportOnce(file, "file not found");
+        std::string bytes, why;
+        if (!files::readRegularFile(path, files::kMaxPictureBytes, bytes, why)) {
+            reportOnce(file, why == "no such file" ? "file not found" : why);
             r.reset();
-        } else if (!r->load(QString::fromStdString(path)) || !r->isValid() || r->viewBoxF().isEmpty()) {
+        } else if (!r->load(QByteArray::fromStdString(bytes)) || !r->isValid() || r->viewBoxF().isEmpty()) {
             reportOnce(file, "not a usable SVG picture");
             r.reset();
         } else {
@@ -43,8 +48,18 @@ QSvgRenderer* PictureFiles::svg(const std::string& file) {
 const QImage* PictureFiles::image(const std::string& file) {
     auto it = m_images.find(file);
     if (it == m_images.end()) {
-        QImageReader reader(QString::fromStdString(resolve(file)));
-        QImage img = reader.read();
+        std::string bytes, why;
+        QImage img;
+        if (!files::readRegularFile(resolve(file), files::kMaxPictureBytes, bytes, why)) {
+            reportOnce(file, "cannot be read (" + why + ")");
+            it = m_images.emplace(file, std::move(img)).first;
+            return nullptr;
+        }
+        QByteArray data = QByteArray::fromStdString(bytes);
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        img = reader.read();
         if (img.isNull()) {
             reportOnce(file, "cannot be read (" + reader.errorString().toStdString() + ")");
         } else {

@@ -40,6 +40,25 @@ QTextOption optionFor(const TextDef& style) {
     return option;
 }
 
+// How far glyphs may reach past the lines' boxes (accents, descenders, italics): a quarter of the
+// text's size.
+double glyphAllowance(const TextDef& style) {
+    return std::isfinite(style.size) ? std::abs(style.size) * 0.25 : 6;
+}
+
+// Where a text may draw, in its local units: its box and the glyph allowance around it. A box side
+// of 0 does not bound that direction (the lines are as wide, or as many, as the text).
+QRectF clipOf(const TextDef& style) {
+    constexpr double Far = 1e9;
+    const double pad = glyphAllowance(style);
+    const QRectF box(style.box.x, style.box.y, style.box.width, style.box.height);
+    const double left = box.width() > 0 ? box.left() - pad : -Far;
+    const double right = box.width() > 0 ? box.right() + pad : Far;
+    const double top = box.height() > 0 ? box.top() - pad : -Far;
+    const double bottom = box.height() > 0 ? box.bottom() + pad : Far;
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 }  // namespace
 
 struct TextPainter::Layout {
@@ -71,10 +90,10 @@ QRectF TextPainter::extent(const TextDef& style, const std::string& content, boo
     } else if (layout.text) {
         used = layout.text->boundingRect();
         // Glyphs may reach a little past the line boxes (accents, italics).
-        const double pad = style.size * 0.25;
+        const double pad = glyphAllowance(style);
         used.adjust(-pad, -pad, pad, pad);
     }
-    return box.united(used.translated(box.topLeft()));
+    return box.united(used.translated(box.topLeft())).intersected(clipOf(style));
 }
 
 QRectF TextPainter::inkExtent(const TextDef& style, const std::string& content, bool html) {
@@ -167,6 +186,8 @@ void TextPainter::draw(QPainter& painter, const TextDef& style, const std::strin
     Layout& layout = layoutFor(style, content, html);
     const QColor colour = QColor::fromRgba(style.color);
     painter.save();
+    // A text draws in its box, whatever it holds (an HTML text from outside may be long or large).
+    painter.setClipRect(clipOf(style), Qt::IntersectClip);
     painter.translate(style.box.x, style.box.y);
     if (layout.document) {
         QAbstractTextDocumentLayout::PaintContext context;

@@ -16,7 +16,9 @@ namespace tt {
 
 // Lays out and draws text in its box, in the painter's current (local) coordinates: plain text
 // with wrapping, alignment and right-to-left shaping, or HTML through a text document that loads
-// no resource of any kind. Layouts are kept between frames.
+// no resource of any kind. Drawing is clipped to the box, grown by a quarter of the text's size
+// for glyphs that reach past their lines (a side of 0 does not bound). Layouts are kept between
+// frames.
 class TextPainter {
 public:
     TextPainter();
@@ -25,7 +27,8 @@ public:
     TextPainter& operator=(const TextPainter&) = delete;
 
     void draw(QPainter& painter, const TextDef& style, const std::string& content, bool html);
-    // Where the text draws, in local units: its box and whatever of the text falls outside it.
+    // Where the text draws, in local units: its box and whatever of the text falls outside it,
+    // within the clip.
     QRectF extent(const TextDef& style, const std::string& content, bool html);
     // The ink of the text alone, in local units: the bounds of its glyphs as laid out in the box
     // (wrapped, aligned, shaped). Empty for no content.

@@ -23,6 +23,8 @@ Mixer::Mixer(Synthesizer& synth, std::vector<SoundSchedule> sounds, int sampleRa
 void Mixer::apply(const SoundCommand& command, std::uint64_t delay) {
     if (command.kind == SoundCommand::Kind::StopAll)
         stopAll();
+    else if (command.kind == SoundCommand::Kind::CancelAhead)
+        dropUnstarted();
     else if (command.sound < m_sounds.size())
         start(static_cast<int>(command.sound), delay);
 }
@@ -98,7 +100,16 @@ void Mixer::end(Instance& instance, bool releaseNotes) {
     instance.sound = -1;
 }
 
+// An instance that has not begun has sounded nothing: it goes without a fade. Notes of it already
+// handed to the synthesizer (it begins within this block) are let go.
+void Mixer::dropUnstarted() {
+    for (auto& i : m_instances) {
+        if (i.sound >= 0 && !begun(i)) end(i, i.next > 0);
+    }
+}
+
 void Mixer::stopAll() {
+    dropUnstarted();
     for (auto& i : m_instances) {
         if (i.sound < 0) continue;
         if (!m_sounds[static_cast<std::size_t>(i.sound)].sample.empty()) {

@@ -23,7 +23,8 @@ public:
 
     Mixer(Synthesizer& synth, std::vector<SoundSchedule> sounds, int sampleRate);
 
-    // delay: frames from now until the sound starts (a stop is never delayed).
+    // delay: frames from now until the sound starts (a stop is never delayed). A stop also drops the
+    // sounds that have not begun; CancelAhead drops only those.
     void apply(const SoundCommand& command, std::uint64_t delay = 0);
     void render(float* stereo, int frames);  // overwrites frames of interleaved stereo
     // Moves the clock on by `frames` (whole blocks) without rendering them, as if they had been
@@ -53,6 +54,8 @@ private:
 
     void start(int sound, std::uint64_t delay);
     void stopAll();
+    void dropUnstarted();
+    bool begun(const Instance& instance) const { return instance.start <= m_clock; }
     int allocate(int pool);
     void dispatch(Instance& instance, std::uint64_t until);
     void end(Instance& instance, bool releaseNotes);

@@ -15,6 +15,7 @@ struct Score {
         double length = 1;  // sounding length, beats
         int velocity = 90;  // 1..127
         double written = 1;  // its step as written, beats (length is what sounds: written x gate)
+        bool operator==(const Note&) const = default;
     };
     struct Part {
         std::string name;
@@ -22,6 +23,7 @@ struct Score {
         int volume = 100;  // MIDI channel volume 0..127
         int pan = 64;      // 0 left .. 64 centre .. 127 right
         std::vector<Note> notes;
+        bool operator==(const Part&) const = default;
     };
 
     double tempo = 120;  // beats per minute

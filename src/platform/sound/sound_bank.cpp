@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <sstream>
 
+#include "platform/display/content_loader_yaml.h"
+#include "platform/display/files/asset_file.h"
 #include "platform/sound/note_parser.h"
 #include "platform/sound/sound_error.h"
 
@@ -19,6 +20,11 @@ namespace {
 
 constexpr std::size_t kMaxParts = 8;
 constexpr double kMaxSeconds = 120;
+// Bounds of the bank, as assets/README.md gives them (the real bank holds about 40 KB).
+constexpr std::size_t kMaxBankBytes = 1u << 20;
+constexpr std::size_t kMaxBankNodes = 200000;  // lists, maps and values
+constexpr int kMaxBankDepth = 64;              // nesting of lists and maps
+constexpr std::size_t kMaxNotes = 100000;      // of one part, repeats included
 
 }  // namespace
 
@@ -50,6 +56,7 @@ private:
     double beats(const YAML::Node& node, const std::string& what, double min, double max) const;
     Instrument instrument(const YAML::Node& node) const;
     std::string relative(const std::string& file) const;
+    std::string fileOf(const YAML::Node& node, const std::string& what) const;
 
     void readFamily(const YAML::Node& row);
     void readSound(const std::string& name, const YAML::Node& node);
@@ -126,6 +133,24 @@ std::string SoundBankReader::relative(const std::string& file) const {
     return (std::filesystem::path(m_path).parent_path() / p).lexically_normal().string();
 }
 
+// A file the bank names (a sample, the SoundFont): next to the bank, in its folder or below,
+// once links are followed, and a regular file when it is there (a FIFO would wait for ever).
+std::string SoundBankReader::fileOf(const YAML::Node& node, const std::string& what) const {
+    const std::string name = text(node, what);
+    if (std::filesystem::path(name).is_absolute())
+        fail(node, "the " + what + " '" + name + "' must be named relative to the sound bank's folder");
+    const std::string path = relative(name);
+    std::string folder = std::filesystem::path(m_path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    std::string why;
+    if (!files::resolveInside(folder, path, why))
+        fail(node, "the " + what + " '" + name + "' lies outside the sound bank's folder");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !files::isRegularFile(path, why))
+        fail(node, "the " + what + " '" + name + "' is " + why);
+    return path;
+}
+
 void SoundBankReader::checkScore(const Score& score, const YAML::Node& at) const {
     if (score.parts.empty()) fail(at, "a score needs at least one part");
     if (score.parts.size() > kMaxParts)
@@ -189,6 +214,8 @@ Score::Part SoundBankReader::readPart(const YAML::Node& node, const std::string&
             }
             fail(line, "'" + e.token + "' in notes: " + e.message);
         }
+        if (part.notes.size() > kMaxNotes)
+            fail(notesNode, where + " holds more than " + std::to_string(kMaxNotes) + " notes");
         offset += parser.end();
     }
     return part;
@@ -239,7 +266,8 @@ void SoundBankReader::readSound(const std::string& name, const YAML::Node& node)
     }
     if (node["sample"]) {
         checkKeys(node, {"sample", "gain"}, where);
-        auto file = relative(text(node["sample"], "sample"));
+        auto file = fileOf(node["sample"], "sample");
+        sound.sampleFile = file;
         try {
             sound.sample = std::make_shared<SampleFile>(SampleFile::load(file));
         } catch (const SoundError& e) {
@@ -348,6 +376,16 @@ void SoundBankReader::resolveVariants() {
 }
 
 SoundBank SoundBankReader::read() {
+    // The content's bounds first, on the content's own parser: size, nesting and nodes, each
+    // refused with its line before the tree is built.
+    if (m_text.size() > kMaxBankBytes)
+        fail(1, "the sound bank holds " + std::to_string(m_text.size()) + " bytes, more than " +
+                    std::to_string(kMaxBankBytes));
+    content::YamlDocument::Limits limits;
+    limits.maxDepth = kMaxBankDepth;
+    limits.maxNodes = kMaxBankNodes;
+    const content::YamlDocument::Parsed checked = content::YamlDocument::parse(m_text, limits);
+    if (!checked.error.empty()) fail(checked.errorLine, checked.error);
     YAML::Node root;
     try {
         root = YAML::Load(m_text);
@@ -356,7 +394,7 @@ SoundBank SoundBankReader::read() {
     }
     if (!root.IsMap()) fail(1, "the sound bank must be a mapping with 'sounds'");
     checkKeys(root, {"soundfont", "gain", "families", "sounds"}, "the sound bank");
-    if (auto n = root["soundfont"]) m_bank.m_soundFont = relative(text(n, "soundfont"));
+    if (auto n = root["soundfont"]) m_bank.m_soundFont = fileOf(n, "soundfont");
     if (auto n = root["gain"]) m_bank.m_gain = static_cast<float>(number(n, "gain", 0.01, 10));
     if (auto families = root["families"]) {
         if (!families.IsSequence()) fail(families, "families must be a list");
@@ -375,11 +413,15 @@ SoundBank SoundBank::parse(const std::string& text, const std::string& path) {
 }
 
 SoundBank SoundBank::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SoundError(path + ": cannot open the sound bank");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    files::RegularFile file;
+    std::string text, why;
+    if (!file.open(path, why)) throw SoundError(path + ":1: cannot read the sound bank: " + why);
+    if (file.size() > kMaxBankBytes)  // refused by its size, before it is read
+        throw SoundError(path + ":1: the sound bank holds " + std::to_string(file.size()) +
+                         " bytes, more than " + std::to_string(kMaxBankBytes));
+    if (!file.readAll(kMaxBankBytes, text, why))
+        throw SoundError(path + ":1: cannot read the sound bank: " + why);
+    return parse(text, path);
 }
 
 std::optional<std::size_t> SoundBank::find(const std::string& name) const {

@@ -11,6 +11,20 @@
 
 namespace tt {
 
+namespace {
+
+// Frames in `ns` nanoseconds at `rate`, and nanoseconds in `frames`, exact for any steady clock
+// reading (no product overflows).
+std::int64_t framesIn(std::int64_t ns, int rate) {
+    return ns / 1'000'000'000 * rate + ns % 1'000'000'000 * rate / 1'000'000'000;
+}
+
+std::int64_t nsIn(std::int64_t frames, int rate) {
+    return frames / rate * 1'000'000'000 + frames % rate * 1'000'000'000 / rate;
+}
+
+}  // namespace
+
 SoundEngine::SoundEngine(SoundBank bank, Options options, Log log)
     : m_bank(std::move(bank)), m_rate(options.sampleRate), m_log(std::move(log)) {
     if (m_rate < 8000 || m_rate > 192000)
@@ -77,6 +91,10 @@ void SoundEngine::flushLog() {
                 m_log("sound: the output stalled for " + std::to_string(worst) +
                       " ms; what was playing goes on from where the clock says" + times);
                 break;
+            case Note::Kind::AheadFull:
+                m_log("sound: dropped a play asked ahead, " + std::to_string(kAheadCapacity) +
+                      " were waiting already" + times);
+                break;
         }
     };
     while (m_notes.pop(n)) {
@@ -110,7 +128,7 @@ void SoundEngine::note(Note n) {
 
 SoundEngine::Counts SoundEngine::counts() const {
     return {m_lateDropped.load(std::memory_order_relaxed), m_stalls.load(std::memory_order_relaxed),
-            m_underruns.load(std::memory_order_relaxed)};
+            m_underruns.load(std::memory_order_relaxed), m_aheadDropped.load(std::memory_order_relaxed)};
 }
 
 std::uint64_t SoundEngine::framesOf(std::int64_t ns) const {
@@ -147,10 +165,46 @@ void SoundEngine::play(const std::string& name) {
 
 void SoundEngine::stopAll() { post({SoundCommand::Kind::StopAll, 0}, {}); }
 
+std::int64_t SoundEngine::clockFrames() const {
+    if (m_clock) return framesIn(m_clock(), m_rate);
+    return static_cast<std::int64_t>(m_framesRendered.load(std::memory_order_relaxed));
+}
+
+void SoundEngine::playAt(const std::string& name, std::int64_t frame) {
+    auto index = m_bank.find(name);
+    if (!index) {
+        if (m_log) m_log("sound: unknown sound '" + name + "'");
+        return;
+    }
+    SoundCommand c{SoundCommand::Kind::PlayAt, static_cast<std::uint32_t>(*index)};
+    c.at = frame;
+    post(c, name);
+}
+
+void SoundEngine::cancelPlaysAhead() { post({SoundCommand::Kind::CancelAhead, 0}, {}); }
+
+std::vector<ScoreNote> SoundEngine::notesOf(const std::string& sound, const std::string& part) const {
+    std::vector<ScoreNote> out;
+    auto index = m_bank.find(sound);
+    if (!index) return out;
+    const SoundBank::Sound& s = m_bank.sounds()[*index];
+    if (s.sample) return out;
+    const double secondsPerBeat = 60.0 / s.score.tempo;
+    for (const Score::Part& p : s.score.parts) {
+        if (p.name != part) continue;
+        for (const Score::Note& n : p.notes)
+            out.push_back({n.start * secondsPerBeat, n.written * secondsPerBeat, n.key});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScoreNote& a, const ScoreNote& b) { return a.start < b.start; });
+    return out;
+}
+
 void SoundEngine::render(float* stereo, int frames) {
     m_framesRendered.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
     if (!ready() || !m_mixer) {
         std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+        m_unmixed += frames;
         return;
     }
     const std::int64_t now = m_clock ? m_clock() : 0;
@@ -160,6 +214,7 @@ void SoundEngine::render(float* stereo, int frames) {
     while (done < frames) {
         SoundCommand c;
         for (int i = 0; i < kCommandsPerBlock && m_queue.pop(c); ++i) take(c, now);
+        if (m_aheadCount) startAhead();
         const int inBlock = static_cast<int>(m_mixer->clock() % Synthesizer::kBlock);
         const int n = std::min(frames - done, Synthesizer::kBlock - inBlock);
         m_mixer->render(stereo + 2 * done, n);
@@ -194,8 +249,53 @@ void SoundEngine::keepTime(std::int64_t now) {
     }
 }
 
+std::int64_t SoundEngine::mixFrameOf(std::int64_t at) const {
+    if (!m_clock) return at - m_unmixed;
+    if (m_anchorNs < 0) return static_cast<std::int64_t>(m_mixer->clock());  // no output yet: now
+    return static_cast<std::int64_t>(m_anchorFrame) + framesIn(nsIn(at, m_rate) - m_anchorNs, m_rate);
+}
+
+// A play due before the middle of the next block starts on that block, as late as it is early.
+void SoundEngine::startAhead() {
+    const auto clock = static_cast<std::int64_t>(m_mixer->clock());
+    const std::int64_t late = framesIn(std::int64_t(kLateMs) * 1'000'000, m_rate);
+    for (std::size_t i = 0; i < m_aheadCount;) {
+        const Ahead a = m_ahead[i];
+        const std::int64_t at = mixFrameOf(a.at);
+        if (at >= clock + Synthesizer::kBlock / 2) {
+            ++i;
+            continue;
+        }
+        m_ahead[i] = m_ahead[--m_aheadCount];
+        if (at + late < clock) {
+            m_aheadDropped.fetch_add(1, std::memory_order_relaxed);
+            note({Note::Kind::LateDropped, (clock - at) * 1000 / m_rate});
+            continue;
+        }
+        m_mixer->apply({SoundCommand::Kind::Play, a.sound},
+                       static_cast<std::uint64_t>(std::max<std::int64_t>(0, at - clock)));
+    }
+}
+
 void SoundEngine::take(const SoundCommand& command, std::int64_t now) {
-    if (!m_clock || command.kind == SoundCommand::Kind::StopAll) {
+    switch (command.kind) {
+        case SoundCommand::Kind::PlayAt:
+            if (m_aheadCount < m_ahead.size()) {
+                m_ahead[m_aheadCount++] = {command.sound, command.at};
+            } else {
+                m_aheadDropped.fetch_add(1, std::memory_order_relaxed);
+                note({Note::Kind::AheadFull, 0});
+            }
+            return;
+        case SoundCommand::Kind::StopAll:
+        case SoundCommand::Kind::CancelAhead:
+            m_aheadCount = 0;
+            m_mixer->apply(command);
+            return;
+        case SoundCommand::Kind::Play:
+            break;
+    }
+    if (!m_clock) {
         m_mixer->apply(command);
         return;
     }
@@ -220,7 +320,7 @@ void SoundEngine::take(const SoundCommand& command, std::int64_t now) {
 }
 
 bool SoundEngine::silent() const {
-    if (!m_queue.empty()) return false;
+    if (!m_queue.empty() || m_aheadCount) return false;
     if (!ready() || !m_mixer) return true;
     return m_mixer->instances() == 0 && m_synth->activeVoices() == 0;
 }

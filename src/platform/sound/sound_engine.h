@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sound/sound_bank.h"
 #include "platform/sound/sound_command.h"
@@ -29,6 +31,13 @@ class Synthesizer;
 // the one before it as it was asked after it, so that presses saved up by a stall never sound
 // together; and sounds that were playing go on from where the clock says, not from where they
 // were left. Without a clock (a headless run, driven by ticks) every play is played.
+//
+// The engine's clock in frames (clockFrames) is that clock at the sample rate, or without one the
+// frames rendered so far. A play asked ahead for a frame of it (playAt) waits on the audio thread,
+// in a list of its own, until the mix reaches the frame that the output plays at that time; it
+// then starts on the synthesizer's block nearest to it, within a block (1.3 ms at 48 kHz) of its
+// frame, however the frames were rendered. One that comes due more than kLateMs behind the mix
+// (the output stalled) is dropped; a stop of all sounds drops them all.
 class SoundEngine final : public SoundPort {
 public:
     using Log = std::function<void(const std::string&)>;
@@ -49,10 +58,14 @@ public:
     void play(const std::string& name) override;
     void stopAll() override;
     bool has(const std::string& name) const override;
+    std::int64_t clockFrames() const override;  // any thread
+    int sampleRate() const override { return m_rate; }
+    void playAt(const std::string& name, std::int64_t frame) override;
+    void cancelPlaysAhead() override;
+    std::vector<ScoreNote> notesOf(const std::string& sound, const std::string& part) const override;
 
     // Audio thread: the next frames of the mix, interleaved stereo. Silent until ready.
     void render(float* stereo, int frames);
-    int sampleRate() const { return m_rate; }
     bool ready() const { return m_ready.load(std::memory_order_acquire); }
     void waitUntilReady();                                      // app thread
     double prepareMilliseconds() const { return m_prepareMs; }  // once ready
@@ -80,6 +93,7 @@ public:
         std::uint64_t lateDropped = 0;  // plays that waited too long for the output
         std::uint64_t stalls = 0;       // times the mix jumped ahead to the clock while sounding
         std::uint64_t underruns = 0;    // reported by the output
+        std::uint64_t aheadDropped = 0;  // plays asked ahead that came due too late, or found no room
     };
     Counts counts() const;  // any thread
     // Audio thread: no sound instance plays, no voice sounds and no command waits, so that the
@@ -96,19 +110,22 @@ public:
     int playingInstances() const;
 
     static constexpr std::size_t kQueueCapacity = 256;
+    static constexpr std::size_t kAheadCapacity = 256;  // plays asked ahead and waiting
     static constexpr int kCommandsPerBlock = 8;
     static constexpr int kLateMs = 50;   // a play that waited longer is dropped
     static constexpr int kFreshMs = 10;  // a play that waited less was not held up by the output
 
 private:
     struct Note {  // from the audio thread to the log
-        enum class Kind : std::uint8_t { Underrun, DeviceFailed, LateDropped, Stalled } kind;
+        enum class Kind : std::uint8_t { Underrun, DeviceFailed, LateDropped, Stalled, AheadFull } kind;
         std::int64_t value = 0;  // late: how late, stalled: how long (ms)
     };
 
     void post(const SoundCommand& command, const std::string& name);  // name: of the sound, empty for a stop
     void keepTime(std::int64_t now);
     void take(const SoundCommand& command, std::int64_t now);
+    void startAhead();  // the plays asked ahead that are due in the mix's next half block
+    std::int64_t mixFrameOf(std::int64_t at) const;  // a frame of the engine's clock, in the mix
     void note(Note n);
     std::uint64_t framesOf(std::int64_t ns) const;
 
@@ -131,6 +148,16 @@ private:
     std::atomic<std::uint64_t> m_lateDropped{0};
     std::atomic<std::uint64_t> m_stalls{0};
     std::atomic<std::uint64_t> m_underruns{0};
+    std::atomic<std::uint64_t> m_aheadDropped{0};
+    // Audio thread: the plays asked ahead, unordered, and the frames rendered before the mix began
+    // (while the instruments were prepared), which the clock without a device counts.
+    struct Ahead {
+        std::uint32_t sound = 0;
+        std::int64_t at = 0;
+    };
+    std::array<Ahead, kAheadCapacity> m_ahead{};
+    std::size_t m_aheadCount = 0;
+    std::int64_t m_unmixed = 0;
     std::atomic<std::uint64_t> m_notesLost{0};
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_outputAvailable{true};

@@ -50,6 +50,7 @@ void PromoServer::accept() {
             const QList<QByteArray> words = raw->request.left(raw->request.indexOf("\r\n")).split(' ');
             const QByteArray path = words.size() >= 2 ? words[1] : QByteArray("/");
             m_log.append(path);
+            m_heads.append(raw->request.left(end));
             if (m_log.size() > m_maxRequests) {
                 raw->socket->abort();
                 return;

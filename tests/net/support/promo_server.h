@@ -39,6 +39,7 @@ public:
     int requests() const { return static_cast<int>(m_log.size()); }
     int requests(const QByteArray& path) const;
     const QList<QByteArray>& log() const { return m_log; }  // paths, in order of arrival
+    const QList<QByteArray>& heads() const { return m_heads; }  // each request's head, as it came
 
 private:
     struct Connection;
@@ -50,6 +51,7 @@ private:
     int m_maxRequests;
     QMap<QByteArray, CannedResponse> m_routes;
     QList<QByteArray> m_log;
+    QList<QByteArray> m_heads;
     QList<std::shared_ptr<Connection>> m_connections;
 };
 

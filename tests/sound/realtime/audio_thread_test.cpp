@@ -1,6 +1,7 @@
 // After start, the audio thread neither allocates nor locks, whatever the app thread asks of it:
-// a minute of rendering through the output's feeder with drumming, songs, chords, stops, stalls
-// and underruns counts no allocation and no lock on the thread that renders.
+// a minute of rendering through the output's feeder with drumming, songs, chords, plays asked
+// ahead and cancelled, stops, stalls and underruns counts no allocation and no lock on the thread
+// that renders.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -116,6 +117,11 @@ TEST(AudioThread, AMinuteOfRenderingAllocatesNothingAndTakesNoLock) {
         if (s / 50 > asked) {  // every 100 ms of the audio's minute
             asked = s / 50;
             engine->play(asked % 3 ? "hit" : "key");
+            // A playback asks its notes ahead, some seconds at a time, and is stopped now and then.
+            if (asked % 20 == 0)
+                for (int i = 0; i < 30; ++i)
+                    engine->playAt(i % 2 ? "key" : "hit", engine->clockFrames() + i * 4800);
+            if (asked % 70 == 0) engine->cancelPlaysAhead();
             if (asked % 50 == 0) engine->play("song");
             if (asked % 90 == 0)
                 for (int i = 0; i < 10; ++i) engine->play("chord");
@@ -133,6 +139,7 @@ TEST(AudioThread, AMinuteOfRenderingAllocatesNothingAndTakesNoLock) {
     EXPECT_GT(counts.stalls, 0u);
     EXPECT_GT(counts.underruns, 0u);
     EXPECT_GT(asked, 500);
+    EXPECT_GT(counts.aheadDropped, 0u) << "plays asked ahead came due in a stall";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ may define
   symbols()         the symbols written to OUTPUT (strings in the list become section comments)
   PAGES_TAKEN       (scene, page) pairs whose default page picture it replaces
   root_layers(s)    root layers for scene s (build them with emit.on(scene, first, last, layer))
+  top_layers(s)     root layers for scene s above its headings, titles and navigation buttons
 
 Modules are read in name order; generate.py is the one entry point, and the shared facts are in
 model.py.
@@ -36,4 +37,13 @@ def root_layers(scene):
     for m in modules():
         if hasattr(m, "root_layers"):
             out += m.root_layers(scene)
+    return out
+
+
+def top_layers(scene):
+    """Root layers that the page modules put into a scene above its headings, titles and buttons."""
+    out = []
+    for m in modules():
+        if hasattr(m, "top_layers"):
+            out += m.top_layers(scene)
     return out

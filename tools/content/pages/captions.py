@@ -6,7 +6,7 @@ French on frame 3."""
 import text_width
 from drawing import INVISIBLE, darker, mirrored, mirrored_at
 from emit import LANGS, caption_symbol, ellipse, icon, linear, place, rect, rrect, text
-from model import (BAR, CARD_W, HOME_AT, HOME_CLASSES, MENU_BUTTON, PAGES, PIECE_NAMES, READ_LABEL_BOX, READ_PAGES,
+from model import (BAR, BOOK_ROOM, SONG_BOOK_PAGES, CARD_W, HOME_AT, HOME_CLASSES, MENU_BUTTON, PAGES, PIECE_NAMES, READ_LABEL_BOX, READ_PAGES,
                    RETURN_AT, SECTIONS, SONG_STAGE_PAGES, SONGS, pages)
 
 OUTPUT = "captions.yaml"
@@ -15,6 +15,18 @@ HEADER = ["Words in three languages. A clip whose name starts with LangCaption_ 
 
 
 GREETING_X = 70  # the main menu's greeting, 500 wide: in the middle of what the two corner tiles leave
+
+
+def bar_caption_beside_book(name, texts, fill, stroke, colour, size=30):
+    x, y, w, h = BAR
+    w -= BOOK_ROOM
+    layers = []
+    for k, (lang, words) in enumerate(zip(LANGS, texts), start=1):
+        bx = x + BOOK_ROOM if lang == "ar" else x
+        layers += [{"frames": [k, k], **rrect(bx, y + 4, w, h, h / 2, "#26000000")},
+                   {"frames": [k, k], **rrect(bx, y, w, h, h / 2, fill, stroke=(4, stroke))},
+                   {"frames": [k, k], **text(words, [bx + 16, y + 8, w - 32, h - 12], lang, size, colour)}]
+    return {"name": name, "frames": 3, "layers": layers}
 
 
 def bar_caption(name, texts, fill, stroke, colour, size=30):
@@ -138,7 +150,8 @@ def caption_symbols():
         s = SECTIONS[section]
         out.append(f"Scene {section}: page titles and menu card labels")
         for p, (_, title, label) in zip(pages(section), section_pages):
-            out.append(bar_caption(f"LangCaption_Page_S{section}_P{p}", title, "#FFFFFF", s["colour"], s["dark"]))
+            make = bar_caption_beside_book if (section, p) in SONG_BOOK_PAGES else bar_caption
+            out.append(make(f"LangCaption_Page_S{section}_P{p}", title, "#FFFFFF", s["colour"], s["dark"]))
         sizes = menu_label_sizes(f"Scene {section}'s menu", [label for _, _, label in section_pages])
         for p, (_, title, label) in zip(pages(section), section_pages):
             out.append(card_caption(f"LangCaption_Card_S{section}_P{p}", label, s["dark"], sizes))

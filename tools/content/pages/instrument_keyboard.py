@@ -4,8 +4,8 @@ Pages 3 to 8 of Scene 4 each hold one instrument keyboard of assets/tables/keybo
 piano of 17 keys, a xylophone of 8 bars, 6 hand bells, a pan flute of 4 pipes, a marimba of 3 bars
 and a big triangle. Every key is a plain button that sounds its own note on a press and is drawn
 pressed while held; the notes of each instrument (the table's) are chosen so that any run of taps
-sounds well (the white keys of the piano and the xylophone, the pentatonic bells, the notes of one
-chord on the others). Pages 9 to 11 hold the pads: the big drum, the tambourine and the singers,
+sounds well (the white keys of the piano and the xylophone, the bells of c5 to a5, on which the
+song book's tunes fit, the notes of one chord on the others). Pages 9 to 11 hold the pads: the big drum, the tambourine and the singers,
 the drum kit, whose kit is a pad of its own. The note animation `n` stands on every one of these pages.
 """
 
@@ -162,7 +162,7 @@ def bell_symbols():
         out.append({"name": f"Art_BellKey{k}", "kind": "button", "sound": key_sound(BELL, note),
                     "up": [place(f"Art_Bell{k}", x=cx, y=top)],
                     "down": rings + [place(f"Art_Bell{k}", x=cx, y=top, rotation=-14)],
-                    "hit": [rect(cx - 60, top - 10, 120, 220, INVISIBLE)]})
+                    "hit": [rect(cx - 60, top - 8, 120, 218, INVISIBLE)]})
     out.append({"name": BELL["class"], "layers": [
         rrect(26, 126, 748, 28, 12, "#30000000"),
         rrect(26, 120, 748, 28, 12, linear(0, 120, 0, 148, (0, "#C98B4F"), (1, "#8E5A2B")), stroke=(2, "#6D4321")),

@@ -4,7 +4,7 @@ backdrop and page art (pages.root_layers)."""
 
 import pages
 from emit import ellipse, on, place, radial, rrect
-from model import (LANG_BUTTONS, MAIN_MENU, PAGE_PICTURE, PAGE_SOUNDS, PAGES, READ_PAGES, READ_PICTURE_BOX,
+from model import (SONG_BOOK_PAGES, LANG_BUTTONS, MAIN_MENU, PAGE_PICTURE, PAGE_SOUNDS, PAGES, READ_PAGES, READ_PICTURE_BOX,
                    READ_TEXT_BOX, SCENE_FRAMES, SCENES,
                    SECTIONS, SONG_HEADS, SONG_STAGE_PAGES, absolute_frame, last_switch, pages as scene_pages, picture,
                    sound_picture_symbol, switch_frames)
@@ -95,7 +95,18 @@ def section_scene(scene):
             if (scene, p) not in taken:
                 layers += page_picture(scene, p, pic)
     layers += pages.root_layers(scene)
-    layers.append(on(scene, 1, last, place(f"LangCaption_Head_S{scene}", "sss")))
+    # The heading stands under the page titles; where a page's title leaves room for a song book,
+    # the heading is hidden there, so that none of it shows beside the title.
+    hidden = sorted(p for s, p in SONG_BOOK_PAGES if s == scene)
+    keys = []
+    for p in hidden:
+        if p - 1 not in hidden:
+            keys.append({"frame": p, "visible": False, "tween": False})
+        if p + 1 not in hidden:
+            keys.append({"frame": p + 1, "visible": True, "tween": False})
+    layers.append(on(scene, 1, last, place(f"LangCaption_Head_S{scene}", "sss",
+                                           **({"keys": [{"frame": 1, "visible": True, "tween": False}] + keys}
+                                              if keys else {}))))
     if SCENES[scene]["layout"] == "songs":
         first = SCENES[scene]["players"][0]
         for g, name in enumerate(SONG_HEADS):
@@ -111,6 +122,7 @@ def section_scene(scene):
             layers.append(on(scene, p, p, place(f"LangCaption_Page_S{scene}_P{p}")))
     layers.append(on(scene, 1, last, place("LangCaption_HomeButtons", "xxx")))
     layers.append(on(scene, page_frames[0], page_frames[-1], place("LangCaption_BackButtons", "back")))
+    layers += pages.top_layers(scene)
     layers.append(on(scene, 1, last, place("SymbolWiteP_277", "waitPanelS")))
     return layers
 
