@@ -6,6 +6,7 @@
 #include "app/app_content.h"
 #include "app/behaviours.h"
 #include "app/event_log.h"
+#include "app/process_memory.h"
 #include "app/recording_ads.h"
 #include "app/recording_downloader.h"
 #include "app/recording_host.h"
@@ -179,6 +180,7 @@ struct App::Impl {
 };
 
 App::App(AppOptions options) : m_impl(std::make_unique<Impl>(std::move(options))) {
+    returnLargeBlocksWhenFreed();
     registerAllBehaviours(m_impl->registry);
 }
 
@@ -239,7 +241,8 @@ void App::openOutput() { m_impl->openOutput(); }
 void App::tick() {
     m_impl->openOutput();  // at the latest
     m_impl->ads.tick();
-    m_impl->stage->tick();
+    // Under an interstitial the stage waits, every clip where it was, until the advert closes.
+    if (!m_impl->ads.hidesStage()) m_impl->stage->tick();
     // The tick's 1/24 s of audio, with the sounds the tick started at its beginning.
     if (m_impl->headlessAudio) m_impl->headlessAudio->advanceTicks(1);
     m_impl->sound.report();
@@ -282,7 +285,8 @@ QImageSurfaceFactory& App::surfaces() const {
 }
 
 bool App::wantsTicks() const {
-    return (m_impl->stage && m_impl->stage->isAnimating()) || m_impl->ads.loadsPending();
+    return (m_impl->stage && !m_impl->ads.hidesStage() && m_impl->stage->isAnimating()) ||
+           m_impl->ads.loadsPending();
 }
 
 void App::setDeviceHost(HostPort* host) {

@@ -34,7 +34,8 @@ public:
     // Opens the audio device of a run in a window (plays asked before wait for it): called once
     // the first frame is drawn, else by the first tick. Does nothing after the first time.
     void openOutput();
-    // One timeline tick of everything that counts ticks (the stage, simulated advert loads).
+    // One timeline tick of everything that counts ticks (the stage, simulated advert loads). The
+    // stage does not tick while an overlay hides it (an interstitial shows).
     void tick();
 
     const AppOptions& options() const;
@@ -51,7 +52,8 @@ public:
     // True once load() is done, the instruments are prepared and the output is open: a play is
     // heard from then on.
     bool soundReady() const;
-    // True while anything counts timeline ticks: a clip plays or an advert is loading.
+    // True while anything counts timeline ticks: a clip plays on a stage that shows, or an advert
+    // is loading.
     bool wantsTicks() const;
     // The device's own host (browser, quit) behind the recorded one; null: record only.
     void setDeviceHost(HostPort* host);

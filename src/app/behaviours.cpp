@@ -11,6 +11,7 @@
 #include "content/lang_caption.h"
 #include "content/page_starter.h"
 #include "content/resting_clip.h"
+#include "content/resting_loop.h"
 #include "content/self_contained_clip.h"
 #include "content/trigger_button.h"
 #include "shell/exit_panel.h"
@@ -26,6 +27,7 @@ void registerAllBehaviours(BehaviourRegistry& registry) {
     registerInstrumentKeyboards(registry);
     registerTapeRecorder(registry);
     registerRestingClips(registry);
+    registerRestingLoops(registry);
     registerTriggerButtons(registry);
     registerSelfContainedClips(registry);
     registerPageStarters(registry);

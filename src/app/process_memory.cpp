@@ -15,7 +15,8 @@
 #if defined(TT_ASAN)
 // From the sanitizer's run-time library (its header does not come with every compiler).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(__GLIBC__)
+#endif
+#if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
@@ -36,6 +37,13 @@ ProcessMemory processMemory() {
     m.heapBytes = static_cast<std::int64_t>(info.uordblks + info.hblkhd);
 #endif
     return m;
+}
+
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__) && !defined(TT_ASAN)
+    // A fixed threshold also stops glibc from raising it after each large block it frees.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 }  // namespace tt

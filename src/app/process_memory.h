@@ -13,4 +13,9 @@ struct ProcessMemory {
 
 ProcessMemory processMemory();
 
+// Blocks of a quarter megabyte or more (the renderer's pictures) each get a mapping of their own
+// and go back to the system when freed, instead of staying in the heap for blocks that may never
+// come: pictures come and go in megabytes as screens change. Once per process; harmless again.
+void returnLargeBlocksWhenFreed();
+
 }  // namespace tt

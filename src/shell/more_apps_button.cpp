@@ -7,6 +7,7 @@
 namespace tt {
 
 MoreAppsButton::MoreAppsButton(Clip& self) : Behaviour(self) {
+    self.restAfter(RestAfter);
     self.setFrameAction(1, [this] {
         if (DisplayObject* button = this->self().child(Target))
             button->on(EventType::Press, "fl_p1_Button", [this](PointerEvent&) {

@@ -35,6 +35,7 @@ void jump(Root& root, const NavButtonRow& row) {
 }  // namespace
 
 NavButton::NavButton(Clip& self, const NavButtonRow& row) : Behaviour(self), m_row(row) {
+    if (row.own == NavButtonRow::Own::Plays) self.restAfter(RestAfter);
     self.setFrameAction(1, [this] {
         if (DisplayObject* a = this->self().child(HitTarget))
             a->on(EventType::Click, "navClick", [this](PointerEvent&) { onClick(); });

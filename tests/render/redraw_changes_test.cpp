@@ -30,6 +30,7 @@ symbols:
       - {name: group, symbol: Pair, x: 400, y: 60}
       - {name: key, symbol: Key, x: 600, y: 300}
       - {name: label, text: {string: "Hello", box: [20, 400, 200, 40]}}
+      - {name: sign, text: {string: "Turn me", box: [-70, -20, 140, 40]}, x: 400, y: 240}
       - {name: picture, symbol: Ball, x: 300, y: 300}
       - {name: window, shape: {rect: [250, 250, 100, 100], fill: "#000000"}, mask: picture}
       - {name: veil, symbol: Veil}
@@ -182,6 +183,60 @@ TEST(RedrawChanges, AMoveRedrawsOnlyWhereTheObjectWasAndIs) {
     EXPECT_LE(box.height(), (80 + 20) * kScale);
     EXPECT_TRUE(box.contains(QPoint(static_cast<int>(70 * kScale), static_cast<int>(100 * kScale))));
     EXPECT_TRUE(box.contains(QPoint(static_cast<int>(165 * kScale), static_cast<int>(100 * kScale))));
+}
+
+// Pieces that move far apart from one another are drawn again as rectangles of their own, not as
+// one rectangle around them all, and the pixels are still those of a full drawing.
+TEST(RedrawChanges, SeparateMovesAreDrawnAsSeparateRectangles) {
+    for (const bool window : {false, true}) {
+        Tracked t(window);
+        for (int i = 0; i < 4; ++i) t.redrawChanges();
+        t.find("ball").setPosition(110, 105);
+        t.find("glow").setPosition(690, 110);
+        t.find("key").setPosition(600, 320);
+        const QRegion redrawn = t.redrawChanges();
+        EXPECT_EQ(differingPixels(t.shown, t.full()), 0) << (window ? "window settings" : "");
+        std::int64_t area = 0;
+        for (const QRect& r : redrawn) area += static_cast<std::int64_t>(r.width()) * r.height();
+        const QRect box = redrawn.boundingRect();
+        EXPECT_GE(redrawn.rectCount(), 3);
+        EXPECT_LT(area * 4, static_cast<std::int64_t>(box.width()) * box.height())
+            << "the rectangles cover much less than the one around them";
+    }
+}
+
+double meanChannelDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// A turned text (a picture, kept one drawing per angle in a window) shows at the angle it has
+// now, whether its angle is new or one it had before, as its exact drawing at that angle does.
+TEST(RedrawChanges, ATurnedPieceAtANewAngleIsDrawnAtThatAngle) {
+    Tracked t(true);
+    Renderer exact{test::assetDir()};  // turned pieces from their vectors, every time
+    for (int i = 0; i < 4; ++i) t.redrawChanges();
+    DisplayObject& sign = t.find("sign");
+    QImage before;
+    for (const double angle : {12.0, 27.0, -12.0, 12.0, -12.0, 27.0}) {
+        sign.setRotation(angle);
+        t.redrawChanges();
+        EXPECT_EQ(differingPixels(t.shown, t.full()), 0) << angle;
+        const QImage now = exact.renderImage(t.harness->stage, kScale);
+        const double off = meanChannelDifference(t.shown, now);
+        EXPECT_LT(off, 0.05) << "at " << angle << " degrees";
+        if (!before.isNull()) {
+            EXPECT_GT(meanChannelDifference(t.shown, before), 10 * off)
+                << "still the last angle, at " << angle;
+        }
+        before = now;
+    }
 }
 
 // Nothing changed: nothing to draw; a new transform or no drawing yet: everything.

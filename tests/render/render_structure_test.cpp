@@ -164,6 +164,118 @@ symbols:
     EXPECT_EQ(s.frame(2)[0], "layer card 299,199 402x202");
 }
 
+// A filtered piece inside a clip that is kept whole because it stays the same keeps its layer
+// while the clip's picture stands for it, so that the clip drawn afresh once something in it
+// changes does not filter the piece again.
+TEST(RenderStructure, LayersInsideAClipKeptWholeOutliveItsPicture) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: stage, symbol: Stage}
+  - name: Stage
+    layers:
+      - {name: floor, symbol: Floor, filters: [{dropShadow: {color: "#000000", alpha: 1, angle: 45, blurX: 8, blurY: 8, distance: 6, strength: 1, quality: 2}}]}
+      - {name: piece, shape: {rect: [500, 100, 60, 60], fill: "#FF0000"}}
+  - name: Floor
+    layers:
+      - {shape: {rect: [100, 300, 600, 100], fill: "#3366FF"}}
+)");
+    s.renderer.setAutoCaching(true);
+    auto made = [](const Lines& lines, const std::string& what) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.starts_with(what); });
+    };
+    EXPECT_EQ(made(s.frame(), "layer floor"), 1);
+    for (int i = 0; i < 6; ++i) s.frame();
+    const Lines whole = s.frame();
+    ASSERT_EQ(whole.size(), 1u) << "the stage clip, kept whole";
+    EXPECT_TRUE(whole[0].starts_with("cached stage")) << whole[0];
+    s.find("stage/piece").setX(20);
+    const Lines afresh = s.frame();
+    EXPECT_EQ(made(afresh, "layer floor"), 0) << "the floor filtered again";
+    EXPECT_EQ(made(afresh, "cached floor"), 1);
+}
+
+// In a drawing of part of the stage, what lies under an opaque rectangle that covers all of that
+// part is not drawn, and the pixels are those of a full drawing.
+TEST(RenderStructure, WhatAnOpaqueCardHidesInTheRedrawnPartIsNotDrawn) {
+    Scene s(R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: ball, shape: {ellipse: [250, 150, 100, 100], fill: "#3366FF"}}
+      - {name: card, shape: {roundRect: [200, 100, 300, 300], radius: 20, fill: "#FFCC00"}}
+      - {name: dot, shape: {ellipse: [330, 230, 40, 40], fill: "#80FF0000"}}
+)");
+    const QImage whole = s.renderer.renderImage(s.harness->stage, 1);
+    s.recording.take();
+    QImage part = whole;
+    part.fill(Qt::black);
+    {
+        QPainter p(&part);
+        p.setClipRect(QRect(300, 200, 60, 60));
+        s.renderer.render(p, s.harness->stage, QTransform());
+    }
+    const Lines drawn = s.recording.take();
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const std::string& l) { return l.find(" ball ") != std::string::npos; }),
+              0);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const std::string& l) { return l.find(" dot ") != std::string::npos; }),
+              1);
+    for (int y = 200; y < 260; ++y)
+        for (int x = 300; x < 360; ++x) ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+    // Over the card's rounded corner the card does not cover all: the ball is drawn.
+    QImage corner = whole;
+    {
+        QPainter p(&corner);
+        p.setClipRect(QRect(200, 140, 30, 30));
+        s.renderer.render(p, s.harness->stage, QTransform());
+    }
+    const Lines atCorner = s.recording.take();
+    EXPECT_EQ(std::count_if(atCorner.begin(), atCorner.end(),
+                            [](const std::string& l) { return l.find(" ball ") != std::string::npos; }),
+              1);
+}
+
+// The first children of the stage, unchanged for a few drawings, are drawn as one picture of them
+// on the stage's white: pixel for pixel what drawing them one by one gives; the picture lets
+// them go once one of them changes.
+TEST(RenderStructure, UnchangedFirstChildrenAreDrawnAsOnePicture) {
+    const char* yaml = R"(
+root: R
+symbols:
+  - name: R
+    layers:
+      - {name: sky, shape: {rect: [0, 0, 800, 300], fill: "#8899FF"}}
+      - {name: sun, shape: {ellipse: [600, 40, 120, 120], fill: "#C0FFDD00"}}
+      - {name: haze, shape: {rect: [0, 200, 800, 200], fill: "#40FFFFFF"}}
+      - {name: bird, shape: {ellipse: [100, 100, 40, 20], fill: "#80000000"}}
+)";
+    Scene s(yaml);
+    Scene plain(yaml);  // no caching decided from the content: every child drawn one by one
+    s.renderer.setAutoCaching(true);
+    Lines lines;
+    for (int i = 0; i < 8; ++i) {
+        s.find("bird").setX(100 + 10 * i);
+        plain.find("bird").setX(100 + 10 * i);
+        lines = s.frame(2);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("cached sky")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("shape bird")) << lines[1];
+    const QImage kept = s.renderer.renderImage(s.harness->stage, 2);
+    const QImage oneByOne = plain.renderer.renderImage(plain.harness->stage, 2);
+    EXPECT_EQ(kept, oneByOne);
+    s.recording.take();
+    s.find("sun").setY(10);
+    lines = s.frame(2);
+    EXPECT_TRUE(lines[0].starts_with("shape sky")) << lines[0];
+}
+
 // The scratch-off arrangement: the cover and the surface that masks it are both cached; a stroke
 // changes the surface only, so the cover is reused and only the mask is drawn again, straight from
 // the surface's pixels (a surface is its own cached picture: no layer copies it).
@@ -252,7 +364,7 @@ symbols:
 
 // Colour-transformed objects keep their layer between frames until the transform or the
 // content changes.
-TEST(RenderStructure, ColourTransformLayersAreKept) {
+TEST(RenderStructure, AColourTransformColoursPlainShapesAsTheyAreDrawnAndIsALayerOtherwise) {
     Scene s(R"(
 root: R
 symbols:
@@ -261,23 +373,40 @@ symbols:
       - {name: region, shape: {rect: [10, 10, 100, 100], fill: "#FFFFFF"}}
 )");
     DisplayObject& region = s.find("region");
+    auto centre = [&] {
+        const QRgb c = s.renderer.renderImage(s.harness->stage, 1).pixel(50, 50) | 0xFF000000u;
+        s.recording.take();
+        return c;
+    };
     region.setColorTransform(ColorTransform::tint(0xFF0000));
+    EXPECT_EQ(s.frame(), (Lines{"shape region 10,10 100x100"}));
+    EXPECT_EQ(centre(), qRgb(0xFF, 0, 0));
+    region.setColorTransform(ColorTransform::tint(0x00FF00));
+    EXPECT_EQ(s.frame(), (Lines{"shape region 10,10 100x100"}));
+    EXPECT_EQ(centre(), qRgb(0, 0xFF, 0));
+
+    // One that changes alpha: a layer, kept while it holds.
+    ColorTransform faded = ColorTransform::tint(0x0000FF);
+    faded.am = 0.5;
+    region.setColorTransform(faded);
     EXPECT_EQ(s.frame(), (Lines{"layer region 9,9 102x102", "shape region 10,10 100x100"}));
     EXPECT_EQ(s.frame(), (Lines{"cached region 9,9 102x102"}));
-    region.setColorTransform(ColorTransform::tint(0x00FF00));
-    EXPECT_EQ(s.frame()[0], "layer region 9,9 102x102");
-    const QImage img = s.renderer.renderImage(s.harness->stage, 1);
-    EXPECT_EQ(img.pixel(50, 50) | 0xFF000000u, qRgb(0, 0xFF, 0));
+    const QRgb c = centre();
+    EXPECT_NEAR(qRed(c), 0x80, 2) << "half blue over the stage's white";
+    EXPECT_NEAR(qBlue(c), 0xFF, 1);
 }
 
-// Overlays are painted last, in stage units at the device's scale.
+// Overlays are painted last, in stage units at the device's scale; under one that hides the
+// stage, nothing of the tree is drawn.
 TEST(RenderStructure, OverlaysArePaintedOverTheTree) {
     struct Strip : Overlay {
         void paint(QPainter& p) const override { p.fillRect(QRectF(200, 430, 400, 50), QColor(0, 0, 255)); }
         bool pointerPress(Point) override { return false; }
         bool coversStage() const override { return false; }
+        bool hidesStage() const override { return hides; }
         std::uint64_t revision() const override { return rev; }
         std::uint64_t rev = 1;
+        bool hides = false;
     } strip;
     Scene s(R"(
 root: R
@@ -295,6 +424,10 @@ symbols:
     const auto before = s.renderer.overlaysRevision();
     strip.rev = 2;
     EXPECT_NE(s.renderer.overlaysRevision(), before);
+    EXPECT_FALSE(s.frame().empty());
+    strip.hides = true;
+    EXPECT_TRUE(s.frame().empty()) << "the tree under an overlay that hides it";
+    EXPECT_EQ(s.renderer.renderImage(s.harness->stage, 2).pixel(800, 900) | 0xFF000000u, qRgb(0, 0, 255));
     s.renderer.removeOverlay(&strip);
     EXPECT_TRUE(s.renderer.overlays().empty());
 }

@@ -86,6 +86,7 @@ public:
     void paint(QPainter& painter) const override;
     bool pointerPress(Point p) override;
     bool coversStage() const override { return m_showing != 0; }
+    bool hidesStage() const override { return m_showing != 0; }  // the interstitial is opaque
     bool backKey() override { return closeInterstitial(); }
     std::uint64_t revision() const override { return m_revision; }
 

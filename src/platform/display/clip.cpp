@@ -38,20 +38,30 @@ std::optional<std::string> Clip::currentLabel() const {
 
 void Clip::stop() {
     m_playing = false;
+    m_resting = false;
 }
 
 void Clip::play() {
+    m_playing = true;
+    m_resting = false;
+}
+
+void Clip::wakeFromRest() {
+    if (!m_resting) return;
+    m_resting = false;
     m_playing = true;
 }
 
 void Clip::showFrame(int frame) {
     m_playing = false;
+    m_resting = false;
     frame = std::clamp(frame, 1, frameCount());
     if (frame != m_frame) enterFrame(frame);
 }
 
 void Clip::playFrom(int frame) {
     m_playing = true;
+    m_resting = false;
     frame = std::clamp(frame, 1, frameCount());
     if (frame != m_frame) enterFrame(frame);
 }
@@ -74,11 +84,13 @@ void Clip::playFrom(const std::string& label) {
 
 void Clip::nextFrame() {
     m_playing = false;
+    m_resting = false;
     if (m_frame < frameCount()) enterFrame(m_frame + 1);
 }
 
 void Clip::prevFrame() {
     m_playing = false;
+    m_resting = false;
     if (m_frame > 1) enterFrame(m_frame - 1);
 }
 
@@ -95,8 +107,19 @@ void Clip::setBehaviour(std::unique_ptr<Behaviour> b) {
 
 void Clip::advance() {
     if (!m_playing) return;
-    int next = m_frame >= frameCount() ? 1 : m_frame + 1;
-    if (next != m_frame) enterFrame(next);
+    const int next = m_frame >= frameCount() ? 1 : m_frame + 1;
+    if (next == m_frame) return;
+    const std::uint64_t entry = m_entries;
+    enterFrame(next);
+    // A loop come round to its frame 1 and still there, playing (its action neither moved nor
+    // stopped it), rests once the stage has gone untouched long enough.
+    Stage* stage = this->stage();
+    if (next != 1 || m_restAfter == 0 || !stage || m_entries != entry + 1 || m_frame != 1 || !m_playing)
+        return;
+    if (stage->ticksSinceTouch() < static_cast<std::uint64_t>(m_restAfter)) return;
+    m_playing = false;
+    m_resting = true;
+    stage->loopRests(*this);
 }
 
 void Clip::enterFrame(int frame) {

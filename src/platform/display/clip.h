@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,13 @@ public:
     // Registers the action of a frame; a later registration for the same frame replaces it.
     void setFrameAction(int frame, std::function<void()> action);
 
+    // A loop that rests: from now on, while it plays round and round, the clip stops on its frame
+    // 1 the first time it comes back to it once `ticks` timeline frames have passed since the
+    // stage was last touched, and plays on from there at the next touch (Stage::ticksSinceTouch). 0: it
+    // never rests. Code that stops, plays or moves the clip takes it out of its rest.
+    void restAfter(int ticks) { m_restAfter = std::max(0, ticks); }
+    bool resting() const { return m_resting; }
+
     Behaviour* behaviour() const { return m_behaviour.get(); }
     template <class B>
     B* behaviourAs() const { return dynamic_cast<B*>(m_behaviour.get()); }
@@ -78,6 +86,9 @@ protected:
     virtual bool mirrorsPlacements() const { return false; }
 
 private:
+    friend class Stage;
+    void wakeFromRest();
+
     // One slot per placement of the symbol: whether the playhead is inside its run, and the child
     // made when the run was entered (code may have removed it since).
     struct Slot {
@@ -95,6 +106,8 @@ private:
     std::uint64_t m_entries = 0;  // grows on every frame entry: detects jumps made by nested actions
     std::vector<Slot> m_slots;
     bool m_playing = true;
+    int m_restAfter = 0;  // ticks after the last touch when the loop rests at frame 1; 0: never
+    bool m_resting = false;
     bool m_quietEntry = false;  // the next frame entry starts no frame sounds
     bool m_keysGlide = false;
     std::map<int, std::function<void()>> m_actions;

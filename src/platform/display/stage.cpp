@@ -98,6 +98,7 @@ struct Stage::Impl {
     Point dragOffset;  // object origin minus pointer, in the object's parent's coordinates
     bool jumpCutLogged = false;
     std::vector<std::weak_ptr<DisplayObject>> tickList;
+    std::vector<std::weak_ptr<DisplayObject>> restingLoops;
 
     void collectPlaying(DisplayObject& o) {
         if (o.type() == DisplayObject::Type::Clip) {
@@ -174,6 +175,17 @@ bool Stage::isAnimating() const {
     return m_impl->root && anyAnimating(*m_impl->root);
 }
 
+void Stage::loopRests(Clip& clip) { m_impl->restingLoops.push_back(clip.weak_from_this()); }
+
+void Stage::touched() {
+    m_touchTick = m_ticks;
+    for (const auto& weak : std::exchange(m_impl->restingLoops, {})) {
+        const auto o = weak.lock();
+        if (o && o->stage() == this && o->type() == DisplayObject::Type::Clip)
+            static_cast<Clip&>(*o).wakeFromRest();
+    }
+}
+
 DisplayObject* Stage::hitTest(Point p) const {
     if (!m_impl->root) return nullptr;
     bool leaf = false;
@@ -216,6 +228,7 @@ void Stage::glideOnto(DisplayObject& from, Button& key, Point p) {
 }
 
 DisplayObject* Stage::pointerPress(Point p) {
+    touched();
     m_pointer = p;
     m_pointerInside = true;
     DisplayObject* target = hitTest(p);
@@ -304,6 +317,7 @@ DisplayObject* Stage::pointerRelease(Point p) {
 }
 
 DisplayObject* Stage::touchPress(int id, Point p) {
+    touched();
     touchCancel(id);
     DisplayObject* target = hitTest(p);
     if (!target || target->type() != DisplayObject::Type::Button) return nullptr;
@@ -391,6 +405,7 @@ void Stage::pointerEnter(Point p) {
 }
 
 bool Stage::keyDown(KeyEvent e) {
+    touched();
     auto copy = m_impl->keyListeners;
     for (auto& [key, handler] : copy) {
         handler(e);

@@ -15,6 +15,7 @@ namespace tt {
 
 class BehaviourRegistry;
 class Button;
+class Clip;
 class DisplayObject;
 class Root;
 class SymbolLibrary;
@@ -52,6 +53,12 @@ public:
     // True while some clip on the display plays through more than one frame: the host's timer
     // need not run otherwise.
     bool isAnimating() const;
+
+    // Ticks since the last touch (a press of the pointer or of a further finger, a key press), or
+    // since the start. A loop that came to rest (Clip::restAfter) plays on at the next touch,
+    // before the touch is handled.
+    std::uint64_t ticksSinceTouch() const { return m_ticks - m_touchTick; }
+    void loopRests(Clip& clip);
 
     // Input in stage coordinates.
     DisplayObject* pointerPress(Point p);
@@ -114,6 +121,7 @@ public:
 
 private:
     void followDrag(Point p);
+    void touched();
     void glideOnto(DisplayObject& from, Button& key, Point p);
 
     struct Impl;
@@ -125,6 +133,7 @@ private:
     bool m_pointerInside = true;
     mutable std::vector<ChangeListener*> m_listeners;
     std::uint64_t m_ticks = 0;
+    std::uint64_t m_touchTick = 0;
     int m_jumpDepth = 0;
 };
 

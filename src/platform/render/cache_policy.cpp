@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <numbers>
+#include <optional>
 
 #include "drawn_children.h"
 #include "look_hash.h"
@@ -52,21 +54,76 @@ void CachePolicy::setAutoCaching(bool on) {
 
 void CachePolicy::beginFrame(std::uint64_t frame, const PixelRect& target, const PixelRect& drawable) {
     m_frame = frame;
+    m_turnedPixels = 0;
+    m_hidden.clear();
     m_target = target;
     m_drawable = drawable;
 }
 
 void CachePolicy::endFrame() {
-    std::erase_if(m_layers, [&](const auto& kv) {
-        if (kv.second.frame == m_frame && !kv.second.owner.expired()) return false;
+    m_within.clear();
+    // A layer drawn into a layer kept whole (or a run) that this drawing used is used too,
+    // through it.
+    auto usedNow = [&](const Layer& layer) {
+        if (!layer.within) return false;
+        if (layer.withinRun) {
+            const auto in = m_runs.find(layer.within);
+            return in != m_runs.end() && in->second.layer.frame == m_frame && in->second.layer.picture;
+        }
+        const auto in = m_layers.find(layer.within);
+        return in != m_layers.end() && in->second.frame == m_frame && in->second.keptWhole &&
+               in->second.picture;
+    };
+    for (bool more = true; more;) {
+        more = false;
+        for (auto* layers : {&m_layers}) {
+            for (auto& [o, layer] : *layers) {
+                if (layer.frame == m_frame || !usedNow(layer)) continue;
+                layer.frame = m_frame;
+                more = true;
+            }
+        }
+        for (auto& [o, run] : m_runs) {
+            if (run.layer.frame == m_frame || !usedNow(run.layer)) continue;
+            run.layer.frame = m_frame;
+            more = true;
+        }
+    }
+    auto underHidden = [&](const Layer& layer) {
+        if (m_hidden.empty()) return false;
+        const auto owner = layer.owner.lock();
+        for (const DisplayObject* p = owner.get(); p; p = p->parent())
+            if (m_hidden.count(p)) return true;
+        return false;
+    };
+    std::erase_if(m_layers, [&](auto& kv) {
+        if (!kv.second.owner.expired() && (kv.second.frame == m_frame || underHidden(kv.second)))
+            return false;
         release(kv.second.picture);
         return true;
     });
+    // A run not drawn lets go of its picture; it is remembered a while, to count since when it holds.
+    for (auto& [o, run] : m_runs) {
+        Layer& layer = run.layer;
+        if (layer.picture && (layer.owner.expired() || (layer.frame != m_frame && !underHidden(layer)))) {
+            release(layer.picture);
+            layer.picture = 0;
+        }
+    }
     m_keptWholePixels = 0;
     for (const auto& [o, layer] : m_layers)
         if (layer.keptWhole) m_keptWholePixels += layer.rect.pixels();
+    for (const auto& [o, run] : m_runs)
+        if (run.layer.picture) m_keptWholePixels += run.layer.rect.pixels();
     if (m_frame % PruneEvery == 0) {
         std::erase_if(m_scaleUses, [&](const auto& kv) { return kv.second.seen + ForgetAfter < m_frame; });
+        std::erase_if(m_runs, [&](const auto& kv) {
+            return !kv.second.layer.picture &&
+                   (kv.second.seen + ForgetAfter < m_frame || kv.second.layer.owner.expired());
+        });
+        std::erase_if(m_childLooks, [&](const auto& kv) {
+            return kv.second.seen + ForgetAfter < m_frame || kv.second.owner.expired();
+        });
         std::erase_if(m_stability, [&](const auto& kv) {
             return kv.second.seen + ForgetAfter < m_frame || kv.second.owner.expired();
         });
@@ -77,7 +134,79 @@ std::size_t CachePolicy::keptBytes() const {
     std::size_t bytes = m_leafBytes;
     for (const auto& [o, layer] : m_layers)
         if (layer.picture) bytes += static_cast<std::size_t>(layer.rect.pixels()) * BytesPerPixel;
+    for (const auto& [o, run] : m_runs)
+        if (run.layer.picture) bytes += static_cast<std::size_t>(run.layer.rect.pixels()) * BytesPerPixel;
     return bytes;
+}
+
+bool CachePolicy::stableChild(const DisplayObject& c) {
+    if (!m_autoCaching || !m_bitmapCaching) return false;
+    ChildLook& look = m_childLooks[&c];
+    if (look.seen == m_frame && sameObject(look.owner, c)) return look.stable;  // found in an earlier pass
+    const std::uint64_t key = lookKey(c, false);
+    if (!sameObject(look.owner, c) || look.key != key) {
+        look.owner = c.weak_from_this();
+        look.key = key;
+        look.since = m_frame;
+    }
+    look.seen = m_frame;
+    look.stable = m_frame - look.since >= StableFrames;
+    return look.stable;
+}
+
+CachePolicy::LayerPlan CachePolicy::planRun(const std::vector<const DisplayObject*>& members,
+                                            const Projective& T, const PixelRect& area) {
+    LayerPlan plan;
+    if (members.size() < 2 || !T.upright()) return plan;
+    std::uint64_t key = 0;
+    for (const DisplayObject* m : members) {
+        hashIn(key, m);
+        hashIn(key, m_childLooks[m].key);
+    }
+    const DisplayObject& first = *members.front();
+    Run& run = m_runs[&first];
+    run.seen = m_frame;
+    if (run.members != key || !sameObject(run.layer.owner, first)) {
+        if (run.layer.picture) release(run.layer.picture);
+        run = Run{};
+        run.layer.owner = first.weak_from_this();
+        run.members = key;
+        run.since = m_frame;
+        run.seen = m_frame;
+    }
+    // The same members for StableFrames drawings before a picture is made of them.
+    if (m_frame - run.since < StableFrames) return plan;
+    Layer& kept = run.layer;
+    if (kept.picture && kept.transform == T && kept.rect == area) {
+        kept.frame = m_frame;
+        kept.within = m_within.empty() ? nullptr : m_within.back().object;
+        kept.withinRun = !m_within.empty() && m_within.back().run;
+        plan.kind = LayerPlan::Kind::Kept;
+        plan.picture = kept.picture;
+        plan.rect = kept.rect;
+        return plan;
+    }
+    const PixelRect rect = area;
+    if (rect.isEmpty()) return plan;
+    if (m_keptWholePixels + rect.pixels() > KeptWholeBudget) return plan;
+    if (kept.picture) release(kept.picture);
+    kept.picture = 0;
+    plan.kind = LayerPlan::Kind::Make;
+    plan.picture = ++m_lastId;
+    plan.rect = rect;
+    return plan;
+}
+
+void CachePolicy::madeRun(const DisplayObject& first, const LayerPlan& plan, const Projective& T) {
+    Layer& kept = m_runs[&first].layer;
+    kept.transform = T;
+    kept.rect = plan.rect;
+    kept.picture = plan.picture;
+    kept.frame = m_frame;
+    kept.within = m_within.empty() ? nullptr : m_within.back().object;
+    kept.withinRun = !m_within.empty() && m_within.back().run;
+    m_keptWholePixels += plan.rect.pixels();
+    fitLeaves(0);
 }
 
 // Everything an object's layer shows, apart from where the object itself stands (top) or, for
@@ -189,6 +318,8 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
         const double ratio = std::fabs(T.m11 / kept.transform.m11);
         if (ratio > 0.5 && ratio < 2 && kept.transform.invertible()) {
             kept.frame = m_frame;
+            kept.within = m_within.empty() ? nullptr : m_within.back().object;
+            kept.withinRun = !m_within.empty() && m_within.back().run;
             plan.kind = LayerPlan::Kind::Scaled;
             plan.picture = kept.picture;
             plan.x = kept.rect.x;
@@ -208,6 +339,8 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
         }
         if (!plan.rect.isEmpty()) {
             kept.frame = m_frame;
+            kept.within = m_within.empty() ? nullptr : m_within.back().object;
+            kept.withinRun = !m_within.empty() && m_within.back().run;
             plan.kind = LayerPlan::Kind::Kept;
             plan.picture = kept.picture;
             return plan;
@@ -220,6 +353,8 @@ CachePolicy::LayerPlan CachePolicy::planLayer(const DisplayObject& o, const Proj
     const PixelRect visible = rect.intersected(m_drawable.adjusted(-margin, -margin, margin, margin));
     if (visible.isEmpty()) {
         kept.frame = m_frame;
+        kept.within = m_within.empty() ? nullptr : m_within.back().object;
+        kept.withinRun = !m_within.empty() && m_within.back().run;
         return plan;
     }
     if (sameOwner && kept.look != look && 2 * visible.pixels() < rect.pixels()) {
@@ -245,6 +380,9 @@ void CachePolicy::madeLayer(const DisplayObject& o, const LayerPlan& plan, const
     kept.keptWhole = keptWhole;
     kept.picture = plan.picture;
     kept.frame = m_frame;
+    kept.within = m_within.empty() ? nullptr : m_within.back().object;
+    kept.withinRun = !m_within.empty() && m_within.back().run;
+    fitLeaves(0);
 }
 
 // The drawing's name with its size and its place within its first pixel, to a quarter pixel, and
@@ -273,14 +411,59 @@ CachePolicy::Leaf* CachePolicy::findLeaf(const std::string& name) {
     return &it->second;
 }
 
+namespace {
+
+// A turn with one scale for both axes, maybe mirrored: the one kind of turned transform whose
+// drawing at a nearby angle, placed by whole pixels, shows what the transform shows.
+struct Turn {
+    double scale = 0;
+    double angle = 0;  // radians
+    bool mirrored = false;
+};
+
+std::optional<Turn> turnOf(const Projective& T) {
+    if (!T.affine()) return std::nullopt;
+    const double size = std::sqrt(std::fabs(T.determinant()));
+    if (!std::isfinite(size) || size <= 0) return std::nullopt;
+    const double tolerance = 1e-9 * size;
+    Turn t;
+    t.scale = size;
+    if (std::fabs(T.m11 - T.m22) <= tolerance && std::fabs(T.m12 + T.m21) <= tolerance) {
+        t.angle = std::atan2(T.m12, T.m11);
+    } else if (std::fabs(T.m11 + T.m22) <= tolerance && std::fabs(T.m12 - T.m21) <= tolerance) {
+        t.mirrored = true;  // mirrored along x, then turned
+        t.angle = std::atan2(-T.m12, -T.m11);
+    } else {
+        return std::nullopt;
+    }
+    return t;
+}
+
+// The turn drawn by the drawing of a turn: T with its angle on a grid of `steps` to the turn.
+Projective turnOnGrid(const Projective& T, const Turn& t, int steps, long index) {
+    const double a = 2 * std::numbers::pi * static_cast<double>(index) / steps;
+    const double c = std::cos(a) * t.scale, s = std::sin(a) * t.scale;
+    Projective made = t.mirrored ? Projective{-c, -s, 0, -s, c, 0, T.dx, T.dy, 1}
+                                 : Projective{c, s, 0, -s, c, 0, T.dx, T.dy, 1};
+    return made;
+}
+
+}  // namespace
+
 // Leaves are drawn once at their size on the device and copied after that. An upright one (no
-// turn, shear or projection) is made where it shows, to a quarter pixel; a turned or sheared one
-// is made upright at its size (in steps of about 3 %) and copied through the rest of its
-// transform, smoothly. While an object's size changes (a zoom, a pulse) its last drawing is copied
-// at the new size instead, and a drawing of the exact size is made once the size has held for
-// StableFrames frames. A projection is drawn from its vectors.
+// turn, shear or projection) is made where it shows, to a quarter pixel. A turned picture or text
+// with one scale for both axes is made at its angle on a grid fine enough that no point of it
+// lands more than a quarter pixel away, and copied by whole pixels too: each angle a piece takes
+// is drawn once, at most TurnedPixelsPerFrame new pixels of them in a drawing (until then its last
+// drawing is copied through the turn that is left). A turned shape is kept so too once its angle
+// has held for StableFrames drawings. Any other turned or sheared leaf (a shape that turns: a
+// large one would fill as many pixels at every angle; a copy is cheaper than its vectors) is made
+// upright at its size (in steps of about 3 %) and copied through the rest of its transform,
+// smoothly. While an object's size changes (a zoom,
+// a pulse) its last drawing is copied at the new size instead, and a drawing of the exact size is
+// made once the size has held for StableFrames frames. A projection is drawn from its vectors.
 CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string drawing, const Projective& T,
-                                            const Rect& extent) {
+                                            const Rect& extent, LeafKind kind) {
     LeafPlan plan;
     if (!m_leafDrawings || T.projects()) return plan;
     const bool upright = T.upright();
@@ -289,16 +472,51 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
     if (!upright && !m_autoCaching) return plan;
     Projective made = T;  // the transform the drawing is made through
     double sx = T.m11, sy = T.m22;
-    if (!upright) {
+    std::optional<Turn> turn = upright ? std::nullopt : turnOf(T);
+    ScaleUse& use = m_scaleUses[ScaleUseKey{&o, drawing}];
+    use.seen = m_frame;
+    // A size found from a turned transform differs in its last bits from angle to angle.
+    auto differ = [](double a, double b) {
+        return std::fabs(a - b) > 1e-9 * std::max(std::fabs(a), std::fabs(b));
+    };
+    if (turn && kind == LeafKind::Shape) {
+        // A shape is kept per angle only once its angle holds: while it turns, one upright drawing
+        // serves every angle.
+        if (std::fabs(use.angle - turn->angle) > 1e-9 || use.mirrored != turn->mirrored) {
+            use.angle = turn->angle;
+            use.mirrored = turn->mirrored;
+            use.angleSince = m_frame;
+        }
+        if (m_frame - use.angleSince < StableFrames) turn.reset();
+    }
+    std::string turnKey;
+    if (turn) {
+        // The grid: 2 pi R steps to the turn, R the farthest corner of the leaf from its origin in
+        // device pixels, rounded up to a power of two so that sizes close together share it.
+        double reach = 0;
+        for (const Point c : {Point{extent.x, extent.y}, Point{extent.x + extent.width, extent.y},
+                              Point{extent.x, extent.y + extent.height},
+                              Point{extent.x + extent.width, extent.y + extent.height}})
+            reach = std::max(reach, std::hypot(c.x, c.y) * turn->scale);
+        const double wanted = 2 * std::numbers::pi * reach / 0.5;
+        const int steps =
+            static_cast<int>(std::exp2(std::clamp(std::ceil(std::log2(std::max(wanted, 1.0))), 6.0, 20.0)));
+        long index = std::lround(turn->angle / (2 * std::numbers::pi) * steps) % steps;
+        if (index < 0) index += steps;
+        made = turnOnGrid(T, *turn, steps, index);
+        // The size as an upright drawing has it at no angle, so that turning through upright is
+        // not taken for a change of size.
+        sx = turn->mirrored ? -turn->scale : turn->scale;
+        sy = turn->scale;
+        turnKey = "|t" + std::to_string(steps) + ':' + std::to_string(index) + (turn->mirrored ? "m" : "");
+    } else if (!upright) {
         const double size = std::sqrt(std::fabs(T.determinant()));
         if (!std::isfinite(size) || size <= 0) return plan;
         sx = std::pow(2.0, std::round(std::log2(size) * 24) / 24);
         sy = -1;
         made = Projective::scaling(sx, sx);
     }
-    ScaleUse& use = m_scaleUses[ScaleUseKey{&o, drawing}];
-    use.seen = m_frame;
-    if (use.sx != sx || use.sy != sy) {
+    if (differ(use.sx, sx) || differ(use.sy, sy)) {
         use.sx = sx;
         use.sy = sy;
         use.since = m_frame;
@@ -314,11 +532,12 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
         end = std::to_chars(end, scaleKey + 62, sy, std::chars_format::general, 6).ptr;
     }
     std::string name;
-    name.reserve(drawing.size() + static_cast<std::size_t>(end - scaleKey));
-    name.append(drawing).append(scaleKey, end);
+    name.reserve(drawing.size() + static_cast<std::size_t>(end - scaleKey) + turnKey.size());
+    name.append(drawing).append(scaleKey, end).append(turnKey);
     const Rect box = adjusted(made.mapRect(extent), -1, -1, 1, 1);
     const bool settling = m_autoCaching && !use.name.empty() && m_frame - use.since < StableFrames;
-    const Projective copy = upright ? Projective() : made.inverted() * T;
+    const bool placed = upright || turn;  // made where it shows, copied by whole pixels
+    const Projective copy = placed ? Projective() : made.inverted() * T;
     LeafSlot slot;
     const bool keepable = leafSlot(name, box, slot);
     if (Leaf* leaf = keepable ? findLeaf(slot.name) : nullptr) {
@@ -332,7 +551,9 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
         plan.transform = copy;
         return plan;
     }
-    if (settling) {
+    if (settling || (turn && keepable && m_turnedPixels + slot.area.pixels() > TurnedPixelsPerFrame)) {
+        // The last drawing of this leaf, copied through what is left of the transform: while the
+        // size settles, or when this drawing has made enough turned pictures already.
         LeafSlot before;
         Leaf* last = leafSlot(use.name, use.box, before) ? findLeaf(before.name) : nullptr;
         const double ratio = std::sqrt(std::fabs(T.determinant() / use.transform.determinant()));
@@ -346,6 +567,7 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
         }
     }
     if (!keepable) return plan;
+    if (turn) m_turnedPixels += slot.area.pixels();
     plan.kind = LeafPlan::Kind::Make;
     plan.picture = ++m_lastId;
     plan.x = slot.area.x;
@@ -363,13 +585,7 @@ CachePolicy::LeafPlan CachePolicy::planLeaf(const DisplayObject& o, std::string 
 
 void CachePolicy::madeLeaf(const LeafPlan& plan) {
     const std::size_t bytes = static_cast<std::size_t>(plan.area.pixels()) * BytesPerPixel;
-    while (!m_leafUse.empty() && m_leafBytes + bytes > LeafBudget) {
-        auto last = m_leaves.find(m_leafUse.back());
-        m_leafBytes -= last->second.bytes;
-        release(last->second.picture);
-        m_leaves.erase(last);
-        m_leafUse.pop_back();
-    }
+    fitLeaves(bytes);
     m_leafUse.push_front(plan.slot);
     m_leafBytes += bytes;
     Leaf& leaf = m_leaves[plan.slot];
@@ -381,6 +597,17 @@ void CachePolicy::madeLeaf(const LeafPlan& plan) {
         use->second.name = plan.name;
         use->second.box = plan.box;
         use->second.transform = plan.made;
+    }
+}
+
+void CachePolicy::fitLeaves(std::size_t more) {
+    const std::size_t layers = keptBytes() - m_leafBytes;
+    while (!m_leafUse.empty() && layers + m_leafBytes + more > Budget) {
+        auto last = m_leaves.find(m_leafUse.back());
+        m_leafBytes -= last->second.bytes;
+        release(last->second.picture);
+        m_leaves.erase(last);
+        m_leafUse.pop_back();
     }
 }
 

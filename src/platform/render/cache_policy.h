@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "pixel_rect.h"
 #include "projective.h"
@@ -26,9 +28,13 @@ class DisplayObject;
 class CachePolicy {
 public:
     static constexpr std::uint64_t StableFrames = 3;       // drawings that a look must hold to be kept
-    static constexpr std::size_t LeafBudget = 128u << 20;  // bytes of leaf drawings
+    // Bytes of everything kept, layers and leaf drawings: the least recently used leaf drawings
+    // give way to the layers a drawing uses (which stay while in use, KeptWholeBudget bounds the
+    // largest of them) and to new leaf drawings.
+    static constexpr std::size_t Budget = 96u << 20;
     static constexpr std::int64_t KeptWholeBudget = 4ll * 1920 * 1152;  // pixels: 36 MB
     static constexpr std::int64_t MaxLayerPixels = 24'000'000;
+    static constexpr std::int64_t TurnedPixelsPerFrame = 400'000;  // new turned drawings a drawing makes
 
     explicit CachePolicy(RenderBackend& backend);
     ~CachePolicy();
@@ -40,14 +46,16 @@ public:
     bool bitmapCaching() const { return m_bitmapCaching; }
     // On (a window's drawings, one after another): a clip whose content has not changed for
     // StableFrames drawings is kept whole; while something zooms, its last drawing is copied at
-    // the new size until the size holds; turned leaves are copied from an upright drawing.
+    // the new size until the size holds; turned leaves are kept per angle (planLeaf).
     void setAutoCaching(bool on);
     bool autoCaching() const { return m_autoCaching; }
     // Off: leaves are drawn from their vectors every frame.
     void setLeafDrawings(bool on) { m_leafDrawings = on; }
 
-    // target: the device pixels of the drawing; drawable: the part of them it may change.
+    // target: the device pixels of the drawing; drawable: the part of them it may change (a
+    // drawing in passes changes it before each pass).
     void beginFrame(std::uint64_t frame, const PixelRect& target, const PixelRect& drawable);
+    void setDrawable(const PixelRect& drawable) { m_drawable = drawable; }
     // Lets go of the layers this drawing did not use.
     void endFrame();
 
@@ -74,6 +82,27 @@ public:
     LayerPlan planLayer(const DisplayObject& o, const Projective& toDevice, const PixelRect& area, int margin,
                         bool keptWhole);
     void madeLayer(const DisplayObject& o, const LayerPlan& plan, const Projective& toDevice, bool keptWhole);
+    // `o` lies under something opaque in this drawing and is not drawn: its layers, and those of
+    // what it holds, are kept as if used.
+    void hidden(const DisplayObject& o) { m_hidden.insert(&o); }
+    // Between these, what is planned is drawn into the layer of `o`, kept whole (or of the run
+    // that `o` begins): layers planned there are kept for as long as that picture is used,
+    // although no drawing reaches them.
+    void enterKeptWhole(const DisplayObject& o, bool run = false) { m_within.push_back({&o, run}); }
+    void leaveKeptWhole() {
+        if (!m_within.empty()) m_within.pop_back();
+    }
+
+    // Runs: the first children of a clip that changes, none of which has changed for StableFrames
+    // drawings, kept together as one picture (the background and scenery under what moves). True
+    // when `child` has not changed for StableFrames drawings.
+    bool stableChild(const DisplayObject& child);
+    // The plan for the run of `members` (two or more children, in drawing order) of a parent placed
+    // by `toDevice`, a picture of all of `area`. Skip when they are to be drawn child by child
+    // (members new together, or over the budget).
+    LayerPlan planRun(const std::vector<const DisplayObject*>& members, const Projective& toDevice,
+                      const PixelRect& area);
+    void madeRun(const DisplayObject& first, const LayerPlan& plan, const Projective& toDevice);
 
     struct LeafPlan {
         enum class Kind {
@@ -94,10 +123,14 @@ public:
         std::string drawing;
         Rect box;
     };
+    enum class LeafKind {
+        Shape,    // a shape: turned, copied from one upright drawing
+        Picture,  // an SVG picture or a text: turned, kept per angle
+    };
     // `drawing` names what the leaf draws (the same name, the same drawing); `extent` is where it
     // draws in its own units.
     LeafPlan planLeaf(const DisplayObject& o, std::string drawing, const Projective& toDevice,
-                      const Rect& extent);
+                      const Rect& extent, LeafKind kind);
     void madeLeaf(const LeafPlan& plan);
 
     // A number for a picture that the caller makes, uses and releases itself.
@@ -118,6 +151,27 @@ private:
         std::uint64_t linearSince = 0;
         PictureId picture = 0;  // 0: none kept
         std::uint64_t frame = 0;
+        // The layer kept whole (or run) that it was last drawn into.
+        const DisplayObject* within = nullptr;
+        bool withinRun = false;
+    };
+    struct Within {
+        const DisplayObject* object;
+        bool run;
+    };
+    // Since when a run has held the same members, and the picture kept of it.
+    struct Run {
+        Layer layer;
+        std::uint64_t members = 0;  // a key of the members and their looks
+        std::uint64_t since = 0;
+        std::uint64_t seen = 0;
+    };
+    struct ChildLook {
+        std::weak_ptr<const DisplayObject> owner;
+        std::uint64_t key = 0;
+        std::uint64_t since = 0;
+        std::uint64_t seen = 0;
+        bool stable = false;  // as found in the frame `seen`
     };
     struct Leaf {
         PictureId picture = 0;
@@ -128,6 +182,9 @@ private:
     struct ScaleUse {
         double sx = 0, sy = 0;
         std::uint64_t since = 0;
+        double angle = 0;  // of a turned shape, and since when it holds
+        bool mirrored = false;
+        std::uint64_t angleSince = 0;
         std::uint64_t seen = 0;
         std::string name;  // of the last drawing made at its exact size, with `box` and `transform`
         Rect box;
@@ -156,6 +213,8 @@ private:
     std::uint64_t lookKey(const DisplayObject& o, bool top) const;
     bool leafSlot(const std::string& drawing, const Rect& box, LeafSlot& slot) const;
     Leaf* findLeaf(const std::string& name);
+    // Lets go of leaf drawings, least recently used first, until `more` bytes fit in the budget.
+    void fitLeaves(std::size_t more);
     void release(PictureId id);
 
     RenderBackend& m_backend;
@@ -167,9 +226,14 @@ private:
     PixelRect m_drawable;
     PictureId m_lastId = 0;
     std::unordered_map<const DisplayObject*, Layer> m_layers;
+    std::vector<Within> m_within;  // the layers kept whole being drawn, innermost last
+    std::unordered_map<const DisplayObject*, Run> m_runs;  // by their first member
+    std::unordered_map<const DisplayObject*, ChildLook> m_childLooks;
+    std::unordered_set<const DisplayObject*> m_hidden;  // in this drawing
     std::unordered_map<const DisplayObject*, Stability> m_stability;
     std::int64_t m_keptWholePixels = 0;
     std::unordered_map<ScaleUseKey, ScaleUse, ScaleUseHash> m_scaleUses;
+    std::int64_t m_turnedPixels = 0;  // of the turned drawings made in this drawing
     std::unordered_map<std::string, Leaf> m_leaves;
     std::list<std::string> m_leafUse;  // most recent first
     std::size_t m_leafBytes = 0;

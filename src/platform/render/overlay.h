@@ -18,6 +18,9 @@ public:
     virtual bool pointerPress(Point p) = 0;
     // True while the overlay covers the whole stage (no input reaches the app).
     virtual bool coversStage() const = 0;
+    // True while what paint() draws hides the whole stage: nothing of it shows through, so the
+    // stage under it is neither drawn nor ticked.
+    virtual bool hidesStage() const { return false; }
     // True when the device's Back key is taken by the overlay (a full-screen advert closes on
     // Back, as on Android) and must not reach the app.
     virtual bool backKey() { return false; }

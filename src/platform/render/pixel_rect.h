@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/geometry.h"
 
@@ -41,6 +42,12 @@ struct PixelRect {
         return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
     }
 };
+
+// Rectangles to draw again, fewer and larger: two that one rectangle around both covers with at
+// most `slack` pixels more than the two cover (one inside the other, side by side, overlapping or
+// close) become that rectangle; then, while there are more than `most`, the two whose joining
+// adds the fewest pixels are joined. Empty ones are dropped. Every pixel given stays covered.
+std::vector<PixelRect> mergedRects(std::vector<PixelRect> rects, std::size_t most, std::int64_t slack);
 
 // The whole pixels that a rectangle of device units touches.
 inline PixelRect alignedRect(const Rect& r) {

@@ -28,22 +28,33 @@ QRect toQ(const PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); }
 Rect fromQ(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 QColor colour(Argb c) { return QColor::fromRgba(c); }
 
+// A colour through a colour transform: each channel times its multiplier plus its offset, 0..255.
+Argb transformed(Argb c, const ColorTransform& ct) {
+    auto channel = [&](int shift, double m, double o) {
+        const double v = std::clamp(std::round(static_cast<double>((c >> shift) & 0xFF) * m + o), 0.0, 255.0);
+        return static_cast<Argb>(v) << shift;
+    };
+    return channel(24, ct.am, ct.ao) | channel(16, ct.rm, ct.ro) | channel(8, ct.gm, ct.go) |
+           channel(0, ct.bm, ct.bo);
+}
+
 void setHints(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QBrush brushOf(const Fill& f) {
+QBrush brushOf(const Fill& f, const ColorTransform& ct) {
     auto withStops = [&](QGradient& g) {
-        for (const auto& s : f.stops) g.setColorAt(std::clamp(s.offset, 0.0, 1.0), colour(s.color));
+        for (const auto& s : f.stops)
+            g.setColorAt(std::clamp(s.offset, 0.0, 1.0), colour(transformed(s.color, ct)));
         return QBrush(g);
     };
     switch (f.kind) {
         case Fill::Kind::None:
             return Qt::NoBrush;
         case Fill::Kind::Solid:
-            return colour(f.color);
+            return colour(transformed(f.color, ct));
         case Fill::Kind::Linear: {
             QLinearGradient g(f.from.x, f.from.y, f.to.x, f.to.y);
             return withStops(g);
@@ -90,13 +101,18 @@ QPainterBackend::Frame QPainterBackend::beginFrame(QPainter& painter, const Proj
     }
     painter.save();
     setHints(painter);
-    painter.setTransform(toQ(stageToDevice) * base);
-    painter.fillRect(toQ(stage), Qt::white);
-    painter.setClipRect(toQ(stage), Qt::IntersectClip);  // within any clip of the caller
     m_frameBase = base;
     m_targets.clear();
     m_targets.push_back(Target{&painter, base, nullptr});
+    drawStageBackground(stageToDevice);
+    painter.setTransform(toQ(stageToDevice) * base);
+    painter.setClipRect(toQ(stage), Qt::IntersectClip);  // within any clip of the caller
     return frame;
+}
+
+void QPainterBackend::drawStageBackground(const Projective& stageToDevice) {
+    QPainter& p = prepare(stageToDevice, 1);
+    p.fillRect(QRectF(0, 0, Stage::Width, Stage::Height), Qt::white);
 }
 
 void QPainterBackend::endFrame() {
@@ -138,11 +154,13 @@ int QPainterBackend::filterMargin(const std::vector<Filter>& filters, double sca
     return tt::filterMargin(filters, scale);
 }
 
-void QPainterBackend::drawShape(const ShapeDef& s, const Projective& toDevice, double alpha) {
+void QPainterBackend::drawShape(const ShapeDef& s, const Projective& toDevice, double alpha,
+                                const ColorTransform& colours) {
     QPainter& p = prepare(toDevice, alpha);
-    p.setBrush(brushOf(s.fill));
+    p.setBrush(brushOf(s.fill, colours));
     if (s.stroke.width > 0) {
-        p.setPen(QPen(colour(s.stroke.color), s.stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(colour(transformed(s.stroke.color, colours)), s.stroke.width, Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
     } else {
         p.setPen(Qt::NoPen);
     }
@@ -215,7 +233,42 @@ void QPainterBackend::filterPicture(PictureId id, const std::vector<Filter>& fil
 void QPainterBackend::drawPicture(PictureId id, int x, int y, const Projective& transform, double alpha) {
     auto it = m_pictures.find(id);
     if (it == m_pictures.end()) return;
-    prepare(transform, alpha).drawImage(QPoint(x, y), it->second);
+    QPainter& p = prepare(transform, alpha);
+    const QTransform t = p.transform();
+    // Copied pixel for pixel: without smoothing asked for, the painter blends the picture in one
+    // pass instead of span by span (and, for large pictures, on a helper thread).
+    const bool whole =
+        t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (whole) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QPoint(x, y), it->second);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        return;
+    }
+    // Scaled or turned: drawn in bands of device rows. A draw of more rows than that is handed
+    // to a helper thread and waited for, which costs more than the helper saves when the pool
+    // has one thread; each pixel is the same either way.
+    constexpr int BandRows = 88;
+    const QImage& image = it->second;
+    const QRectF shown = t.mapRect(QRectF(x, y, image.width(), image.height()));
+    const QTransform& base = m_targets.back().base;
+    if (!base.isInvertible()) {
+        p.drawImage(QPoint(x, y), image);
+        return;
+    }
+    const QRect rows = base.inverted().mapRect(shown).toAlignedRect();
+    if (rows.height() <= BandRows) {
+        p.drawImage(QPoint(x, y), image);
+        return;
+    }
+    for (int top = rows.top(); top <= rows.bottom(); top += BandRows) {
+        p.save();
+        p.setTransform(base);
+        p.setClipRect(QRect(rows.left(), top, rows.width(), BandRows), Qt::IntersectClip);
+        p.setTransform(t);
+        p.drawImage(QPoint(x, y), image);
+        p.restore();
+    }
 }
 
 void QPainterBackend::drawPictureMasked(PictureId id, int x, int y, PictureId mask, const PixelRect& part,

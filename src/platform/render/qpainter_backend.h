@@ -46,7 +46,9 @@ public:
     std::optional<Rect> svgArea(const SvgDef& svg) override;
     int filterMargin(const std::vector<Filter>& filters, double scale) override;
 
-    void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha) override;
+    void drawStageBackground(const Projective& stageToDevice) override;
+    void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha,
+                   const ColorTransform& colours) override;
     void drawSvg(const SvgDef& svg, const Projective& toDevice, double alpha) override;
     bool drawImage(const ImageDef& image, const Projective& toDevice, double alpha) override;
     void drawText(const TextDef& style, const std::string& content, bool html, const Projective& toDevice,

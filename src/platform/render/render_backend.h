@@ -39,8 +39,13 @@ public:
     // Device pixels that filters spread a drawing by on every side, at `scale` pixels per unit.
     virtual int filterMargin(const std::vector<Filter>& filters, double scale) = 0;
 
+    // The stage's white, as a frame begins with it, onto the current target.
+    virtual void drawStageBackground(const Projective& stageToDevice) = 0;
+
     // -- Leaves, at the given opacity (0..1).
-    virtual void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha) = 0;
+    // `colours`: a colour transform that leaves alpha as it is, applied to the shape's colours.
+    virtual void drawShape(const ShapeDef& shape, const Projective& toDevice, double alpha,
+                           const ColorTransform& colours) = 0;
     virtual void drawSvg(const SvgDef& svg, const Projective& toDevice, double alpha) = 0;
     // False (nothing drawn) when the picture file cannot be read.
     virtual bool drawImage(const ImageDef& image, const Projective& toDevice, double alpha) = 0;

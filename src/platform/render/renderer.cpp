@@ -18,9 +18,12 @@ namespace tt {
 
 namespace {
 
-// A clip of many rectangles sends every copy down the painter's slow path: past a few, their
-// bounding rectangle draws faster.
-constexpr int MaxChangedRects = 4;
+// What changed is drawn one rectangle at a time, each a pass over the tree with a clip of one
+// rectangle (a clip of many sends every copy down the painter's slow path). A pass costs a walk of
+// the tree, about as much as drawing this many pixels: rectangles closer than that are joined, and
+// there are never more than MaxPasses.
+constexpr std::int64_t PassPixels = 40'000;
+constexpr std::size_t MaxPasses = 8;
 
 Projective fromQ(const QTransform& t) {
     return {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()};
@@ -54,26 +57,70 @@ std::optional<QRegion> Renderer::changes(const Stage& stage, const QTransform& s
         m_damage->changes(stage, fromQ(stageToDevice), overlaysRevision());
     if (!rects) return std::nullopt;
     QRegion region;
-    for (const PixelRect& r : *rects) region += QRect(r.x, r.y, r.width, r.height);
-    if (region.rectCount() > MaxChangedRects) return QRegion(region.boundingRect());
+    for (const PixelRect& r : mergedRects(*rects, MaxPasses, PassPixels))
+        region += QRect(r.x, r.y, r.width, r.height);
     return region;
 }
 
 bool Renderer::needsRedraw() const { return m_damage->needsRedraw(overlaysRevision()); }
 
+// The painter's clip as rectangles of device pixels, joined as changes() joins them; none when it
+// has no clip.
+std::vector<QRect> Renderer::passes(QPainter& painter) const {
+    if (!painter.hasClipping()) return {};
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
+    std::vector<PixelRect> rects;
+    for (const QRect& r : painter.clipRegion()) {
+        const QRect d = toDevice.mapRect(QRectF(r)).toAlignedRect();
+        rects.push_back({d.x(), d.y(), d.width(), d.height()});
+    }
+    std::vector<QRect> out;
+    for (const PixelRect& r : mergedRects(std::move(rects), MaxPasses, PassPixels))
+        out.emplace_back(r.x, r.y, r.width, r.height);
+    return out;
+}
+
 void Renderer::draw(QPainter& painter, const Stage& stage, const QTransform& stageToDevice) {
     ++m_frames;
     const Projective toDevice = fromQ(stageToDevice);
-    const QPainterBackend::Frame frame = m_backend->beginFrame(painter, toDevice);
-    m_drawer->draw(stage, TreeDrawer::Frame{m_frames, toDevice, frame.target, frame.drawable});
+    // Nothing of the stage shows under an overlay that hides it: only the overlays are drawn.
+    const bool hidden =
+        std::any_of(m_overlays.begin(), m_overlays.end(), [](const Overlay* o) { return o->hidesStage(); });
+    auto pass = [&] {
+        const QPainterBackend::Frame frame = m_backend->beginFrame(painter, toDevice);
+        if (!hidden)
+            m_drawer->draw(stage, TreeDrawer::Frame{m_frames, toDevice, frame.target, frame.drawable});
+        m_backend->endFrame();
+    };
+    const std::vector<QRect> rects = hidden ? std::vector<QRect>{} : passes(painter);
+    if (rects.size() <= 1) {
+        pass();  // the whole target, or the one rectangle of the painter's clip
+    } else {
+        // Each rectangle with a clip of its own. The few pixels of a rectangle beyond the region
+        // given are drawn again as they are.
+        const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QTransform fromDevice =
+            QTransform::fromScale(1 / ratio, 1 / ratio) * painter.transform().inverted();
+        for (const QRect& r : rects) {
+            painter.save();
+            painter.setClipRect(fromDevice.mapRect(QRectF(r)), Qt::ReplaceClip);
+            pass();
+            painter.restore();
+        }
+    }
+    m_drawer->endFrame();
+    if (m_overlays.empty()) return;
+    painter.save();
+    painter.setTransform(stageToDevice * m_backend->frameBase());
+    painter.setClipRect(QRectF(0, 0, Stage::Width, Stage::Height), Qt::IntersectClip);
     for (Overlay* overlay : m_overlays) {
-        painter.setTransform(stageToDevice * m_backend->frameBase());
         painter.setOpacity(1);
         painter.save();
         overlay->paint(painter);
         painter.restore();
     }
-    m_backend->endFrame();
+    painter.restore();
 }
 
 QImage Renderer::renderImage(const Stage& stage, double scale) {

@@ -44,9 +44,10 @@ public:
 
     // Change tracking for a target that keeps what was drawn on it (a window's backing store): on,
     // each render(painter, ...) is remembered by the damage tracker, and changes() tells the device
-    // pixels that differ between that and the stage as it is now (DamageTracker::changes), past
-    // a few rectangles as their bounding rectangle. Nothing when none did; std::nullopt when
-    // everything must be drawn. renderImage leaves it alone.
+    // pixels that differ between that and the stage as it is now (DamageTracker::changes), as a
+    // few rectangles: those close together joined. Nothing when none did; std::nullopt when
+    // everything must be drawn. renderImage leaves it alone. render() draws a clip of several
+    // rectangles one rectangle at a time.
     void setTracksChanges(bool on);
     std::optional<QRegion> changes(const Stage& stage, const QTransform& stageToDevice);
     // The tracker of that target: what the stage reported since the last drawing.
@@ -77,6 +78,7 @@ public:
 
 private:
     void draw(QPainter& painter, const Stage& stage, const QTransform& stageToDevice);
+    std::vector<QRect> passes(QPainter& painter) const;
 
     std::unique_ptr<QPainterBackend> m_backend;
     std::unique_ptr<CachePolicy> m_policy;

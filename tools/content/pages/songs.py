@@ -247,11 +247,11 @@ CHOIR = [(118, "child", "#FF7043", "flute_c5"), (236, "girl-medium", "#42A5F5", 
          (564, "boy-medium-dark", "#66BB6A", "flute_g5"), (682, "girl-light", "#AB47BC", "flute_c6")]
 CHOIR_FEET = 404
 # Dancers who each play a beat when tapped: (x, y of the feet, picture, height, flipped, sound).
-DANCERS = [(138, 402, "woman-dancing", 164, False, "tambourine_shake"),
+DANCERS = [(124, 402, "woman-dancing", 164, False, "tambourine_shake"),
            (268, 392, "man-dancing-medium", 120, True, "drum_tom_high"),
            (400, 400, "person-with-bunny-ears", 136, False, "drum_bass"),
            (532, 392, "woman-dancing-medium-dark", 120, True, "drum_snare"),
-           (662, 402, "man-dancing", 164, False, "drum_tom_low")]
+           (676, 402, "man-dancing", 164, False, "drum_tom_low")]
 BALL_AT = (400, 160)
 
 
