@@ -9,6 +9,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/geometry.h"
 #include "platform/display/root.h"
+#include "platform/display/stage.h"
 #include "platform/display/symbol.h"
 #include "platform/services.h"
 #include "platform/sound_port.h"
@@ -87,6 +88,7 @@ void TapeRecorder::setUpPage(int page) {
         return it == labels.end() ? 0 : it->second;
     };
     const int recording = label(TapeRecorderClip::RecordLabel), playing = label(TapeRecorderClip::PlayLabel);
+    m_tapeRecording = recording;
     loopRuns(*t, {{playing - 1, recording}, {t->frameCount(), playing}});
     setUpSongBook();
     show(Mode::Idle);
@@ -103,8 +105,17 @@ void TapeRecorder::loopRuns(Clip& clip, const std::vector<std::pair<int, int>>& 
             Clip* c = root().childClip(name);
             if (!loopTo || !c) return;
             // a lamp that pulsed goes back to bouncing; a run that ends starts again while it is wanted
-            if (name == TapeName ? m_mode == Mode::Recording || m_mode == Mode::Playing : inSong())
+            if (name == TapeName ? m_mode == Mode::Recording || m_mode == Mode::Playing : inSong()) {
                 c->playFrom(loopTo);
+                // Untouched for a while, the lamp's bouncing hand stands still over the lit key, still
+                // pointing, and the recording's ring stops pulsing but still shows; each goes on at
+                // the next touch. (The show and the playbacks keep going: their frames keep the time.
+                // A recording resting past its minute keeps nothing more and ends at that touch.)
+                const Stage* s = c->stage();
+                const int restsAt = name == TapeName ? m_tapeRecording : m_lampBounce;
+                if (loopTo == restsAt && s && s->ticksSinceTouch() >= static_cast<std::uint64_t>(RestAfter))
+                    c->restHere();
+            }
         });
     }
 }
@@ -155,6 +166,7 @@ void TapeRecorder::setUpSongBook() {
         return it == labels.end() ? 0 : it->second;
     };
     const int bounce = label("bounce"), pulse = label("pulse"), wait = label("wait");
+    m_lampBounce = bounce;
     if (bounce && pulse && wait)
         loopRuns(*lamp, {{pulse - 1, bounce}, {wait - 1, bounce}, {lamp->frameCount(), wait}});
 }

@@ -74,6 +74,8 @@ public:
     static constexpr double kChordSeconds = 0.12;  // keys pressed within this are one chord
     static constexpr double kShowSeconds = 2.6;    // the success show, before the tune plays back
     static constexpr const char* TapeName = "tape";
+    static constexpr int RestAfter =
+        96;  // ticks untouched before the lamp's hand or the recording's pulse rests: 4 s
     static constexpr const char* TunePart = "melody";  // the part of a song the lights follow
 
     explicit TapeRecorder(Clip& root);
@@ -125,6 +127,8 @@ private:
     // The song book: the keyboard's first voice and its keys' notes, the song followed, its tune as
     // notes to play back, and when the show ends.
     int m_firstKey = -1;
+    int m_lampBounce = 0;     // the first frame of the lamp's bouncing hand
+    int m_tapeRecording = 0;  // the first frame of the tape's recording pulse
     std::vector<int> m_keyNotes;
     std::vector<SongStep> m_song;
     std::optional<FollowedSong> m_followed;

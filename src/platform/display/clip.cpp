@@ -52,6 +52,14 @@ void Clip::wakeFromRest() {
     m_playing = true;
 }
 
+void Clip::restHere() {
+    Stage* stage = this->stage();
+    if (!stage) return;
+    m_playing = false;
+    m_resting = true;
+    stage->loopRests(*this);
+}
+
 void Clip::showFrame(int frame) {
     m_playing = false;
     m_resting = false;

@@ -59,6 +59,9 @@ public:
     // never rests. Code that stops, plays or moves the clip takes it out of its rest.
     void restAfter(int ticks) { m_restAfter = std::max(0, ticks); }
     bool resting() const { return m_resting; }
+    // Comes to rest where it stands, as a loop that rests does: stopped, and playing on from this
+    // frame at the next touch of the stage. For loops that code runs round itself.
+    void restHere();
 
     Behaviour* behaviour() const { return m_behaviour.get(); }
     template <class B>
