@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,28 @@ struct Timing {
     double median() const { return ms.empty() ? 0 : ms[ms.size() / 2]; }
 };
 
+// One tap: press, release kHoldMs later, listening all along; the time from the press to the first
+// sample the monitor hears (none if nothing within `listenMs`). The release comes on time either way.
+std::optional<double> tapAndListen(tt::bench::XTest& xtest, tt::bench::SinkMonitor& monitor, double listenMs) {
+    const double t0 = nowMs();
+    xtest.press();
+    bool released = false;
+    while (monitor.heardAt() == 0 && nowMs() - t0 < listenMs) {
+        tt::bench::runEventLoop(1);
+        if (!released && nowMs() - t0 >= kHoldMs) {
+            xtest.release();
+            released = true;
+        }
+    }
+    const double heard = monitor.heardAt();
+    if (!released) {
+        while (nowMs() - t0 < kHoldMs) tt::bench::runEventLoop(1);
+        xtest.release();
+    }
+    if (heard > 0) return heard - t0;
+    return std::nullopt;
+}
+
 // Taps each target in turn, `taps` taps in all, as a child taps: from quiet, press, release 50 ms
 // later; the time from the press to the first loud sample; then everything is silenced.
 Timing pressToSound(tt::bench::WindowedApp& window, tt::bench::XTest& xtest, tt::bench::SinkMonitor& monitor,
@@ -67,23 +90,8 @@ Timing pressToSound(tt::bench::WindowedApp& window, tt::bench::XTest& xtest, tt:
         xtest.moveTo(at.x(), at.y());
         tt::bench::runEventLoop(50);
         monitor.arm();
-        const double t0 = nowMs();
-        xtest.press();
-        bool released = false;
-        while (monitor.heardAt() == 0 && nowMs() - t0 < 1000) {
-            tt::bench::runEventLoop(1);
-            if (!released && nowMs() - t0 >= kHoldMs) {
-                xtest.release();
-                released = true;
-            }
-        }
-        const double heard = monitor.heardAt();
-        if (!released) {
-            while (nowMs() - t0 < kHoldMs) tt::bench::runEventLoop(1);
-            xtest.release();
-        }
-        if (heard > 0)
-            t.ms.push_back(heard - t0);
+        if (const auto ms = tapAndListen(xtest, monitor, 1000))
+            t.ms.push_back(*ms);
         else
             ++t.missed;
         tt::bench::runEventLoop(150);
@@ -108,26 +116,12 @@ Timing atChildsCadence(tt::bench::WindowedApp& window, tt::bench::XTest& xtest,
     double next = nowMs();
     for (int i = 0; i < taps + kWarmUp; ++i) {
         while (nowMs() < next) tt::bench::runEventLoop(1);
-        const double t0 = nowMs();
-        next = t0 + 300 + (i * 71) % 201;
+        next = nowMs() + 300 + (i * 71) % 201;
         monitor.armOverRinging();
-        xtest.press();
-        bool released = false;
-        while (monitor.heardAt() == 0 && nowMs() - t0 < 250) {
-            tt::bench::runEventLoop(1);
-            if (!released && nowMs() - t0 >= kHoldMs) {
-                xtest.release();
-                released = true;
-            }
-        }
-        const double heard = monitor.heardAt();
-        if (!released) {
-            while (nowMs() - t0 < kHoldMs) tt::bench::runEventLoop(1);
-            xtest.release();
-        }
+        const auto ms = tapAndListen(xtest, monitor, 250);
         if (i < kWarmUp) continue;
-        if (heard > 0)
-            t.ms.push_back(heard - t0);
+        if (ms)
+            t.ms.push_back(*ms);
         else
             ++t.missed;
     }
