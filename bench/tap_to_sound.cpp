@@ -56,7 +56,8 @@ struct Timing {
 
 // One tap: press, release kHoldMs later, listening all along; the time from the press to the first
 // sample the monitor hears (none if nothing within `listenMs`). The release comes on time either way.
-std::optional<double> tapAndListen(tt::bench::XTest& xtest, tt::bench::SinkMonitor& monitor, double listenMs) {
+std::optional<double> tapAndListen(tt::bench::XTest& xtest, tt::bench::SinkMonitor& monitor,
+                                   double listenMs) {
     const double t0 = nowMs();
     xtest.press();
     bool released = false;
