@@ -14,31 +14,17 @@
 #include <fstream>
 #include <string>
 
-#include "platform/display/behaviour.h"
 #include "platform/display/compiled/frame.h"
 #include "platform/display/compiled_content.h"
 #include "platform/display/content_loader.h"
-#include "platform/display/stage.h"
 #include "platform/display/symbol.h"
-#include "platform/host_port.h"
-#include "platform/services.h"
-#include "platform/sound_port.h"
+#include "quiet_stage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct QuietSound : tt::SoundPort {
-    void play(const std::string&) override {}
-    void stopAll() override {}
-    bool has(const std::string& name) const override { return name.size() < 8; }
-};
-
-struct QuietHost : tt::HostPort {
-    void openUrl(const std::string&) override {}
-    void quit() override {}
-    void log(const std::string&) override {}
-};
+using tt::fuzz::QuietSound;
 
 std::string g_sources;  // an empty content folder: what the inputs claim to be made from
 std::string g_file;     // where each input is written for the loader
@@ -97,19 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tt::SymbolLibrary library;
     if (!loader.addCompiled(g_file, g_sources, why) || !loader.finish(library)) return 0;
 
-    QuietHost host;
-    tt::PlatformServices services;
-    services.sound = &sound;
-    services.host = &host;
-    tt::BehaviourRegistry registry;
-    tt::Stage stage(library, registry, services);
-    stage.start();
-    for (int i = 0; i < 30; ++i) {
-        stage.tick();
-        double x = (i * 97) % 800, y = (i * 53) % 480;
-        stage.pointerPress({x, y});
-        stage.pointerMove({x + 5, y + 5});
-        stage.pointerRelease({x + 5, y + 5});
-    }
+    tt::fuzz::playOnStage(library, sound);
     return 0;
 }
